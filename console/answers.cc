@@ -1,0 +1,135 @@
+#include "console/answers.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "contest/roster.h"
+
+namespace {
+
+// Longer number tokens are refused; no real answer comes near this.
+constexpr std::size_t number_capacity = 512;
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// Skips a run of digits from `at`; returns how many there were.
+std::size_t skip_digits(std::string_view text, std::size_t& at) {
+  std::size_t start = at;
+  while (at < text.size() && is_digit(text[at])) ++at;
+  return at - start;
+}
+
+bool is_decimal_syntax(std::string_view t) {
+  std::size_t at = 0;
+  if (at < t.size() && (t[at] == '+' || t[at] == '-')) ++at;
+  std::size_t digits = skip_digits(t, at);
+  if (at < t.size() && t[at] == '.') {
+    ++at;
+    digits += skip_digits(t, at);
+  }
+  if (digits == 0) return false;
+  if (at < t.size() && (t[at] == 'e' || t[at] == 'E')) {
+    ++at;
+    if (at < t.size() && (t[at] == '+' || t[at] == '-')) ++at;
+    if (skip_digits(t, at) == 0) return false;
+  }
+  return at == t.size();
+}
+
+const char integer_refused[] = "输入无效，请输入整数\n";
+const char decimal_refused[] = "输入无效，请输入数字\n";
+
+enum class outcome { taken, refused, ended };
+
+outcome take_integer(input& in, output& out, std::int32_t& value) {
+  char token[number_capacity];
+  std::size_t length = in.read_token(token, sizeof token);
+  if (length == 0) return outcome::ended;
+  if (length <= sizeof token && parse_integer({token, length}, value)) {
+    return outcome::taken;
+  }
+  out.put(integer_refused);
+  return outcome::refused;
+}
+
+}  // namespace
+
+bool parse_integer(std::string_view token, std::int32_t& value) {
+  std::size_t at = 0;
+  bool negative = false;
+  if (at < token.size() && (token[at] == '+' || token[at] == '-')) {
+    negative = token[at] == '-';
+    ++at;
+  }
+  if (at == token.size()) return false;
+  // Accumulate the magnitude in 64 bits, stopping as soon as it leaves the
+  // range, so nothing can wrap.
+  const std::int64_t limit = negative ? 2147483648LL : 2147483647LL;
+  std::int64_t magnitude = 0;
+  for (; at < token.size(); ++at) {
+    if (!is_digit(token[at])) return false;
+    magnitude = magnitude * 10 + (token[at] - '0');
+    if (magnitude > limit) return false;
+  }
+  value = static_cast<std::int32_t>(negative ? -magnitude : magnitude);
+  return true;
+}
+
+bool parse_decimal(std::string_view token, float& value) {
+  if (token.size() >= number_capacity || !is_decimal_syntax(token)) {
+    return false;
+  }
+  char text[number_capacity];
+  std::memcpy(text, token.data(), token.size());
+  text[token.size()] = '\0';
+  float parsed = std::strtof(text, nullptr);
+  if (!std::isfinite(parsed)) return false;
+  value = parsed;
+  return true;
+}
+
+bool ask_integer(input& in, output& out, std::string_view prompt,
+                 std::int32_t& value) {
+  for (;;) {
+    out.put(prompt);
+    outcome got = take_integer(in, out, value);
+    if (got != outcome::refused) return got == outcome::taken;
+  }
+}
+
+bool ask_count(input& in, output& out, std::string_view prompt,
+               std::int32_t max, const char* range_format,
+               std::int32_t& value) {
+  for (;;) {
+    if (!ask_integer(in, out, prompt, value)) return false;
+    if (value >= 0 && value <= max) return true;
+    out.print(range_format, static_cast<int>(max));
+    out.put("\n");
+  }
+}
+
+bool read_decimal(input& in, output& out, float& value) {
+  for (;;) {
+    char token[number_capacity];
+    std::size_t length = in.read_token(token, sizeof token);
+    if (length == 0) return false;
+    if (length <= sizeof token && parse_decimal({token, length}, value)) {
+      return true;
+    }
+    out.put(decimal_refused);
+  }
+}
+
+bool read_word(input& in, output& out, char* field, std::size_t width,
+               std::string_view too_long_message) {
+  for (;;) {
+    char token[name_width > id_width ? name_width : id_width];
+    std::size_t length = in.read_token(token, sizeof token);
+    if (length == 0) return false;
+    if (length <= sizeof token && store_word(field, width, {token, length})) {
+      return true;
+    }
+    out.put(too_long_message);
+  }
+}

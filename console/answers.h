@@ -1,0 +1,40 @@
+// Reading the operator's answers. Every answer is one whole token: a token
+// that is not entirely of the kind asked for is refused with a message and
+// the answer is read again from the next token. Each read returns false
+// once input has ended.
+#ifndef CONSOLE_ANSWERS_H
+#define CONSOLE_ANSWERS_H
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "console/input.h"
+#include "console/output.h"
+
+// An optionally signed decimal integer within 32-bit range.
+bool parse_integer(std::string_view token, std::int32_t& value);
+// A finite decimal number (integer, fraction or exponent form) that fits a
+// float, rounded to the nearest float.
+bool parse_decimal(std::string_view token, float& value);
+
+// Prints `prompt`, then reads an integer, showing the prompt again after
+// each refusal.
+bool ask_integer(input& in, output& out, std::string_view prompt,
+                 std::int32_t& value);
+
+// As ask_integer, and also refuses a count outside 0..max with
+// `range_format` (a printf format taking max).
+bool ask_count(input& in, output& out, std::string_view prompt,
+               std::int32_t max, const char* range_format, std::int32_t& value);
+
+// Reads a decimal; refusals are answered with a message only.
+bool read_decimal(input& in, output& out, float& value);
+
+// Reads a word into a field of `width` bytes. A word that does not fit with
+// its NUL is refused whole with `too_long_message` and the word is read
+// again.
+bool read_word(input& in, output& out, char* field, std::size_t width,
+               std::string_view too_long_message);
+
+#endif  // CONSOLE_ANSWERS_H

@@ -1,0 +1,30 @@
+// The program's edge to the console: where typed bytes come from and where
+// printed bytes go. The platform supplies one of each; tests supply bytes in
+// memory.
+#ifndef CONSOLE_BYTE_STREAMS_H
+#define CONSOLE_BYTE_STREAMS_H
+
+#include <cstddef>
+
+class byte_source {
+ public:
+  // Reads up to `capacity` bytes into `buffer`, waiting for at least one.
+  // Returns the count read, or 0 once no more input can come (end of input
+  // or an error).
+  virtual std::size_t read(char* buffer, std::size_t capacity) = 0;
+
+ protected:
+  ~byte_source() = default;
+};
+
+class byte_sink {
+ public:
+  // Writes all `size` bytes. Returns false if they could not all be written;
+  // the console is then gone for good.
+  virtual bool write(const char* data, std::size_t size) = 0;
+
+ protected:
+  ~byte_sink() = default;
+};
+
+#endif  // CONSOLE_BYTE_STREAMS_H

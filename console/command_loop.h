@@ -1,0 +1,16 @@
+// The program's dialogue: banner and menu once, then for ever the prompt,
+// one command key, and the command bound to it.
+#ifndef CONSOLE_COMMAND_LOOP_H
+#define CONSOLE_COMMAND_LOOP_H
+
+#include "console/byte_streams.h"
+#include "console/edition.h"
+#include "rosterfiles/file_system.h"
+
+// Runs the program over one fresh roster until quit or the end of input,
+// and returns the exit status: 0, or 1 when the output could not be
+// written.
+int command_loop(const edition& e, byte_source& source, byte_sink& sink,
+                 file_system& files);
+
+#endif  // CONSOLE_COMMAND_LOOP_H

@@ -1,0 +1,24 @@
+// The commands that the editions bind to keys. Each reads its answers from
+// the session's input, prints on its output and works on its roster in
+// place.
+#ifndef CONSOLE_COMMANDS_H
+#define CONSOLE_COMMANDS_H
+
+#include "console/session.h"
+
+// Entry: a new field of singers, the judges' scores, an appended batch.
+step enter_singers(session& s);
+step enter_scores(session& s);
+step append_singers(session& s);
+
+// Results: final scores and the listing by place, and a look-up by name.
+step rank_singers(session& s);
+step query_singer(session& s);
+
+// Writes the roster to the edition's file.
+step save_roster(session& s);
+
+// Ends the program: no message, no save, no confirmation.
+step quit(session& s);
+
+#endif  // CONSOLE_COMMANDS_H

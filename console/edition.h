@@ -1,0 +1,50 @@
+// The three editions of the program. An edition is fixed when a program is
+// built: its menu, prompt, command keys, whether singers can be appended,
+// how a query prints the score, and what the save command writes where.
+#ifndef CONSOLE_EDITION_H
+#define CONSOLE_EDITION_H
+
+#include "console/session.h"
+#include "contest/roster.h"
+
+struct command_key {
+  char key;
+  command run;
+};
+
+enum class save_kind { roster_file, roster_report };
+
+struct edition {
+  const char* identifier;
+  const char* first_menu;   // printed as is
+  const char* second_menu;  // printed followed by a line feed
+  const char* prompt;
+  command_key keys[7];
+  int key_count;
+  bool appending;
+  const char* query_score_line;
+  save_kind save;
+  const char* save_path;
+};
+
+// The command bound to `key`, or nullptr.
+command command_for(const edition& e, char key);
+
+// The slots that ranking, listing, query and save walk: 1..n, or 1..n+m in
+// the editions that append.
+int roster_extent(const edition& e, const roster& r);
+
+// basic saves its roster file here unless a program is built with its own
+// path: the root of drive C on Windows, the root of the file system
+// elsewhere.
+#if defined(_WIN32)
+constexpr const char* basic_default_save_path = "C:\\singer.dat";
+#else
+constexpr const char* basic_default_save_path = "/singer.dat";
+#endif
+
+edition basic_edition(const char* save_path);
+extern const edition dat_edition;
+extern const edition txt_edition;
+
+#endif  // CONSOLE_EDITION_H

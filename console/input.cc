@@ -1,0 +1,64 @@
+#include "console/input.h"
+
+bool is_space_byte(int byte) {
+  return byte == ' ' || byte == '\t' || byte == '\n' || byte == '\r' ||
+         byte == '\v' || byte == '\f';
+}
+
+bool input::refill(std::size_t keep) {
+  pos_ = 0;
+  end_ = keep;
+  if (ended_) return false;
+  // The program is about to wait: everything printed must be on screen.
+  if (!out_.flush()) {
+    ended_ = true;
+    return false;
+  }
+  std::size_t got = source_.read(buffer_ + keep, capacity - keep);
+  if (got == 0) ended_ = true;
+  end_ += got;
+  return got > 0;
+}
+
+int input::peek() {
+  for (;;) {
+    if (pos_ == end_) {
+      if (!refill(0)) return -1;
+      continue;
+    }
+    unsigned char byte = static_cast<unsigned char>(buffer_[pos_]);
+    if (byte != '\r') return byte;
+    if (pos_ + 1 < end_) {
+      if (buffer_[pos_ + 1] != '\n') return byte;
+      ++pos_;  // CR LF: drop the CR
+      return '\n';
+    }
+    if (ended_) return byte;
+    // A CR ends what has come so far: keep it and read on to see what
+    // follows it.
+    buffer_[0] = '\r';
+    refill(1);
+  }
+}
+
+int input::get() {
+  int byte = peek();
+  if (byte >= 0) ++pos_;
+  return byte;
+}
+
+std::size_t input::read_token(char* buffer, std::size_t capacity) {
+  int byte = peek();
+  while (byte >= 0 && is_space_byte(byte)) {
+    ++pos_;
+    byte = peek();
+  }
+  std::size_t length = 0;
+  while (byte >= 0 && !is_space_byte(byte)) {
+    if (length < capacity) buffer[length] = static_cast<char>(byte);
+    ++length;
+    ++pos_;
+    byte = peek();
+  }
+  return length;
+}

@@ -1,0 +1,46 @@
+// Buffered console input: bytes are read from the source in large blocks.
+// A carriage return right before a line feed is dropped, so CR LF reads as
+// one line feed; a lone carriage return is an ordinary byte.
+#ifndef CONSOLE_INPUT_H
+#define CONSOLE_INPUT_H
+
+#include <cstddef>
+
+#include "console/byte_streams.h"
+#include "console/output.h"
+
+// The white space that separates answers: blank, tab, LF, CR, VT, FF.
+bool is_space_byte(int byte);
+
+class input {
+ public:
+  // Before waiting for more input, everything printed so far is flushed to
+  // `out`. Once `out` has failed, input counts as ended.
+  input(byte_source& source, output& out) : source_(source), out_(out) {}
+  input(const input&) = delete;
+  input& operator=(const input&) = delete;
+
+  // The next byte (0..255) without taking it, or -1 at end of input.
+  int peek();
+  // Takes the next byte, or returns -1 at end of input.
+  int get();
+
+  // Skips white space, then takes the token up to the next white space,
+  // which stays unread. Stores at most `capacity` bytes of it in `buffer`
+  // and returns its whole length, however long; 0 at end of input.
+  std::size_t read_token(char* buffer, std::size_t capacity);
+
+  static constexpr std::size_t capacity = 64 * 1024;
+
+ private:
+  bool refill(std::size_t keep);
+
+  byte_source& source_;
+  output& out_;
+  bool ended_ = false;
+  std::size_t pos_ = 0;
+  std::size_t end_ = 0;
+  char buffer_[capacity];
+};
+
+#endif  // CONSOLE_INPUT_H

@@ -1,0 +1,41 @@
+#include "console/output.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+void output::put(std::string_view bytes) {
+  while (!bytes.empty()) {
+    if (used_ == capacity && !flush()) return;
+    std::size_t room = capacity - used_;
+    std::size_t take = bytes.size() < room ? bytes.size() : room;
+    std::memcpy(buffer_ + used_, bytes.data(), take);
+    used_ += take;
+    bytes.remove_prefix(take);
+  }
+}
+
+void output::print(const char* format, ...) {
+  // Every text printed this way is a line or less: format it in place when
+  // it fits, else make room first.
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    std::va_list args;
+    va_start(args, format);
+    std::size_t room = capacity - used_;
+    int size = std::vsnprintf(buffer_ + used_, room, format, args);
+    va_end(args);
+    if (size < 0) return;
+    if (static_cast<std::size_t>(size) < room) {
+      used_ += static_cast<std::size_t>(size);
+      return;
+    }
+    if (!flush()) return;
+  }
+  used_ = capacity - 1;  // cut to what fits in an empty buffer
+}
+
+bool output::flush() {
+  if (used_ > 0 && !failed_) failed_ = !sink_.write(buffer_, used_);
+  used_ = 0;
+  return !failed_;
+}

@@ -1,0 +1,42 @@
+// Buffered console output. Bytes collect in a fixed buffer and reach the
+// sink only when the buffer is full, when the program is about to wait for
+// input, and when it ends.
+#ifndef CONSOLE_OUTPUT_H
+#define CONSOLE_OUTPUT_H
+
+#include <cstddef>
+#include <string_view>
+
+#include "console/byte_streams.h"
+
+#if defined(__GNUC__)
+#define CONSOLE_PRINTF_FORMAT(f, a) __attribute__((format(printf, f, a)))
+#else
+#define CONSOLE_PRINTF_FORMAT(f, a)
+#endif
+
+class output {
+ public:
+  explicit output(byte_sink& sink) : sink_(sink) {}
+  output(const output&) = delete;
+  output& operator=(const output&) = delete;
+
+  void put(std::string_view bytes);
+  // Formats as printf does. A single piece longer than the buffer is cut.
+  void print(const char* format, ...) CONSOLE_PRINTF_FORMAT(2, 3);
+
+  // Hands the buffered bytes to the sink. Returns false once any write has
+  // failed; from then on output is dropped.
+  bool flush();
+  bool failed() const { return failed_; }
+
+  static constexpr std::size_t capacity = 64 * 1024;
+
+ private:
+  byte_sink& sink_;
+  bool failed_ = false;
+  std::size_t used_ = 0;
+  char buffer_[capacity];
+};
+
+#endif  // CONSOLE_OUTPUT_H

@@ -1,0 +1,26 @@
+// What every command works on: the one roster, the edition, the console and
+// the file system.
+#ifndef CONSOLE_SESSION_H
+#define CONSOLE_SESSION_H
+
+#include "console/input.h"
+#include "console/output.h"
+#include "contest/roster.h"
+#include "rosterfiles/file_system.h"
+
+struct edition;
+
+struct session {
+  roster& r;
+  const edition& e;
+  input& in;
+  output& out;
+  file_system& files;
+};
+
+// How a command ends: back to the menu, or with the program's end.
+enum class step { carry_on, end_of_input, quit };
+
+using command = step (*)(session&);
+
+#endif  // CONSOLE_SESSION_H

@@ -1,0 +1,53 @@
+// The roster: every singer of one competition with their score sheets, held
+// in fixed tables for the whole run of the program.
+#ifndef CONTEST_ROSTER_H
+#define CONTEST_ROSTER_H
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+// Slots 0 to 99; slot 0 is never used, singers occupy slots 1, 2, 3 ...
+constexpr int slot_count = 100;
+constexpr int max_singers = slot_count - 1;
+constexpr int judge_count = 10;
+
+constexpr std::size_t name_width = 20;  // at most 19 bytes and a NUL
+constexpr std::size_t id_width = 12;    // at most 11 bytes and a NUL
+
+// The record of one singer; its layout is also the record of the binary
+// roster file, 36 bytes with no padding.
+struct singer {
+  std::int32_t rank;
+  char name[name_width];
+  char id[id_width];
+};
+static_assert(sizeof(singer) == 36, "a singer record is 36 bytes");
+
+// Parallel tables indexed by slot. A slot's score sheet is its entries in
+// the numeric tables. Singers 1..n were entered with enter_singers; the
+// appended batch occupies slots n+1..n+m.
+struct roster {
+  singer singers[slot_count];
+  std::int32_t scores[slot_count][judge_count];
+  std::int64_t total[slot_count];  // sum of the slot's current ten scores
+  std::int32_t highest[slot_count];
+  std::int32_t lowest[slot_count];
+  float average[slot_count];
+  std::int32_t n;
+  std::int32_t m;
+};
+
+// Starts a new field of `count` singers in slots 1..count: each gets a blank
+// score sheet (scores, total, extremes, average and rank all 0). Names and
+// ids are left for the caller to fill; `m` and later slots are untouched.
+void begin_field(roster& r, int count);
+
+// Stores `word` NUL-terminated and zero-padded in a field of `width` bytes.
+// Refuses (returns false, field untouched) a word of `width` bytes or more.
+bool store_word(char* field, std::size_t width, std::string_view word);
+
+// The stored bytes of a field, up to its NUL.
+std::string_view field_text(const char* field, std::size_t width);
+
+#endif  // CONTEST_ROSTER_H

@@ -1,0 +1,31 @@
+// The competition's rules: a singer's final score is the mean of the eight
+// scores left once one highest and one lowest are dropped, and singers are
+// placed by final score, equal scores sharing a place.
+#ifndef CONTEST_SCORING_H
+#define CONTEST_SCORING_H
+
+#include "contest/roster.h"
+
+// Sets the slot's total to the sum of its current ten scores. Scoring a
+// singer again replaces the earlier round; the sum is taken in 64 bits, so
+// it cannot wrap.
+void sum_scores(roster& r, int slot);
+
+// Sets the slot's highest and lowest from its current ten scores.
+void fold_extremes(roster& r, int slot);
+
+// average = (total - highest - lowest) / 8, computed in double precision
+// and rounded to a float.
+void compute_average(roster& r, int slot);
+
+// rank of each slot 1..extent = 1 + the number of slots in 1..extent with a
+// strictly greater average. Ties share a place; places after a tie are
+// skipped (9, 9, 8.5 are placed 1, 1, 3).
+void assign_ranks(roster& r, int extent);
+
+// Fills order[0..extent) with slots 1..extent sorted by rank, slots of equal
+// rank in ascending slot order: the listing by place. Expects the ranks that
+// assign_ranks just gave, each within 1..extent.
+void order_by_place(const roster& r, int extent, int order[]);
+
+#endif  // CONTEST_SCORING_H

@@ -1,0 +1,38 @@
+#include "tests/gbk.h"
+
+#include <gtest/gtest.h>
+#include <iconv.h>
+
+namespace {
+
+std::string convert(std::string_view text, const char* to, const char* from) {
+  iconv_t cd = iconv_open(to, from);
+  if (cd == reinterpret_cast<iconv_t>(-1)) {
+    ADD_FAILURE() << "no conversion from " << from << " to " << to;
+    return {};
+  }
+  std::string result;
+  char* in = const_cast<char*>(text.data());
+  std::size_t in_left = text.size();
+  while (in_left > 0) {
+    char chunk[4096];
+    char* out = chunk;
+    std::size_t out_left = sizeof chunk;
+    std::size_t done = iconv(cd, &in, &in_left, &out, &out_left);
+    result.append(chunk, out - chunk);
+    if (done == static_cast<std::size_t>(-1) && errno != E2BIG) {
+      ADD_FAILURE() << "text not convertible from " << from << " to " << to;
+      break;
+    }
+  }
+  iconv_close(cd);
+  return result;
+}
+
+}  // namespace
+
+std::string gbk(std::string_view utf8) { return convert(utf8, "GBK", "UTF-8"); }
+
+std::string utf8_from_gbk(std::string_view bytes) {
+  return convert(bytes, "UTF-8", "GBK");
+}

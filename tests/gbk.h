@@ -1,0 +1,15 @@
+// Test texts are written in UTF-8; the programs speak GBK.
+#ifndef TESTS_GBK_H
+#define TESTS_GBK_H
+
+#include <string>
+#include <string_view>
+
+// The GBK bytes of a UTF-8 text. Fails the test if the text has a
+// character that GBK lacks.
+std::string gbk(std::string_view utf8);
+
+// The UTF-8 text of GBK bytes, for readable failure messages.
+std::string utf8_from_gbk(std::string_view bytes);
+
+#endif  // TESTS_GBK_H
