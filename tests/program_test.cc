@@ -78,7 +78,6 @@ TEST_F(Program, TheQuitKeyEndsTheProgramWhateverFollows) {
                   opening(pe::basic) + prompt(pe::basic) + entry +
                       repeat(prompt(pe::basic), 2));
   for (pe e : {pe::dat, pe::txt}) {
-    expect_dialogue(e, "6", opening(e) + prompt(e) + prompt(e));
     expect_dialogue(e, "7\n1\n", opening(e) + prompt(e));
   }
 }

@@ -1,0 +1,23 @@
+// The binary roster file: one 36-byte record per slot 1..extent, in slot
+// order, with no header: rank (32-bit little-endian), name (20 bytes) and
+// id (12 bytes), each text zero-padded after its NUL. See doc/roster-files.md.
+#ifndef ROSTERFILES_ROSTER_FILE_H
+#define ROSTERFILES_ROSTER_FILE_H
+
+#include <cstddef>
+
+#include "contest/roster.h"
+#include "rosterfiles/file_system.h"
+#include "rosterfiles/replace_file.h"
+
+constexpr std::size_t record_size = 36;
+constexpr std::size_t roster_file_capacity = record_size * max_singers;
+
+// Encodes slots 1..extent into `out` (room for roster_file_capacity bytes);
+// returns the byte count.
+std::size_t encode_roster_file(const roster& r, int extent, char* out);
+
+save_result write_roster_file(const roster& r, int extent, file_system& files,
+                              const char* path);
+
+#endif  // ROSTERFILES_ROSTER_FILE_H
