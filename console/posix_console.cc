@@ -1,9 +1,13 @@
 // Standard input and output on POSIX systems, through the file descriptors
-// themselves: one read per block of input, one write per flush.
+// themselves: one read per block of input, one write per flush. On a
+// terminal whose locale is not GBK (UTF-8 above all), both are converted.
 #include <errno.h>
+#include <langinfo.h>
+#include <locale.h>
 #include <signal.h>
 #include <unistd.h>
 
+#include "console/converting_streams.h"
 #include "console/standard_console.h"
 
 namespace {
@@ -38,14 +42,34 @@ class descriptor_sink final : public byte_sink {
   }
 };
 
+// The console's encoding, from the locale (LC_CTYPE from the
+// environment), or nullptr when GBK bytes pass as they are.
+const char* console_codeset() {
+  static const char* codeset = [] {
+    if (setlocale(LC_CTYPE, "") == nullptr) return static_cast<const char*>(nullptr);
+    const char* name = nl_langinfo(CODESET);
+    if (name == nullptr || *name == '\0' || codeset_is_gbk_or_ascii(name)) {
+      return static_cast<const char*>(nullptr);
+    }
+    return name;
+  }();
+  return codeset;
+}
+
 }  // namespace
 
 byte_source& standard_input() {
   static descriptor_source source;
-  return source;
+  const char* codeset = console_codeset();
+  if (codeset == nullptr) return source;
+  static converting_source converting(source, codeset);
+  return converting.ready() ? static_cast<byte_source&>(converting) : source;
 }
 
 byte_sink& standard_output() {
   static descriptor_sink sink;
-  return sink;
+  const char* codeset = console_codeset();
+  if (codeset == nullptr) return sink;
+  static converting_sink converting(sink, codeset);
+  return converting.ready() ? static_cast<byte_sink&>(converting) : sink;
 }

@@ -41,8 +41,10 @@ program_run run_program(const std::string& program, const std::string& typed,
   std::string out_path = io + "/printed";
   write_file(in_path, typed);
 
+  // The programs' own GBK dialogue unless a test names another locale.
   std::vector<std::string> env_strings;
   for (char** e = environ; *e; ++e) env_strings.push_back(*e);
+  env_strings.push_back("LC_ALL=C");
   for (const std::string& e : environment) env_strings.push_back(e);
   std::vector<char*> env;
   for (std::string& e : env_strings) env.push_back(e.data());

@@ -1,0 +1,68 @@
+// Console streams for a terminal whose encoding is not GBK: what is printed
+// is converted from GBK to the terminal's encoding, and what is typed is
+// converted to GB18030, which matches GBK on every GBK character and can
+// hold any other character typed, so nothing typed is lost. The roster and
+// the files only ever see GBK (GB18030) bytes.
+//
+// Bytes that cannot be converted become one '?' each and conversion goes
+// on with the next byte (input) or the next character (output), so a stray
+// byte never stops the program or swallows what follows. A character split
+// across two reads or two writes is held back until the rest of it comes.
+#ifndef CONSOLE_CONVERTING_STREAMS_H
+#define CONSOLE_CONVERTING_STREAMS_H
+
+#include <iconv.h>
+
+#include <cstddef>
+
+#include "console/byte_streams.h"
+
+class converting_source final : public byte_source {
+ public:
+  // Reads `from` in `codeset`. Check ready() before use.
+  converting_source(byte_source& from, const char* codeset);
+  ~converting_source();
+  converting_source(const converting_source&) = delete;
+  converting_source& operator=(const converting_source&) = delete;
+
+  bool ready() const { return cd_ != invalid(); }
+  std::size_t read(char* buffer, std::size_t capacity) override;
+
+ private:
+  static iconv_t invalid() { return reinterpret_cast<iconv_t>(-1); }
+
+  byte_source& from_;
+  iconv_t cd_;
+  bool ended_ = false;
+  std::size_t held_ = 0;  // the start of a character split across reads
+  char raw_[64 * 1024];
+};
+
+class converting_sink final : public byte_sink {
+ public:
+  // Writes to `to` in `codeset`. Check ready() before use.
+  converting_sink(byte_sink& to, const char* codeset);
+  ~converting_sink();
+  converting_sink(const converting_sink&) = delete;
+  converting_sink& operator=(const converting_sink&) = delete;
+
+  bool ready() const { return cd_ != invalid(); }
+  bool write(const char* data, std::size_t size) override;
+
+ private:
+  static iconv_t invalid() { return reinterpret_cast<iconv_t>(-1); }
+
+  static constexpr std::size_t max_character = 4;
+
+  byte_sink& to_;
+  iconv_t cd_;
+  std::size_t held_ = 0;  // the start of a character split across writes
+  char staged_[64 * 1024];
+  char converted_[128 * 1024];
+};
+
+// Whether a terminal in `codeset` takes GBK bytes as they are: the GBK
+// family, and plain ASCII (the C and POSIX locales).
+bool codeset_is_gbk_or_ascii(const char* codeset);
+
+#endif  // CONSOLE_CONVERTING_STREAMS_H
