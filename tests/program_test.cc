@@ -12,15 +12,6 @@ namespace {
 
 using pe = program_edition;
 
-const char* path_of(pe e) {
-  switch (e) {
-    case pe::basic: return SINGER_BASIC_PATH;
-    case pe::dat: return SINGER_DAT_PATH;
-    case pe::txt: return SINGER_TXT_PATH;
-  }
-  return "";
-}
-
 const pe all_editions[] = {pe::basic, pe::dat, pe::txt};
 
 class Program : public ::testing::Test {
@@ -28,10 +19,11 @@ class Program : public ::testing::Test {
   // Runs the edition with UTF-8 `typed` sent as GBK; expects status 0 and
   // `printed` (UTF-8) as GBK, byte for byte.
   void expect_dialogue(pe e, const std::string& typed,
-                       const std::string& printed) {
-    program_run run = run_program(path_of(e), gbk(typed), folder_);
+                       const std::string& printed_lf) {
+    program_run run = run_program(program_path(e), gbk(typed), folder_);
     EXPECT_EQ(run.status, 0);
     std::string shown = utf8_from_gbk(run.output);
+    const std::string printed = as_printed(printed_lf);
     // Compared as UTF-8 first, so that a failure reads as text.
     if (shown != printed) {
       std::size_t same = 0;

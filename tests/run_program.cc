@@ -13,6 +13,36 @@
 
 extern char** environ;
 
+bool windows_programs() {
+  const char* folder = std::getenv("SINGER_WINDOWS_PROGRAMS");
+  return folder != nullptr && *folder != '\0';
+}
+
+#ifndef SINGER_WINE
+#define SINGER_WINE ""
+#define SINGER_WINE_PREFIX ""
+#endif
+
+std::string wine_drive_c() { return std::string(SINGER_WINE_PREFIX) + "/drive_c"; }
+
+std::string program_path(program_edition e) {
+  const char* names[] = {"singer_basic", "singer_dat", "singer_txt"};
+  const char* native[] = {SINGER_BASIC_PATH, SINGER_DAT_PATH, SINGER_TXT_PATH};
+  int i = static_cast<int>(e);
+  if (!windows_programs()) return native[i];
+  return std::string(std::getenv("SINGER_WINDOWS_PROGRAMS")) + "/" + names[i] + ".exe";
+}
+
+std::string as_printed(const std::string& text) {
+  if (!windows_programs()) return text;
+  std::string lines;
+  for (char c : text) {
+    if (c == '\n') lines += '\r';
+    lines += c;
+  }
+  return lines;
+}
+
 std::string make_scratch_folder() {
   const char* base = std::getenv("TMPDIR");
   std::string pattern = std::string(base && *base ? base : "/tmp") + "/singer-test-XXXXXX";
@@ -45,6 +75,11 @@ program_run run_program(const std::string& program, const std::string& typed,
   std::vector<std::string> env_strings;
   for (char** e = environ; *e; ++e) env_strings.push_back(*e);
   env_strings.push_back("LC_ALL=C");
+  if (windows_programs()) {
+    env_strings.push_back(std::string("WINEPREFIX=") + SINGER_WINE_PREFIX);
+    env_strings.push_back("WINEDEBUG=-all");
+    env_strings.push_back("WINEDLLOVERRIDES=mscoree,mshtml=");
+  }
   for (const std::string& e : environment) env_strings.push_back(e);
   std::vector<char*> env;
   for (std::string& e : env_strings) env.push_back(e.data());
@@ -58,8 +93,10 @@ program_run run_program(const std::string& program, const std::string& typed,
     dup2(in, 0);
     dup2(out, 1);
     alarm(60);  // a program that hangs is ended, and the test fails
-    char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
-    execve(program.c_str(), argv, env.data());
+    std::string wine = SINGER_WINE;
+    char* argv[] = {wine.data(), const_cast<char*>(program.c_str()), nullptr};
+    char** command = windows_programs() ? argv : argv + 1;
+    execve(command[0], command, env.data());
     _exit(127);
   }
   int status = 0;

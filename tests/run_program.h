@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/transcript.h"
+
 struct program_run {
   int status;  // the exit status, or 128 + the signal that ended it
   std::string output;
@@ -16,6 +18,20 @@ struct program_run {
 program_run run_program(const std::string& program, const std::string& typed,
                         const std::string& folder,
                         const std::vector<std::string>& environment = {});
+
+// Whether the programs under test are the Windows build, run under Wine:
+// so when SINGER_WINDOWS_PROGRAMS names the folder that holds it.
+bool windows_programs();
+
+// Drive C of the Wine prefix the Windows programs run in.
+std::string wine_drive_c();
+
+// The program under test for an edition.
+std::string program_path(program_edition e);
+
+// `text` as it reaches standard output: on Windows every line feed
+// printed goes out as CR LF.
+std::string as_printed(const std::string& text);
 
 // A new empty folder under the system's temporary folder.
 std::string make_scratch_folder();

@@ -20,6 +20,15 @@
 
 namespace {
 
+// Pseudo-terminals are POSIX's; the Windows build is tested on redirected
+// streams only.
+class Terminal : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (windows_programs()) GTEST_SKIP() << "no pseudo-terminal for Windows programs";
+  }
+};
+
 // Runs `program` in `folder` on a new pseudo-terminal in raw mode (no echo,
 // no line-end translation), under `locale`, typing `typed`.
 program_run run_on_terminal(const char* program, const std::string& typed,
@@ -93,15 +102,15 @@ std::string printed(program_edition e, const std::string& saved_lines) {
 const std::string report_lines =
     "姓名:一二三四五六七八九 编号:001 名次:2\n姓名:张三 编号:002 名次:1\n";
 
-TEST(Terminal, AUtf8TerminalShowsAndTakesUtf8AndTheFilesStayGbk) {
+TEST_F(Terminal, AUtf8TerminalShowsAndTakesUtf8AndTheFilesStayGbk) {
   std::string folder = make_scratch_folder();
-  program_run dat = run_on_terminal(SINGER_DAT_PATH, typed, folder, "C.UTF-8");
+  program_run dat = run_on_terminal(program_path(program_edition::dat).c_str(), typed, folder, "C.UTF-8");
   EXPECT_EQ(dat.status, 0);
   EXPECT_EQ(dat.output, printed(program_edition::dat, ""));
   EXPECT_EQ(file_bytes(folder + "/singer.dat"),
             record(2, "一二三四五六七八九", "001") + record(1, "张三", "002"));
 
-  program_run txt = run_on_terminal(SINGER_TXT_PATH, typed, folder, "C.UTF-8");
+  program_run txt = run_on_terminal(program_path(program_edition::txt).c_str(), typed, folder, "C.UTF-8");
   EXPECT_EQ(txt.status, 0);
   EXPECT_EQ(txt.output, printed(program_edition::txt, report_lines));
   EXPECT_EQ(file_bytes(folder + "/singer.txt"),
@@ -109,9 +118,9 @@ TEST(Terminal, AUtf8TerminalShowsAndTakesUtf8AndTheFilesStayGbk) {
                 "姓名:张三 编号:002 名次:1\r\n"));
 }
 
-TEST(Terminal, TheCLocaleGetsTheRawGbkBytes) {
+TEST_F(Terminal, TheCLocaleGetsTheRawGbkBytes) {
   std::string folder = make_scratch_folder();
-  program_run txt = run_on_terminal(SINGER_TXT_PATH, gbk(typed), folder, "C");
+  program_run txt = run_on_terminal(program_path(program_edition::txt).c_str(), gbk(typed), folder, "C");
   EXPECT_EQ(txt.status, 0);
   EXPECT_EQ(txt.output, gbk(printed(program_edition::txt, report_lines)));
   EXPECT_EQ(file_bytes(folder + "/singer.txt"),
@@ -119,10 +128,10 @@ TEST(Terminal, TheCLocaleGetsTheRawGbkBytes) {
                 "姓名:张三 编号:002 名次:1\r\n"));
 }
 
-TEST(Terminal, InvalidUtf8TypedAsANameIsTakenAsQuestionMarks) {
+TEST_F(Terminal, InvalidUtf8TypedAsANameIsTakenAsQuestionMarks) {
   std::string folder = make_scratch_folder();
   program_run run = run_on_terminal(
-      SINGER_DAT_PATH, "1 2 \xFF\xFE\xE5 张三 1 2\n4 ???\n4 张三\n7", folder, "C.UTF-8");
+      program_path(program_edition::dat).c_str(), "1 2 \xFF\xFE\xE5 张三 1 2\n4 ???\n4 张三\n7", folder, "C.UTF-8");
   EXPECT_EQ(run.status, 0);
   std::string p = prompt(program_edition::dat);
   std::string answer = "这位选手的分数是           0.00\n这位选手的编号是";
