@@ -19,6 +19,11 @@ step quit(session&) { return step::quit; }
 int command_loop(const edition& e, byte_source& source, byte_sink& sink,
                  file_system& files) {
   roster r{};
+  return command_loop(e, r, source, sink, files);
+}
+
+int command_loop(const edition& e, roster& r, byte_source& source,
+                 byte_sink& sink, file_system& files) {
   output out(sink);
   input in(source, out);
   session s{r, e, in, out, files};

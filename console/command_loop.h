@@ -13,4 +13,9 @@
 int command_loop(const edition& e, byte_source& source, byte_sink& sink,
                  file_system& files);
 
+// The same over a roster of the caller's, which sees what the commands
+// left in it.
+int command_loop(const edition& e, roster& r, byte_source& source,
+                 byte_sink& sink, file_system& files);
+
 #endif  // CONSOLE_COMMAND_LOOP_H

@@ -16,6 +16,9 @@ void begin_field(roster& r, int count) {
 
 bool store_word(char* field, std::size_t width, std::string_view word) {
   if (word.size() >= width) return false;
+  // A NUL typed in the word ends the text the field holds; nothing after
+  // it is kept.
+  word = word.substr(0, word.find('\0'));
   std::memset(field, 0, width);
   std::memcpy(field, word.data(), word.size());
   return true;

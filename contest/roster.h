@@ -43,8 +43,9 @@ struct roster {
 // ids are left for the caller to fill; `m` and later slots are untouched.
 void begin_field(roster& r, int count);
 
-// Stores `word` NUL-terminated and zero-padded in a field of `width` bytes.
-// Refuses (returns false, field untouched) a word of `width` bytes or more.
+// Stores `word` NUL-terminated and zero-padded in a field of `width` bytes;
+// a NUL within the word ends the stored text. Refuses (returns false, field
+// untouched) a word of `width` bytes or more.
 bool store_word(char* field, std::size_t width, std::string_view word);
 
 // The stored bytes of a field, up to its NUL.

@@ -47,6 +47,10 @@ TEST(Roster, WordsFitWithTheirTerminatorOrAreRefusedWhole) {
   ASSERT_TRUE(store_word(one.id, id_width, std::string(11, '7')));
   EXPECT_FALSE(store_word(one.id, id_width, std::string(12, '7')));
 
+  // A NUL typed in a word ends it; nothing after it is stored.
+  ASSERT_TRUE(store_word(one.name, name_width, std::string("Al\0ce", 5)));
+  EXPECT_EQ(std::string(one.name, name_width), std::string("Al") + std::string(18, '\0'));
+
   // A shorter word leaves nothing of a longer one behind.
   ASSERT_TRUE(store_word(one.name, name_width, "ab"));
   EXPECT_EQ(std::string(one.name, name_width),

@@ -2,9 +2,11 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -64,12 +66,21 @@ void write_file(const std::string& path, const std::string& bytes) {
 }
 
 program_run run_program(const std::string& program, const std::string& typed,
-                        const std::string& folder,
-                        const std::vector<std::string>& environment) {
+                        const std::string& folder) {
   std::string io = make_scratch_folder();
   std::string in_path = io + "/typed";
-  std::string out_path = io + "/printed";
   write_file(in_path, typed);
+  program_run run = run_program_on_file(program, in_path, folder);
+  unlink(in_path.c_str());
+  rmdir(io.c_str());
+  return run;
+}
+
+program_run run_program_on_file(const std::string& program,
+                                const std::string& typed_path,
+                                const std::string& folder, std::size_t keep) {
+  std::string io = make_scratch_folder();
+  std::string out_path = io + "/printed";
 
   // The programs' own GBK dialogue unless a test names another locale.
   std::vector<std::string> env_strings;
@@ -80,14 +91,19 @@ program_run run_program(const std::string& program, const std::string& typed,
     env_strings.push_back("WINEDEBUG=-all");
     env_strings.push_back("WINEDLLOVERRIDES=mscoree,mshtml=");
   }
-  for (const std::string& e : environment) env_strings.push_back(e);
   std::vector<char*> env;
   for (std::string& e : env_strings) env.push_back(e.data());
   env.push_back(nullptr);
 
+  // A child's peak memory starts from its parent's: bring the test's own
+  // peak down to what it holds now.
+  if (FILE* refs = std::fopen("/proc/self/clear_refs", "w")) {
+    std::fputs("5", refs);
+    std::fclose(refs);
+  }
   pid_t child = fork();
   if (child == 0) {
-    int in = open(in_path.c_str(), O_RDONLY);
+    int in = open(typed_path.c_str(), O_RDONLY);
     int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (in < 0 || out < 0 || chdir(folder.c_str()) != 0) _exit(126);
     dup2(in, 0);
@@ -100,11 +116,17 @@ program_run run_program(const std::string& program, const std::string& typed,
     _exit(127);
   }
   int status = 0;
-  waitpid(child, &status, 0);
+  rusage usage{};
+  wait4(child, &status, 0, &usage);
   program_run run;
   run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  run.output = file_bytes(out_path);
-  unlink(in_path.c_str());
+  run.peak_kb = usage.ru_maxrss;
+  std::ifstream printed(out_path, std::ios::binary | std::ios::ate);
+  std::size_t size = static_cast<std::size_t>(printed.tellg());
+  std::size_t start = keep < size ? size - keep : 0;
+  run.output.resize(size - start);
+  printed.seekg(static_cast<std::streamoff>(start));
+  printed.read(run.output.data(), static_cast<std::streamsize>(run.output.size()));
   unlink(out_path.c_str());
   rmdir(io.c_str());
   return run;

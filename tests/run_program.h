@@ -11,13 +11,20 @@
 struct program_run {
   int status;  // the exit status, or 128 + the signal that ended it
   std::string output;
+  long peak_kb = 0;  // the most memory it held at once (resident, KiB)
 };
 
-// Runs `program` in `folder` with `typed` as its standard input. Extra
-// environment entries ("NAME=value") are added to the test's own.
+// Runs `program` in `folder` with `typed` as its standard input, in the C
+// locale.
 program_run run_program(const std::string& program, const std::string& typed,
-                        const std::string& folder,
-                        const std::vector<std::string>& environment = {});
+                        const std::string& folder);
+
+// The same with standard input from a file, keeping only the last `keep`
+// bytes of what the program printed.
+program_run run_program_on_file(const std::string& program,
+                                const std::string& typed_path,
+                                const std::string& folder,
+                                std::size_t keep = std::string::npos);
 
 // Whether the programs under test are the Windows build, run under Wine:
 // so when SINGER_WINDOWS_PROGRAMS names the folder that holds it.

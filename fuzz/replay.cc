@@ -1,0 +1,36 @@
+// Runs saved fuzz inputs (the seed sessions and every finding kept as a
+// regression case) through the session checks, one edition per folder:
+//   fuzz_replay DIR...   where each DIR ends in basic, dat or txt.
+#include <dirent.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "fuzz/session_check.h"
+
+int main(int argc, char** argv) {
+  int replayed = 0;
+  for (int i = 1; i < argc; ++i) {
+    std::string folder = argv[i];
+    std::string name = folder.substr(folder.find_last_of('/') + 1);
+    edition e = name == "basic" ? basic_edition("singer.dat")
+                : name == "dat" ? dat_edition
+                                : txt_edition;
+    DIR* dir = opendir(folder.c_str());
+    if (dir == nullptr) continue;
+    while (dirent* entry = readdir(dir)) {
+      if (entry->d_name[0] == '.') continue;
+      std::ifstream file(folder + "/" + entry->d_name, std::ios::binary);
+      std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(file)),
+                                       std::istreambuf_iterator<char>());
+      check_session(e, bytes.data(), bytes.size());
+      ++replayed;
+    }
+    closedir(dir);
+  }
+  std::printf("%d passed, 0 failed\n", replayed);
+  return replayed > 0 ? 0 : 1;
+}

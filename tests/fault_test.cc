@@ -1,0 +1,205 @@
+// Whatever is typed, and however the console or the disk fails, the built
+// programs keep working or end cleanly: no crash, no hang, no lost file.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "tests/gbk.h"
+#include "tests/run_program.h"
+#include "tests/transcript.h"
+
+namespace {
+
+using pe = program_edition;
+
+// basic's own build would save at the root of the file system.
+std::string program(pe e) {
+  return e == pe::basic ? SINGER_BASIC_TEST_PATH : program_path(e);
+}
+
+std::string session(pe e) {
+  std::string save = e == pe::basic ? "5" : "6";
+  std::string quit = e == pe::basic ? "6" : "7";
+  std::string append = e == pe::basic ? "" : "5 1 李四 9 8.5\n";
+  return gbk("1 2 张三 Bob 001 002\r\n2\n" + repeat("9 ", 10) + "\n" +
+             repeat("7 ", 10) + "\n" + append + "3\n4 张三\n" + save + "\n" + quit);
+}
+
+TEST(Faults, TheEndOfInputAtEveryByteEndsTheProgramCleanly) {
+  for (pe e : {pe::basic, pe::dat, pe::txt}) {
+    std::string typed = session(e);
+    std::string folder = make_scratch_folder();
+    for (std::size_t size = 0; size <= typed.size(); ++size) {
+      program_run run = run_program(program(e), typed.substr(0, size), folder);
+      ASSERT_EQ(run.status, 0) << "input cut after " << size << " bytes";
+    }
+  }
+}
+
+// What a tiny session holds, to measure the hostile ones against.
+long baseline_kb() {
+  static long kb = run_program(program_path(pe::dat), "7", make_scratch_folder()).peak_kb;
+  return kb;
+}
+
+// Typed input of `head`, `count` times `filler`, then `tail`: written
+// straight to a file, so the test itself holds none of it.
+struct hostile {
+  const char* what;
+  std::string head;
+  std::size_t count;
+  char filler;
+  std::string tail;
+  std::string printed_end;  // UTF-8; how the output must end
+};
+
+TEST(Faults, HostileInputIsRefusedOrIgnoredWithFlatMemory) {
+  const std::string p = prompt(pe::dat);
+  const std::size_t megabytes = 4 << 20;
+  const std::string query_a = "4 A\n7";
+  const std::string answer_a = p + p + "请输入你要查询的选手的姓名\n"
+                               "这位选手的分数是           0.00\n这位选手的编号是1\n"
+                               "这位选手的名次是0\n" + p + p;
+  std::string high_bytes;
+  for (int b = 0x80; b <= 0xFF; ++b) high_bytes += static_cast<char>(b);
+  const hostile cases[] = {
+      {"a line of megabytes at the prompt", "", megabytes, 'x', "\n7", repeat(p, 3)},
+      {"a token of megabytes as a count", "1 ", megabytes, '9', " 1 A 1\n" + query_a,
+       "输入无效，请输入整数\n请输入选手的个数（少于100）请输入选手的姓名\n 请输入选手编号\n" +
+           answer_a},
+      {"a name of megabytes", "1 1 ", megabytes, 'n', " A 1\n" + query_a,
+       "姓名不能超过19个字节，请重新输入\n请输入选手编号\n" + answer_a},
+      {"NUL and high bytes at the prompt", "", 1000, '\0', high_bytes + "7", repeat(p, 3)},
+      {"a million keys", "", 1000000, '3', "7", "\n\n\n" + p},
+      {"counts out of range", "", 0, ' ',
+       "1 -1 100 2147483648 99999999999999999999 1 A 1\n" + query_a,
+       "选手个数应在0到99之间\n请输入选手的个数（少于100）输入无效，请输入整数\n"
+       "请输入选手的个数（少于100）输入无效，请输入整数\n请输入选手的个数（少于100）"
+       "请输入选手的姓名\n 请输入选手编号\n" + answer_a},
+      {"answers split over many lines", "", 0, ' ', "1\n\n1\n\n\nA\r\n\n\n1\n\n" + query_a,
+       "请输入选手编号\n" + repeat(p, 3) + "请输入你要查询的选手的姓名\n"
+       "这位选手的分数是           0.00\n这位选手的编号是1\n这位选手的名次是0\n" + p + p},
+      {"decimals that fit no float", "", 0, ' ',
+       "5 1 A 1 1e999 nan inf -inf 3.5e38 0x10 8.5\n3\n7",
+       repeat("输入无效，请输入数字\n", 6) + p + p +
+           "\n\n\nA是第1 得分为           8.50\n\n\n\n" + p + p},
+  };
+  std::string folder = make_scratch_folder();
+  std::string typed_path = folder + "/../typed-hostile";
+  for (const hostile& c : cases) {
+    {
+      std::ofstream typed(typed_path, std::ios::binary | std::ios::trunc);
+      typed << c.head;
+      const std::string block(64 * 1024, c.filler);
+      for (std::size_t left = c.count; left > 0;) {
+        std::size_t size = left < block.size() ? left : block.size();
+        typed.write(block.data(), static_cast<std::streamsize>(size));
+        left -= size;
+      }
+      typed << c.tail;
+    }
+    std::string end = gbk(c.printed_end);
+    program_run run = run_program_on_file(program_path(pe::dat), typed_path, folder, 4096);
+    EXPECT_EQ(run.status, 0) << c.what;
+    EXPECT_TRUE(run.output.size() >= end.size() &&
+                run.output.compare(run.output.size() - end.size(), end.size(), end) == 0)
+        << c.what << ": printed ends\n"
+        << utf8_from_gbk(run.output);
+    // Megabytes typed must not become megabytes held.
+    EXPECT_LT(run.peak_kb, baseline_kb() + 1024) << c.what;
+  }
+  unlink(typed_path.c_str());
+}
+
+// Runs `program` with standard input from `in_path` and standard output
+// set up by `out_fd` (which the child takes as its fd 1).
+int run_with_output(const std::string& program, const char* in_path, int out_fd) {
+  pid_t child = fork();
+  if (child == 0) {
+    int in = open(in_path, O_RDONLY);
+    if (in < 0) _exit(126);
+    dup2(in, 0);
+    dup2(out_fd, 1);
+    setenv("LC_ALL", "C", 1);
+    alarm(60);
+    execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+TEST(Faults, OutputThatCannotBeWrittenEndsTheProgramWithStatusOne) {
+  for (pe e : {pe::basic, pe::dat, pe::txt}) {
+    // Endless input: the program must still stop once its output is gone.
+    int full = open("/dev/full", O_WRONLY);
+    ASSERT_GE(full, 0);
+    EXPECT_EQ(run_with_output(program(e), "/dev/zero", full), 1);
+    close(full);
+
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    close(ends[0]);
+    EXPECT_EQ(run_with_output(program(e), "/dev/zero", ends[1]), 1);
+    close(ends[1]);
+  }
+}
+
+TEST(Faults, ASaveWhoseWritesFailKeepsThePreviousFile) {
+  for (pe e : {pe::dat, pe::txt}) {
+    std::string folder = make_scratch_folder();
+    std::string name = e == pe::dat ? "singer.dat" : "singer.txt";
+    std::string previous = "the previous roster, which must survive";
+    write_file(folder + "/" + name, previous);
+    std::string typed_path = folder + "/../typed-" + name;
+    write_file(typed_path, gbk("1 3 一二三四五六七八九 Bob Carol 1 2 3\n6\n7"));
+
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    pid_t child = fork();
+    if (child == 0) {
+      // Files may grow to 16 bytes; past that a write fails instead of
+      // killing the program.
+      rlimit limit{16, 16};
+      setrlimit(RLIMIT_FSIZE, &limit);
+      signal(SIGXFSZ, SIG_IGN);
+      setenv("LC_ALL", "C", 1);
+      if (chdir(folder.c_str()) != 0) _exit(126);
+      int in = open(typed_path.c_str(), O_RDONLY);
+      dup2(in, 0);
+      dup2(ends[1], 1);
+      close(ends[0]);
+      alarm(60);
+      std::string path = program(e);
+      execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(ends[1]);
+    std::string printed;
+    char buffer[4096];
+    for (ssize_t got; (got = read(ends[0], buffer, sizeof buffer)) > 0;) {
+      printed.append(buffer, static_cast<std::size_t>(got));
+    }
+    close(ends[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    std::string p = prompt(e);
+    std::string end = gbk(p + "写入文件失败\n" + p + p);
+    EXPECT_EQ(printed.substr(printed.size() - end.size()), end);
+    EXPECT_EQ(file_bytes(folder + "/" + name), previous);
+    EXPECT_EQ(file_bytes(folder + "/" + name + ".tmp"), "<missing>");
+    unlink(typed_path.c_str());
+  }
+}
+
+}  // namespace
