@@ -43,10 +43,11 @@ const char decimal_refused[] = "输入无效，请输入数字\n";
 enum class outcome { taken, refused, ended };
 
 outcome take_integer(input& in, output& out, std::int32_t& value) {
-  char token[number_capacity];
-  std::size_t length = in.read_token(token, sizeof token);
+  char buffer[number_capacity];
+  std::string_view token;
+  std::size_t length = in.read_token(buffer, sizeof buffer, token);
   if (length == 0) return outcome::ended;
-  if (length <= sizeof token && parse_integer({token, length}, value)) {
+  if (length == token.size() && parse_integer(token, value)) {
     return outcome::taken;
   }
   out.put(integer_refused);
@@ -63,6 +64,17 @@ bool parse_integer(std::string_view token, std::int32_t& value) {
     ++at;
   }
   if (at == token.size()) return false;
+  // Up to nine digits cannot leave the range.
+  if (token.size() - at <= 9) {
+    std::int32_t small = 0;
+    for (; at < token.size(); ++at) {
+      unsigned digit = static_cast<unsigned char>(token[at]) - '0';
+      if (digit > 9) return false;
+      small = small * 10 + static_cast<std::int32_t>(digit);
+    }
+    value = negative ? -small : small;
+    return true;
+  }
   // Accumulate the magnitude in 64 bits, stopping as soon as it leaves the
   // range, so nothing can wrap.
   const std::int64_t limit = negative ? 2147483648LL : 2147483647LL;
@@ -111,10 +123,11 @@ bool ask_count(input& in, output& out, std::string_view prompt,
 
 bool read_decimal(input& in, output& out, float& value) {
   for (;;) {
-    char token[number_capacity];
-    std::size_t length = in.read_token(token, sizeof token);
+    char buffer[number_capacity];
+    std::string_view token;
+    std::size_t length = in.read_token(buffer, sizeof buffer, token);
     if (length == 0) return false;
-    if (length <= sizeof token && parse_decimal({token, length}, value)) {
+    if (length == token.size() && parse_decimal(token, value)) {
       return true;
     }
     out.put(decimal_refused);
@@ -124,10 +137,11 @@ bool read_decimal(input& in, output& out, float& value) {
 bool read_word(input& in, output& out, char* field, std::size_t width,
                std::string_view too_long_message) {
   for (;;) {
-    char token[name_width > id_width ? name_width : id_width];
-    std::size_t length = in.read_token(token, sizeof token);
+    char buffer[name_width > id_width ? name_width : id_width];
+    std::string_view token;
+    std::size_t length = in.read_token(buffer, sizeof buffer, token);
     if (length == 0) return false;
-    if (length <= sizeof token && store_word(field, width, {token, length})) {
+    if (length == token.size() && store_word(field, width, token)) {
       return true;
     }
     out.put(too_long_message);

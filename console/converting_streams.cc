@@ -46,8 +46,9 @@ converting_source::~converting_source() {
 }
 
 std::size_t converting_source::read(char* buffer, std::size_t capacity) {
-  // Conversion never makes the text longer, so `capacity` raw bytes always
-  // fit. Read until at least one whole character has come.
+  // Read until at least one whole character has come. A character may come
+  // out longer than it went in (é takes four bytes of GB18030): what does
+  // not fit waits for the next read.
   if (capacity > sizeof raw_) capacity = sizeof raw_;
   for (;;) {
     if (ended_ && held_ == 0) return 0;

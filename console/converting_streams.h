@@ -58,7 +58,9 @@ class converting_sink final : public byte_sink {
   iconv_t cd_;
   std::size_t held_ = 0;  // the start of a character split across writes
   char staged_[64 * 1024];
-  char converted_[128 * 1024];
+  // A whole flush of the output, converted: GBK grows by half in UTF-8 at
+  // most, so one write in is one write out.
+  char converted_[2 * 1024 * 1024];
 };
 
 // Whether a terminal in `codeset` takes GBK bytes as they are: the GBK

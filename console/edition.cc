@@ -33,7 +33,7 @@ edition basic_edition(const char* save_path) {
            {'6', quit}},
           6,
           false,
-          "这位选手的分数是%15.2f\n",
+          {15, 2},
           save_kind::roster_file,
           save_path};
 }
@@ -51,7 +51,7 @@ const edition dat_edition = {"dat",
                               {'7', quit}},
                              7,
                              true,
-                             "这位选手的分数是%15.2f\n",
+                             {15, 2},
                              save_kind::roster_file,
                              "singer.dat"};
 
@@ -68,6 +68,6 @@ const edition txt_edition = {"txt",
                               {'7', quit}},
                              7,
                              true,
-                             "这位选手的分数是%f\n",
+                             {0, 6},
                              save_kind::roster_report,
                              "singer.txt"};

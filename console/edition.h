@@ -14,6 +14,13 @@ struct command_key {
 
 enum class save_kind { roster_file, roster_report };
 
+// How a query prints the score: "这位选手的分数是%15.2f\n" is width 15 with
+// 2 decimals, "这位选手的分数是%f\n" no width with 6.
+struct score_format {
+  int width;
+  int decimals;
+};
+
 struct edition {
   const char* identifier;
   const char* first_menu;   // printed as is
@@ -22,7 +29,7 @@ struct edition {
   command_key keys[7];
   int key_count;
   bool appending;
-  const char* query_score_line;
+  score_format query_score;
   save_kind save;
   const char* save_path;
 };

@@ -1,8 +1,10 @@
-#include <cstdio>
+#include <cstring>
+#include <string_view>
 
 #include "console/answers.h"
 #include "console/commands.h"
 #include "console/edition.h"
+#include "console/number_text.h"
 #include "contest/scoring.h"
 
 namespace {
@@ -31,6 +33,23 @@ bool read_names_and_ids(session& s, int first, int last,
   return true;
 }
 
+constexpr std::size_t judge_prompt_capacity = 96;
+
+// "请输入评委%d对歌手%d的打分", after a line feed for the first judge.
+std::string_view judge_prompt(char* text, int judge, int slot) {
+  static const std::string_view asks[judge_count] = {
+      "\n请输入评委1对歌手", "请输入评委2对歌手", "请输入评委3对歌手", "请输入评委4对歌手",
+      "请输入评委5对歌手", "请输入评委6对歌手", "请输入评委7对歌手", "请输入评委8对歌手",
+      "请输入评委9对歌手", "请输入评委10对歌手"};
+  static const char score[] = "的打分";
+  std::string_view ask = asks[judge - 1];
+  std::memcpy(text, ask.data(), ask.size());
+  char* at = write_decimal(text + ask.size(), slot);
+  std::memcpy(at, score, sizeof score - 1);
+  at += sizeof score - 1;
+  return {text, static_cast<std::size_t>(at - text)};
+}
+
 }  // namespace
 
 step enter_singers(session& s) {
@@ -48,13 +67,10 @@ step enter_singers(session& s) {
 }
 
 step enter_scores(session& s) {
+  char prompt[judge_prompt_capacity];
   for (int slot = 1; slot <= s.r.n; ++slot) {
     for (int judge = 1; judge <= judge_count; ++judge) {
-      char prompt[64];
-      int size = std::snprintf(prompt, sizeof prompt,
-                               "%s请输入评委%d对歌手%d的打分",
-                               judge == 1 ? "\n" : "", judge, slot);
-      if (!ask_integer(s.in, s.out, {prompt, static_cast<std::size_t>(size)},
+      if (!ask_integer(s.in, s.out, judge_prompt(prompt, judge, slot),
                        s.r.scores[slot][judge - 1])) {
         return step::end_of_input;
       }

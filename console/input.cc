@@ -1,9 +1,6 @@
 #include "console/input.h"
 
-bool is_space_byte(int byte) {
-  return byte == ' ' || byte == '\t' || byte == '\n' || byte == '\r' ||
-         byte == '\v' || byte == '\f';
-}
+#include <cstring>
 
 bool input::refill(std::size_t keep) {
   pos_ = 0;
@@ -48,6 +45,33 @@ int input::get() {
 }
 
 std::size_t input::read_token(char* buffer, std::size_t capacity) {
+  std::string_view token;
+  std::size_t length = read_token(buffer, capacity, token);
+  if (token.data() != buffer) std::memcpy(buffer, token.data(), token.size());
+  return length;
+}
+
+std::size_t input::read_token(char* buffer, std::size_t capacity,
+                              std::string_view& token) {
+  // Most tokens lie whole inside the buffer, with no carriage return near
+  // them: take those straight from it.
+  const char* at = buffer_ + pos_;
+  const char* end = buffer_ + end_;
+  while (at < end && is_space_byte(static_cast<unsigned char>(*at)) && *at != '\r') ++at;
+  const char* start = at;
+  while (at < end && !is_space_byte(static_cast<unsigned char>(*at))) ++at;
+  if (start < at && at < end && *at != '\r') {
+    pos_ = static_cast<std::size_t>(at - buffer_);
+    std::size_t length = static_cast<std::size_t>(at - start);
+    token = {start, length < capacity ? length : capacity};
+    return length;
+  }
+  pos_ = static_cast<std::size_t>(start - buffer_);  // the blanks are taken either way
+  return read_token_slowly(buffer, capacity, token);
+}
+
+std::size_t input::read_token_slowly(char* buffer, std::size_t capacity,
+                                     std::string_view& token) {
   int byte = peek();
   while (byte >= 0 && is_space_byte(byte)) {
     ++pos_;
@@ -60,5 +84,6 @@ std::size_t input::read_token(char* buffer, std::size_t capacity) {
     ++pos_;
     byte = peek();
   }
+  token = {buffer, length < capacity ? length : capacity};
   return length;
 }

@@ -5,12 +5,15 @@
 #define CONSOLE_INPUT_H
 
 #include <cstddef>
+#include <string_view>
 
 #include "console/byte_streams.h"
 #include "console/output.h"
 
 // The white space that separates answers: blank, tab, LF, CR, VT, FF.
-bool is_space_byte(int byte);
+inline bool is_space_byte(int byte) {
+  return byte == ' ' || (byte >= '\t' && byte <= '\r');
+}
 
 class input {
  public:
@@ -30,10 +33,17 @@ class input {
   // and returns its whole length, however long; 0 at end of input.
   std::size_t read_token(char* buffer, std::size_t capacity);
 
+  // The same, with `token` set to view what was kept of it: straight in
+  // the input's own buffer when it lies whole there (valid until the next
+  // read), else in `buffer`.
+  std::size_t read_token(char* buffer, std::size_t capacity, std::string_view& token);
+
   static constexpr std::size_t capacity = 64 * 1024;
 
  private:
   bool refill(std::size_t keep);
+  // A token that crosses the end of the buffer, or is near a CR.
+  std::size_t read_token_slowly(char* buffer, std::size_t capacity, std::string_view& token);
 
   byte_source& source_;
   output& out_;

@@ -4,12 +4,16 @@
 #include <cstdio>
 #include <cstring>
 
-void output::put(std::string_view bytes) {
+#include "console/number_text.h"
+
+output::output(byte_sink& sink) : sink_(sink), buffer_(new char[capacity]) {}
+
+void output::put_in_pieces(std::string_view bytes) {
   while (!bytes.empty()) {
     if (used_ == capacity && !flush()) return;
     std::size_t room = capacity - used_;
     std::size_t take = bytes.size() < room ? bytes.size() : room;
-    std::memcpy(buffer_ + used_, bytes.data(), take);
+    std::memcpy(buffer_.get() + used_, bytes.data(), take);
     used_ += take;
     bytes.remove_prefix(take);
   }
@@ -22,7 +26,7 @@ void output::print(const char* format, ...) {
     std::va_list args;
     va_start(args, format);
     std::size_t room = capacity - used_;
-    int size = std::vsnprintf(buffer_ + used_, room, format, args);
+    int size = std::vsnprintf(buffer_.get() + used_, room, format, args);
     va_end(args);
     if (size < 0) return;
     if (static_cast<std::size_t>(size) < room) {
@@ -34,8 +38,18 @@ void output::print(const char* format, ...) {
   used_ = capacity - 1;  // cut to what fits in an empty buffer
 }
 
+void output::put_int(long long value) {
+  char text[number_text_capacity];
+  put({text, static_cast<std::size_t>(write_decimal(text, value) - text)});
+}
+
+void output::put_fixed(float value, int width, int decimals) {
+  char text[number_text_capacity];
+  put({text, static_cast<std::size_t>(write_fixed(text, value, width, decimals) - text)});
+}
+
 bool output::flush() {
-  if (used_ > 0 && !failed_) failed_ = !sink_.write(buffer_, used_);
+  if (used_ > 0 && !failed_) failed_ = !sink_.write(buffer_.get(), used_);
   used_ = 0;
   return !failed_;
 }

@@ -5,6 +5,8 @@
 #define CONSOLE_OUTPUT_H
 
 #include <cstddef>
+#include <cstring>
+#include <memory>
 #include <string_view>
 
 #include "console/byte_streams.h"
@@ -17,11 +19,21 @@
 
 class output {
  public:
-  explicit output(byte_sink& sink) : sink_(sink) {}
+  explicit output(byte_sink& sink);
   output(const output&) = delete;
   output& operator=(const output&) = delete;
 
-  void put(std::string_view bytes);
+  void put(std::string_view bytes) {
+    if (bytes.size() <= capacity - used_) {
+      std::memcpy(buffer_.get() + used_, bytes.data(), bytes.size());
+      used_ += bytes.size();
+    } else {
+      put_in_pieces(bytes);
+    }
+  }
+  // As printf's "%d" and "%*.*f" (of a float widened to double).
+  void put_int(long long value);
+  void put_fixed(float value, int width, int decimals);
   // Formats as printf does. A single piece longer than the buffer is cut.
   void print(const char* format, ...) CONSOLE_PRINTF_FORMAT(2, 3);
 
@@ -30,13 +42,17 @@ class output {
   bool flush();
   bool failed() const { return failed_; }
 
-  static constexpr std::size_t capacity = 64 * 1024;
+  // Enough for everything a scripted session prints between two reads of
+  // its input, so it costs one write per read.
+  static constexpr std::size_t capacity = 1024 * 1024;
 
  private:
+  void put_in_pieces(std::string_view bytes);
+
   byte_sink& sink_;
   bool failed_ = false;
   std::size_t used_ = 0;
-  char buffer_[capacity];
+  std::unique_ptr<char[]> buffer_;  // capacity bytes, for the whole run
 };
 
 #endif  // CONSOLE_OUTPUT_H

@@ -1,3 +1,5 @@
+#include <cstring>
+
 #include "console/commands.h"
 #include "console/edition.h"
 #include "contest/scoring.h"
@@ -7,8 +9,12 @@ step rank_singers(session& s) {
   for (int slot = 1; slot <= r.n; ++slot) fold_extremes(r, slot);
   for (int slot = 1; slot <= r.n; ++slot) {
     compute_average(r, slot);
-    s.out.print("第%d个选手的平均的分是%15.2f\n", slot,
-                static_cast<double>(r.average[slot]));
+    // "第%d个选手的平均的分是%15.2f\n"
+    s.out.put("第");
+    s.out.put_int(slot);
+    s.out.put("个选手的平均的分是");
+    s.out.put_fixed(r.average[slot], 15, 2);
+    s.out.put("\n");
   }
   s.out.put("\n\n\n");
 
@@ -22,8 +28,13 @@ step rank_singers(session& s) {
   for (int place = 1; place <= extent; ++place) {
     for (; next < extent && r.singers[order[next]].rank == place; ++next) {
       int slot = order[next];
-      s.out.print("%s是第%d 得分为%15.2f\n", r.singers[slot].name, place,
-                  static_cast<double>(r.average[slot]));
+      // "%s是第%d 得分为%15.2f\n"
+      s.out.put(field_text(r.singers[slot].name, name_width));
+      s.out.put("是第");
+      s.out.put_int(place);
+      s.out.put(" 得分为");
+      s.out.put_fixed(r.average[slot], 15, 2);
+      s.out.put("\n");
     }
     s.out.put("\n\n\n");
   }
@@ -38,15 +49,22 @@ step query_singer(session& s) {
   // A name too long to be stored matches nothing.
   if (length >= name_width) return step::carry_on;
 
-  std::string_view name(sought, length);
   const roster& r = s.r;
   int extent = roster_extent(s.e, r);
   for (int slot = 1; slot <= extent; ++slot) {
+    // The same bytes, then the NUL: the stored name is the one sought.
     const singer& one = r.singers[slot];
-    if (field_text(one.name, name_width) != name) continue;
-    s.out.print(s.e.query_score_line, static_cast<double>(r.average[slot]));
-    s.out.print("这位选手的编号是%s\n", one.id);
-    s.out.print("这位选手的名次是%d\n", static_cast<int>(one.rank));
+    if (one.name[0] != sought[0] || one.name[length] != '\0' ||
+        std::memcmp(one.name, sought, length) != 0) {
+      continue;
+    }
+    s.out.put("这位选手的分数是");
+    s.out.put_fixed(r.average[slot], s.e.query_score.width, s.e.query_score.decimals);
+    s.out.put("\n这位选手的编号是");
+    s.out.put(field_text(one.id, id_width));
+    s.out.put("\n这位选手的名次是");
+    s.out.put_int(one.rank);
+    s.out.put("\n");
   }
   return step::carry_on;
 }

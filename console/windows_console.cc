@@ -94,7 +94,9 @@ class handle_sink final : public byte_sink {
     return true;
   }
 
-  char lines_[128 * 1024];
+  // A whole flush of the output, each LF grown to CR LF: one write in is
+  // one write out.
+  char lines_[2 * 1024 * 1024];
 };
 
 }  // namespace

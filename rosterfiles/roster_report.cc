@@ -1,12 +1,28 @@
 #include "rosterfiles/roster_report.h"
 
-#include <cstdio>
+#include "console/number_text.h"
+#include <cstring>
+#include <string_view>
+
+namespace {
+
+char* put(char* out, std::string_view text) {
+  std::memcpy(out, text.data(), text.size());
+  return out + text.size();
+}
+
+}  // namespace
 
 std::size_t format_report_line(const roster& r, int slot, char* out) {
+  // "姓名:%s 编号:%s 名次:%d"
   const singer& one = r.singers[slot];
-  int size = std::snprintf(out, report_line_capacity, "姓名:%s 编号:%s 名次:%d",
-                           one.name, one.id, static_cast<int>(one.rank));
-  return size < 0 ? 0 : static_cast<std::size_t>(size);
+  char* at = put(out, "姓名:");
+  at = put(at, field_text(one.name, name_width));
+  at = put(at, " 编号:");
+  at = put(at, field_text(one.id, id_width));
+  at = put(at, " 名次:");
+  at = write_decimal(at, one.rank);
+  return static_cast<std::size_t>(at - out);
 }
 
 save_result write_roster_report(const roster& r, int extent,

@@ -1,0 +1,103 @@
+// Writes a long, valid scripted session for one edition to standard output,
+// the same for the same seed:
+//   make_session basic|dat|txt ROUNDS SEED
+// Each round enters a full field (99 singers; 95 and 4 appended in dat and
+// txt) with ASCII and Chinese names, some as long as a name may be, scores
+// them one singer per line, ranks, queries about 20 names (some absent) and
+// saves. The quit key ends the session.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+// A small deterministic generator (xorshift64*).
+struct random_source {
+  std::uint64_t state;
+  std::uint64_t next() {
+    state ^= state >> 12;
+    state ^= state << 25;
+    state ^= state >> 27;
+    return state * 2685821657736338717ULL;
+  }
+  int below(int bound) { return static_cast<int>(next() % static_cast<std::uint64_t>(bound)); }
+};
+
+const char* const family[] = {"王", "李", "张", "刘", "陈", "杨", "赵", "黄", "周", "吴"};
+const char* const given[] = {"伟", "芳", "娜", "敏", "静", "丽", "强", "磊", "军", "洋",
+                             "勇", "艳", "杰", "涛", "明", "超", "秀英", "霞", "平", "刚"};
+const char* const latin[] = {"Alice", "Bob", "Carol", "Dave", "Erin", "Frank", "Grace",
+                             "Heidi", "Ivan", "Judy", "Mallory", "Oscar", "Peggy", "Trent"};
+
+// The name of singer `slot` in round `round`: ASCII or Chinese, one in
+// eleven as long as a name may be (nine Chinese characters and a digit:
+// 19 bytes).
+std::string name_of(random_source& r, int slot) {
+  std::string name;
+  if (slot % 11 == 0) {
+    for (int i = 0; i < 9; ++i) name += family[r.below(10)];
+    name += static_cast<char>('0' + slot % 10);
+  } else if (slot % 2 == 0) {
+    name = std::string(latin[r.below(14)]) + std::to_string(slot);
+  } else {
+    name = std::string(family[r.below(10)]) + given[r.below(20)] + std::to_string(slot);
+  }
+  return name;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 4) {
+    std::fprintf(stderr, "usage: make_session basic|dat|txt ROUNDS SEED\n");
+    return 2;
+  }
+  bool basic = std::strcmp(argv[1], "basic") == 0;
+  int rounds = std::atoi(argv[2]);
+  random_source r{std::strtoull(argv[3], nullptr, 10) * 2 + 1};
+  int entered = basic ? 99 : 95;
+  std::string out;
+  for (int round = 0; round < rounds; ++round) {
+    std::string names[100];
+    out += "1\n" + std::to_string(entered) + "\n";
+    for (int s = 1; s <= entered; ++s) {
+      names[s] = name_of(r, s);
+      out += names[s] + (s % 10 == 0 || s == entered ? "\n" : " ");
+    }
+    for (int s = 1; s <= entered; ++s) {
+      out += (s % 3 == 0 ? "NO" : "") + std::to_string(10000 + r.below(90000000)) +
+             (s % 10 == 0 || s == entered ? "\n" : " ");
+    }
+    out += "2\n";
+    for (int s = 1; s <= entered; ++s) {
+      for (int k = 0; k < 10; ++k) {
+        out += std::to_string(r.below(101)) + (k == 9 ? "\n" : " ");
+      }
+    }
+    if (!basic) {
+      out += "5\n4\n";
+      for (int s = entered + 1; s <= 99; ++s) {
+        names[s] = name_of(r, s);
+        out += names[s] + (s == 99 ? "\n" : " ");
+      }
+      for (int s = entered + 1; s <= 99; ++s) {
+        out += "L" + std::to_string(s) + (s == 99 ? "\n" : " ");
+      }
+      for (int s = entered + 1; s <= 99; ++s) {
+        out += std::to_string(r.below(100)) + "." + std::to_string(r.below(100)) +
+               (s == 99 ? "\n" : " ");
+      }
+    }
+    out += "3\n";
+    for (int q = 0; q < 20; ++q) {
+      out += "4\n" + (q % 4 == 3 ? "无此人" + std::to_string(q) : names[1 + r.below(99)]) + "\n";
+    }
+    out += basic ? "5\n" : "6\n";
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    out.clear();
+  }
+  std::fputs(basic ? "6" : "7", stdout);
+  return 0;
+}

@@ -1,0 +1,19 @@
+// Numbers written as printf writes them, without printf's cost: the
+// programs print thousands of them a second when driven by scripts.
+#ifndef CONSOLE_NUMBER_TEXT_H
+#define CONSOLE_NUMBER_TEXT_H
+
+#include <cstddef>
+
+// Room for any number these write.
+constexpr std::size_t number_text_capacity = 64;
+
+// Writes `value` as "%lld" does; returns the end of what was written.
+char* write_decimal(char* out, long long value);
+
+// Writes `value`, a float widened to double, as "%*.*f" does with `width`
+// and `decimals` (0 to 9): rounded to nearest, ties to even, on the exact
+// binary value. Returns the end of what was written.
+char* write_fixed(char* out, float value, int width, int decimals);
+
+#endif  // CONSOLE_NUMBER_TEXT_H
