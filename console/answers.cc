@@ -43,6 +43,7 @@ const char decimal_refused[] = "输入无效，请输入数字\n";
 enum class outcome { taken, refused, ended };
 
 outcome take_integer(input& in, output& out, std::int32_t& value) {
+  if (in.take_small_integer(value)) return outcome::taken;
   char buffer[number_capacity];
   std::string_view token;
   std::size_t length = in.read_token(buffer, sizeof buffer, token);

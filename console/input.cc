@@ -70,6 +70,29 @@ std::size_t input::read_token(char* buffer, std::size_t capacity,
   return read_token_slowly(buffer, capacity, token);
 }
 
+bool input::take_small_integer(std::int32_t& value) {
+  const char* at = buffer_ + pos_;
+  const char* end = buffer_ + end_;
+  while (at < end && (*at == ' ' || *at == '\n')) ++at;  // the usual blanks
+  bool negative = at < end && *at == '-';
+  if (negative) ++at;
+  const char* digits = at;
+  std::int32_t magnitude = 0;
+  for (; at < end && at - digits < 10; ++at) {
+    unsigned digit = static_cast<unsigned char>(*at) - '0';
+    if (digit > 9) break;
+    magnitude = magnitude * 10 + static_cast<std::int32_t>(digit);
+  }
+  // Anything unusual, a CR or other white space before it included, is
+  // left to read_token.
+  if (at == digits || at - digits > 9 || at == end || (*at != ' ' && *at != '\n')) {
+    return false;
+  }
+  pos_ = static_cast<std::size_t>(at - buffer_);
+  value = negative ? -magnitude : magnitude;
+  return true;
+}
+
 std::size_t input::read_token_slowly(char* buffer, std::size_t capacity,
                                      std::string_view& token) {
   int byte = peek();

@@ -5,6 +5,7 @@
 #define CONSOLE_INPUT_H
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include "console/byte_streams.h"
@@ -37,6 +38,11 @@ class input {
   // the input's own buffer when it lies whole there (valid until the next
   // read), else in `buffer`.
   std::size_t read_token(char* buffer, std::size_t capacity, std::string_view& token);
+
+  // Takes the next token if it is a plain decimal of at most nine digits,
+  // optionally after a '-', lying whole in the buffer: the common answer,
+  // read in one pass. Otherwise takes nothing and returns false.
+  bool take_small_integer(std::int32_t& value);
 
   static constexpr std::size_t capacity = 64 * 1024;
 
