@@ -102,12 +102,13 @@ bool parse_decimal(std::string_view token, float& value) {
   return true;
 }
 
-bool ask_integer(input& in, output& out, std::string_view prompt,
-                 std::int32_t& value) {
+// The prompt has been shown once already.
+bool ask_integer_again(input& in, output& out, std::string_view prompt,
+                       std::int32_t& value) {
   for (;;) {
-    out.put(prompt);
     outcome got = take_integer(in, out, value);
     if (got != outcome::refused) return got == outcome::taken;
+    out.put(prompt);
   }
 }
 

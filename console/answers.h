@@ -20,8 +20,13 @@ bool parse_decimal(std::string_view token, float& value);
 
 // Prints `prompt`, then reads an integer, showing the prompt again after
 // each refusal.
-bool ask_integer(input& in, output& out, std::string_view prompt,
-                 std::int32_t& value);
+bool ask_integer_again(input& in, output& out, std::string_view prompt,
+                       std::int32_t& value);
+inline bool ask_integer(input& in, output& out, std::string_view prompt,
+                        std::int32_t& value) {
+  out.put(prompt);
+  return in.take_small_integer(value) || ask_integer_again(in, out, prompt, value);
+}
 
 // As ask_integer, and also refuses a count outside 0..max with
 // `range_format` (a printf format taking max).

@@ -75,16 +75,20 @@ char* write_fixed(char* out, float value, int width, int decimals) {
     if (rest > half || (rest == half && (scaled & 1) != 0)) ++scaled;
   }
 
-  char text[number_text_capacity];
-  char* end = text;
-  if (std::signbit(v)) *end++ = '-';
-  end = write_digits(end, scaled / scale, 1);
-  if (decimals > 0) {
-    *end++ = '.';
-    end = write_digits(end, scaled % scale, decimals);
+  // Right-aligned: the blanks first, then sign, whole part, point, decimals.
+  std::uint64_t whole = scaled / scale;
+  int whole_digits = 1;
+  for (std::uint64_t rest = whole; rest >= 10; rest /= 10) ++whole_digits;
+  int size = (std::signbit(v) ? 1 : 0) + whole_digits + (decimals > 0 ? 1 + decimals : 0);
+  if (width > size) {
+    std::memset(out, ' ', static_cast<std::size_t>(width - size));
+    out += width - size;
   }
-  std::size_t size = static_cast<std::size_t>(end - text);
-  for (std::size_t pad = size; pad < static_cast<std::size_t>(width); ++pad) *out++ = ' ';
-  std::memcpy(out, text, size);
-  return out + size;
+  if (std::signbit(v)) *out++ = '-';
+  out = write_digits(out, whole, 1);
+  if (decimals > 0) {
+    *out++ = '.';
+    out = write_digits(out, scaled % scale, decimals);
+  }
+  return out;
 }
