@@ -1,10 +1,7 @@
-#include <cstring>
-#include <string_view>
-
 #include "console/answers.h"
 #include "console/commands.h"
 #include "console/edition.h"
-#include "console/number_text.h"
+#include "console/judge_prompts.h"
 #include "contest/scoring.h"
 
 namespace {
@@ -33,26 +30,6 @@ bool read_names_and_ids(session& s, int first, int last,
   return true;
 }
 
-constexpr std::size_t judge_prompt_capacity = 96;
-
-// "请输入评委%d对歌手%d的打分", after a line feed for the first judge;
-// `slot` is the singer's number, written.
-std::string_view judge_prompt(char* text, int judge, std::string_view slot) {
-  static const std::string_view asks[judge_count] = {
-      "\n请输入评委1对歌手", "请输入评委2对歌手", "请输入评委3对歌手", "请输入评委4对歌手",
-      "请输入评委5对歌手", "请输入评委6对歌手", "请输入评委7对歌手", "请输入评委8对歌手",
-      "请输入评委9对歌手", "请输入评委10对歌手"};
-  static const char score[] = "的打分";
-  std::string_view ask = asks[judge - 1];
-  std::memcpy(text, ask.data(), ask.size());
-  char* at = text + ask.size();
-  std::memcpy(at, slot.data(), slot.size());
-  at += slot.size();
-  std::memcpy(at, score, sizeof score - 1);
-  at += sizeof score - 1;
-  return {text, static_cast<std::size_t>(at - text)};
-}
-
 }  // namespace
 
 step enter_singers(session& s) {
@@ -70,14 +47,19 @@ step enter_singers(session& s) {
 }
 
 step enter_scores(session& s) {
-  char prompt[judge_prompt_capacity];
+  judge_prompts prompts;
   for (int slot = 1; slot <= s.r.n; ++slot) {
-    char number[number_text_capacity];
-    std::string_view slot_text(number, static_cast<std::size_t>(write_decimal(number, slot) - number));
-    for (int judge = 1; judge <= judge_count; ++judge) {
-      if (!ask_integer(s.in, s.out, judge_prompt(prompt, judge, slot_text),
-                       s.r.scores[slot][judge - 1])) {
-        return step::end_of_input;
+    prompts.set_slot(slot);
+    std::int32_t* scores = s.r.scores[slot];
+    // Ten plain scores already typed: prompt for them all at once. Else
+    // judge by judge, each answer asked for again until it is taken.
+    if (s.in.take_small_integers(scores, judge_count)) {
+      s.out.put(prompts.all());
+    } else {
+      for (int judge = 1; judge <= judge_count; ++judge) {
+        if (!ask_integer(s.in, s.out, prompts.prompt(judge), scores[judge - 1])) {
+          return step::end_of_input;
+        }
       }
     }
     sum_scores(s.r, slot);

@@ -71,25 +71,33 @@ std::size_t input::read_token(char* buffer, std::size_t capacity,
 }
 
 bool input::take_small_integer(std::int32_t& value) {
+  return take_small_integers(&value, 1);
+}
+
+bool input::take_small_integers(std::int32_t* values, int count) {
+  std::int32_t taken[16];
+  if (count > 16) return false;
   const char* at = buffer_ + pos_;
   const char* end = buffer_ + end_;
-  while (at < end && (*at == ' ' || *at == '\n')) ++at;  // the usual blanks
-  bool negative = at < end && *at == '-';
-  if (negative) ++at;
-  const char* digits = at;
-  std::int32_t magnitude = 0;
-  for (; at < end && at - digits < 10; ++at) {
-    unsigned digit = static_cast<unsigned char>(*at) - '0';
-    if (digit > 9) break;
-    magnitude = magnitude * 10 + static_cast<std::int32_t>(digit);
-  }
-  // Anything unusual, a CR or other white space before it included, is
-  // left to read_token.
-  if (at == digits || at - digits > 9 || at == end || (*at != ' ' && *at != '\n')) {
-    return false;
+  for (int i = 0; i < count; ++i) {
+    while (at < end && (*at == ' ' || *at == '\n')) ++at;  // the usual blanks
+    bool negative = at < end && *at == '-';
+    if (negative) ++at;
+    const char* digits = at;
+    const char* limit = end - digits > 10 ? digits + 10 : end;
+    std::int32_t magnitude = 0;
+    for (unsigned digit; at < limit && (digit = static_cast<unsigned char>(*at) - '0') <= 9; ++at) {
+      magnitude = magnitude * 10 + static_cast<std::int32_t>(digit);
+    }
+    // Anything unusual, a CR or other white space after it included, is
+    // left to read_token.
+    if (at == digits || at - digits > 9 || at == end || (*at != ' ' && *at != '\n')) {
+      return false;
+    }
+    taken[i] = negative ? -magnitude : magnitude;
   }
   pos_ = static_cast<std::size_t>(at - buffer_);
-  value = negative ? -magnitude : magnitude;
+  for (int i = 0; i < count; ++i) values[i] = taken[i];
   return true;
 }
 

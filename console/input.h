@@ -43,6 +43,8 @@ class input {
   // optionally after a '-', lying whole in the buffer: the common answer,
   // read in one pass. Otherwise takes nothing and returns false.
   bool take_small_integer(std::int32_t& value);
+  // Takes `count` such tokens, or, if they are not all there, none.
+  bool take_small_integers(std::int32_t* values, int count);
 
   static constexpr std::size_t capacity = 64 * 1024;
 

@@ -1,0 +1,35 @@
+#include "console/judge_prompts.h"
+
+#include <cstring>
+
+#include "console/number_text.h"
+
+void judge_prompts::set_slot(int slot) {
+  static const std::string_view asks[judge_count] = {
+      "\n请输入评委1对歌手", "请输入评委2对歌手", "请输入评委3对歌手", "请输入评委4对歌手",
+      "请输入评委5对歌手", "请输入评委6对歌手", "请输入评委7对歌手", "请输入评委8对歌手",
+      "请输入评委9对歌手", "请输入评委10对歌手"};
+  static const std::string_view score = "的打分";
+  char number[number_text_capacity];
+  std::size_t digits = static_cast<std::size_t>(write_decimal(number, slot) - number);
+  if (digits == digit_count_) {
+    // Only the singer's number changes.
+    for (std::size_t judge = 0; judge < judge_count; ++judge) {
+      std::memcpy(text_ + digit_at_[judge], number, digits);
+    }
+    return;
+  }
+  std::size_t at = 0;
+  for (std::size_t judge = 0; judge < judge_count; ++judge) {
+    starts_[judge] = at;
+    std::memcpy(text_ + at, asks[judge].data(), asks[judge].size());
+    at += asks[judge].size();
+    digit_at_[judge] = at;
+    std::memcpy(text_ + at, number, digits);
+    at += digits;
+    std::memcpy(text_ + at, score.data(), score.size());
+    at += score.size();
+  }
+  starts_[judge_count] = at;
+  digit_count_ = digits;
+}

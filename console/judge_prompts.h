@@ -1,0 +1,30 @@
+// The ten judges' prompts for one singer, "请输入评委%d对歌手%d的打分" (the
+// first after a line feed), kept one after another so that a singer whose
+// ten scores are all at hand is prompted for in one piece.
+#ifndef CONSOLE_JUDGE_PROMPTS_H
+#define CONSOLE_JUDGE_PROMPTS_H
+
+#include <cstddef>
+#include <string_view>
+
+#include "contest/roster.h"
+
+class judge_prompts {
+ public:
+  // Makes the prompts name singer `slot`.
+  void set_slot(int slot);
+  // All ten, in judge order.
+  std::string_view all() const { return {text_, starts_[judge_count]}; }
+  // Judge `judge`'s (1 to 10).
+  std::string_view prompt(int judge) const {
+    return {text_ + starts_[judge - 1], starts_[judge] - starts_[judge - 1]};
+  }
+
+ private:
+  char text_[judge_count * 48];
+  std::size_t starts_[judge_count + 1] = {};
+  std::size_t digit_at_[judge_count] = {};
+  std::size_t digit_count_ = 0;
+};
+
+#endif  // CONSOLE_JUDGE_PROMPTS_H
