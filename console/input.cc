@@ -84,14 +84,16 @@ bool input::take_small_integers(std::int32_t* values, int count) {
     bool negative = at < end && *at == '-';
     if (negative) ++at;
     const char* digits = at;
-    const char* limit = end - digits > 10 ? digits + 10 : end;
+    // Nine digits at most, so the value cannot overflow; a tenth digit
+    // then fails the check for the blank that must follow.
+    const char* limit = end - digits > 9 ? digits + 9 : end;
     std::int32_t magnitude = 0;
     for (unsigned digit; at < limit && (digit = static_cast<unsigned char>(*at) - '0') <= 9; ++at) {
       magnitude = magnitude * 10 + static_cast<std::int32_t>(digit);
     }
     // Anything unusual, a CR or other white space after it included, is
     // left to read_token.
-    if (at == digits || at - digits > 9 || at == end || (*at != ' ' && *at != '\n')) {
+    if (at == digits || at == end || (*at != ' ' && *at != '\n')) {
       return false;
     }
     taken[i] = negative ? -magnitude : magnitude;

@@ -92,6 +92,55 @@ TEST(Input, InputEndsOnceOutputHasFailed) {
   EXPECT_TRUE(out.failed());
 }
 
+TEST(Input, PlainIntegersAreTakenInOnePassOrLeftWhole) {
+  struct {
+    const char* bytes;
+    bool taken;
+    std::int32_t value;
+  } cases[] = {
+      {"5 ", true, 5},
+      {"\n-17\n", true, -17},
+      {"999999999 ", true, 999999999},
+      {"1234567890 ", false, 0},  // ten digits: left to the full reading
+      {"99999999999999999999 ", false, 0},
+      {"5", false, 0},            // may go on in the next read
+      {"5\r\n", false, 0},
+      {"\t5 ", false, 0},
+      {"5x ", false, 0},
+      {"- ", false, 0},
+  };
+  for (const auto& c : cases) {
+    memory_sink sink;
+    output out(sink);
+    memory_source source(c.bytes);
+    input in(source, out);
+    in.peek();  // brings the bytes into the buffer
+    std::int32_t value = 0;
+    ASSERT_EQ(in.take_small_integer(value), c.taken) << c.bytes;
+    EXPECT_EQ(value, c.value) << c.bytes;
+    if (!c.taken) {
+      memory_source again(c.bytes);
+      input untouched(again, out);
+      EXPECT_EQ(all_bytes(in), all_bytes(untouched)) << "nothing taken";
+    }
+  }
+}
+
+TEST(Input, SeveralPlainIntegersAreTakenAllOrNone) {
+  memory_sink sink;
+  output out(sink);
+  memory_source source("1 2 3\n4 5 x 7 ");
+  input in(source, out);
+  in.peek();
+  std::int32_t values[3] = {};
+  ASSERT_TRUE(in.take_small_integers(values, 3));
+  EXPECT_EQ(values[2], 3);
+  std::int32_t more[3] = {9, 9, 9};
+  EXPECT_FALSE(in.take_small_integers(more, 3));
+  EXPECT_EQ(more[0], 9);
+  EXPECT_EQ(all_bytes(in), "\n4 5 x 7 ");
+}
+
 TEST(Output, WritesOnlyWhenFullOrFlushed) {
   memory_sink sink;
   output out(sink);

@@ -113,8 +113,10 @@ TEST(Faults, HostileInputIsRefusedOrIgnoredWithFlatMemory) {
                 run.output.compare(run.output.size() - end.size(), end.size(), end) == 0)
         << c.what << ": printed ends\n"
         << utf8_from_gbk(run.output);
-    // Megabytes typed must not become megabytes held.
-    EXPECT_LT(run.peak_kb, baseline_kb() + 1024) << c.what;
+    // Megabytes typed must not become megabytes held. A long output may
+    // fill the whole 1 MiB output buffer, which the tiny baseline session
+    // never touches, so the margin is 2 MiB: still half of what is typed.
+    EXPECT_LT(run.peak_kb, baseline_kb() + 2048) << c.what;
   }
   unlink(typed_path.c_str());
 }
