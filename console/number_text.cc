@@ -43,9 +43,10 @@ char* write_decimal(char* out, long long value) {
 
 char* write_fixed(char* out, float value, int width, int decimals) {
   double v = value;
-  // Beyond this the exact arithmetic below would not fit in 64 bits; such
-  // scores are rare enough to leave to printf.
-  if (!(std::fabs(v) < 1e12) || decimals < 0 || decimals > 9) {
+  // Beyond this the exact arithmetic below would not fit in 64 bits
+  // (|v| * 10^decimals stays under 10^18); such numbers are rare enough to
+  // leave to printf.
+  if (!(std::fabs(v) < 1e12) || decimals < 0 || decimals > 6) {
     int size = std::snprintf(out, number_text_capacity, "%*.*f", width, decimals, v);
     return out + (size < 0 ? 0 : size);
   }

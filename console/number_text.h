@@ -12,8 +12,8 @@ constexpr std::size_t number_text_capacity = 64;
 char* write_decimal(char* out, long long value);
 
 // Writes `value`, a float widened to double, as "%*.*f" does with `width`
-// and `decimals` (0 to 9): rounded to nearest, ties to even, on the exact
-// binary value. Returns the end of what was written.
+// (0 to 15) and `decimals` (0 to 9): rounded to nearest, ties to even, on
+// the exact binary value. Returns the end of what was written.
 char* write_fixed(char* out, float value, int width, int decimals);
 
 #endif  // CONSOLE_NUMBER_TEXT_H

@@ -39,7 +39,7 @@ TEST(NumberText, FixedPointAsPrintfWritesIt) {
                          1e-30f, 3.4e38f, -3.4e38f, 999999999999.0f, 1e12f, 0.3f,
                          std::numeric_limits<float>::denorm_min()};
   for (float value : cases) {
-    for (int decimals : {2, 6}) {
+    for (int decimals : {0, 2, 6, 9}) {
       for (int width : {0, 15}) {
         EXPECT_EQ(fixed(value, width, decimals), printf_fixed(value, width, decimals))
             << value << " with " << decimals << " decimals";
