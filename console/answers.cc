@@ -65,17 +65,6 @@ bool parse_integer(std::string_view token, std::int32_t& value) {
     ++at;
   }
   if (at == token.size()) return false;
-  // Up to nine digits cannot leave the range.
-  if (token.size() - at <= 9) {
-    std::int32_t small = 0;
-    for (; at < token.size(); ++at) {
-      unsigned digit = static_cast<unsigned char>(token[at]) - '0';
-      if (digit > 9) return false;
-      small = small * 10 + static_cast<std::int32_t>(digit);
-    }
-    value = negative ? -small : small;
-    return true;
-  }
   // Accumulate the magnitude in 64 bits, stopping as soon as it leaves the
   // range, so nothing can wrap.
   const std::int64_t limit = negative ? 2147483648LL : 2147483647LL;
