@@ -5,7 +5,7 @@
 #include <string>
 
 #include "tests/gbk.h"
-#include "tests/memory_console.h"
+#include "tests/fakes.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "tests/memory_console.h"
+#include "tests/fakes.h"
 
 namespace {
 

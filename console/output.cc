@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "console/number_text.h"
+#include "numbers/number_text.h"
 
 output::output(byte_sink& sink) : sink_(sink), buffer_(new char[capacity]) {}
 

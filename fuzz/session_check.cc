@@ -5,9 +5,9 @@
 #include <cstring>
 #include <string>
 
-#include "console/command_loop.h"
+#include "dialogue/command_loop.h"
 #include "contest/scoring.h"
-#include "tests/memory_console.h"
+#include "tests/fakes.h"
 
 namespace {
 

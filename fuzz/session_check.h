@@ -5,7 +5,7 @@
 
 #include <cstddef>
 
-#include "console/edition.h"
+#include "dialogue/edition.h"
 
 // The first byte picks which file system step fails and whether the
 // console's output fails; the second how the input is split into reads;

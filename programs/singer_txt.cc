@@ -1,6 +1,6 @@
 // singer_txt: the txt edition of the singing competition program.
-#include "console/command_loop.h"
-#include "console/edition.h"
+#include "dialogue/command_loop.h"
+#include "dialogue/edition.h"
 #include "console/standard_console.h"
 #include "rosterfiles/native_file_system.h"
 

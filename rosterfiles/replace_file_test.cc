@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/memory_console.h"
+#include "tests/fakes.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "rosterfiles/roster_report.h"
 
-#include "console/number_text.h"
+#include "numbers/number_text.h"
 #include <cstring>
 #include <string_view>
 

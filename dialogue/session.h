@@ -1,7 +1,7 @@
 // What every command works on: the one roster, the edition, the console and
 // the file system.
-#ifndef CONSOLE_SESSION_H
-#define CONSOLE_SESSION_H
+#ifndef DIALOGUE_SESSION_H
+#define DIALOGUE_SESSION_H
 
 #include "console/input.h"
 #include "console/output.h"
@@ -23,4 +23,4 @@ enum class step { carry_on, end_of_input, quit };
 
 using command = step (*)(session&);
 
-#endif  // CONSOLE_SESSION_H
+#endif  // DIALOGUE_SESSION_H

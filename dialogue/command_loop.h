@@ -1,10 +1,10 @@
 // The program's dialogue: banner and menu once, then for ever the prompt,
 // one command key, and the command bound to it.
-#ifndef CONSOLE_COMMAND_LOOP_H
-#define CONSOLE_COMMAND_LOOP_H
+#ifndef DIALOGUE_COMMAND_LOOP_H
+#define DIALOGUE_COMMAND_LOOP_H
 
 #include "console/byte_streams.h"
-#include "console/edition.h"
+#include "dialogue/edition.h"
 #include "rosterfiles/file_system.h"
 
 // Runs the program over one fresh roster until quit or the end of input,
@@ -18,4 +18,4 @@ int command_loop(const edition& e, byte_source& source, byte_sink& sink,
 int command_loop(const edition& e, roster& r, byte_source& source,
                  byte_sink& sink, file_system& files);
 
-#endif  // CONSOLE_COMMAND_LOOP_H
+#endif  // DIALOGUE_COMMAND_LOOP_H

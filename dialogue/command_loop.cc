@@ -1,7 +1,7 @@
-#include "console/command_loop.h"
+#include "dialogue/command_loop.h"
 
-#include "console/commands.h"
-#include "console/edition.h"
+#include "dialogue/commands.h"
+#include "dialogue/edition.h"
 
 namespace {
 

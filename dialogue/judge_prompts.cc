@@ -1,8 +1,8 @@
-#include "console/judge_prompts.h"
+#include "dialogue/judge_prompts.h"
 
 #include <cstring>
 
-#include "console/number_text.h"
+#include "numbers/number_text.h"
 
 void judge_prompts::set_slot(int slot) {
   static const std::string_view asks[judge_count] = {

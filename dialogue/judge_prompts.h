@@ -1,8 +1,8 @@
 // The ten judges' prompts for one singer, "请输入评委%d对歌手%d的打分" (the
 // first after a line feed), kept one after another so that a singer whose
 // ten scores are all at hand is prompted for in one piece.
-#ifndef CONSOLE_JUDGE_PROMPTS_H
-#define CONSOLE_JUDGE_PROMPTS_H
+#ifndef DIALOGUE_JUDGE_PROMPTS_H
+#define DIALOGUE_JUDGE_PROMPTS_H
 
 #include <cstddef>
 #include <string_view>
@@ -27,4 +27,4 @@ class judge_prompts {
   std::size_t digit_count_ = 0;
 };
 
-#endif  // CONSOLE_JUDGE_PROMPTS_H
+#endif  // DIALOGUE_JUDGE_PROMPTS_H

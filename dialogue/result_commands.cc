@@ -1,7 +1,7 @@
 #include <cstring>
 
-#include "console/commands.h"
-#include "console/edition.h"
+#include "dialogue/commands.h"
+#include "dialogue/edition.h"
 #include "contest/scoring.h"
 
 step rank_singers(session& s) {

@@ -2,8 +2,8 @@
 // that is not entirely of the kind asked for is refused with a message and
 // the answer is read again from the next token. Each read returns false
 // once input has ended.
-#ifndef CONSOLE_ANSWERS_H
-#define CONSOLE_ANSWERS_H
+#ifndef DIALOGUE_ANSWERS_H
+#define DIALOGUE_ANSWERS_H
 
 #include <cstddef>
 #include <cstdint>
@@ -42,4 +42,4 @@ bool read_decimal(input& in, output& out, float& value);
 bool read_word(input& in, output& out, char* field, std::size_t width,
                std::string_view too_long_message);
 
-#endif  // CONSOLE_ANSWERS_H
+#endif  // DIALOGUE_ANSWERS_H

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "console/command_loop.h"
-#include "console/edition.h"
+#include "dialogue/command_loop.h"
+#include "dialogue/edition.h"
 #include "tests/gbk.h"
-#include "tests/memory_console.h"
+#include "tests/fakes.h"
 
 namespace {
 

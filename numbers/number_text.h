@@ -1,7 +1,7 @@
 // Numbers written as printf writes them, without printf's cost: the
 // programs print thousands of them a second when driven by scripts.
-#ifndef CONSOLE_NUMBER_TEXT_H
-#define CONSOLE_NUMBER_TEXT_H
+#ifndef NUMBERS_NUMBER_TEXT_H
+#define NUMBERS_NUMBER_TEXT_H
 
 #include <cstddef>
 
@@ -16,4 +16,4 @@ char* write_decimal(char* out, long long value);
 // the exact binary value. Returns the end of what was written.
 char* write_fixed(char* out, float value, int width, int decimals);
 
-#endif  // CONSOLE_NUMBER_TEXT_H
+#endif  // NUMBERS_NUMBER_TEXT_H

@@ -1,4 +1,4 @@
-#include "console/answers.h"
+#include "dialogue/answers.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 
 #include "contest/roster.h"
 #include "tests/gbk.h"
-#include "tests/memory_console.h"
+#include "tests/fakes.h"
 
 namespace {
 

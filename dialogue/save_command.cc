@@ -1,5 +1,5 @@
-#include "console/commands.h"
-#include "console/edition.h"
+#include "dialogue/commands.h"
+#include "dialogue/edition.h"
 #include "rosterfiles/roster_file.h"
 #include "rosterfiles/roster_report.h"
 

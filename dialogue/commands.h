@@ -1,10 +1,10 @@
 // The commands that the editions bind to keys. Each reads its answers from
 // the session's input, prints on its output and works on its roster in
 // place.
-#ifndef CONSOLE_COMMANDS_H
-#define CONSOLE_COMMANDS_H
+#ifndef DIALOGUE_COMMANDS_H
+#define DIALOGUE_COMMANDS_H
 
-#include "console/session.h"
+#include "dialogue/session.h"
 
 // Entry: a new field of singers, the judges' scores, an appended batch.
 step enter_singers(session& s);
@@ -21,4 +21,4 @@ step save_roster(session& s);
 // Ends the program: no message, no save, no confirmation.
 step quit(session& s);
 
-#endif  // CONSOLE_COMMANDS_H
+#endif  // DIALOGUE_COMMANDS_H

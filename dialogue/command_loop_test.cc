@@ -1,9 +1,9 @@
-#include "console/command_loop.h"
+#include "dialogue/command_loop.h"
 
 #include <gtest/gtest.h>
 
 #include "tests/gbk.h"
-#include "tests/memory_console.h"
+#include "tests/fakes.h"
 
 namespace {
 

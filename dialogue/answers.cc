@@ -1,4 +1,4 @@
-#include "console/answers.h"
+#include "dialogue/answers.h"
 
 #include <cmath>
 #include <cstdlib>

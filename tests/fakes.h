@@ -1,6 +1,6 @@
 // Consoles and file systems in memory, for running commands in-process.
-#ifndef TESTS_MEMORY_CONSOLE_H
-#define TESTS_MEMORY_CONSOLE_H
+#ifndef TESTS_FAKES_H
+#define TESTS_FAKES_H
 
 #include <cstring>
 #include <map>
@@ -80,4 +80,4 @@ class memory_file_system final : public file_system {
   bool fail_replace = false;
 };
 
-#endif  // TESTS_MEMORY_CONSOLE_H
+#endif  // TESTS_FAKES_H

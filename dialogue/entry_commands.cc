@@ -1,7 +1,7 @@
-#include "console/answers.h"
-#include "console/commands.h"
-#include "console/edition.h"
-#include "console/judge_prompts.h"
+#include "dialogue/answers.h"
+#include "dialogue/commands.h"
+#include "dialogue/edition.h"
+#include "dialogue/judge_prompts.h"
 #include "contest/scoring.h"
 
 namespace {

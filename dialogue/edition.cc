@@ -1,6 +1,6 @@
-#include "console/edition.h"
+#include "dialogue/edition.h"
 
-#include "console/commands.h"
+#include "dialogue/commands.h"
 
 namespace {
 

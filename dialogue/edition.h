@@ -1,10 +1,10 @@
 // The three editions of the program. An edition is fixed when a program is
 // built: its menu, prompt, command keys, whether singers can be appended,
 // how a query prints the score, and what the save command writes where.
-#ifndef CONSOLE_EDITION_H
-#define CONSOLE_EDITION_H
+#ifndef DIALOGUE_EDITION_H
+#define DIALOGUE_EDITION_H
 
-#include "console/session.h"
+#include "dialogue/session.h"
 #include "contest/roster.h"
 
 struct command_key {
@@ -54,4 +54,4 @@ edition basic_edition(const char* save_path);
 extern const edition dat_edition;
 extern const edition txt_edition;
 
-#endif  // CONSOLE_EDITION_H
+#endif  // DIALOGUE_EDITION_H
