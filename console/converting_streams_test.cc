@@ -77,14 +77,21 @@ TEST(ConvertingSink, OneWriteInOneWriteOut) {
   EXPECT_EQ(raw.writes, 1);
 }
 
-TEST(Codesets, TheGbkFamilyAndAsciiPassAsTheyAre) {
+// A codeset passes GBK bytes as they are exactly when converting to it
+// would not change them: then the terminal gets what the program has.
+TEST(Codesets, PassingAsTheyAreIsRightExactlyWhenConversionChangesNothing) {
+  const std::string sample = gbk("张三 Alice，第1名");
   for (const char* name : {"GBK", "gb2312", "GB18030", "CP936", "EUC-CN",
-                           "ANSI_X3.4-1968"}) {
-    EXPECT_TRUE(codeset_is_gbk_or_ascii(name)) << name;
+                           "UTF-8", "ISO-8859-1", "BIG5"}) {
+    memory_sink raw;
+    converting_sink sink(raw, name);
+    ASSERT_TRUE(sink.ready()) << name;
+    ASSERT_TRUE(sink.write(sample.data(), sample.size()));
+    EXPECT_EQ(codeset_is_gbk_or_ascii(name), raw.bytes == sample) << name;
   }
-  for (const char* name : {"UTF-8", "ISO-8859-1", "BIG5"}) {
-    EXPECT_FALSE(codeset_is_gbk_or_ascii(name)) << name;
-  }
+  // ASCII terminals (the C locale) get the bytes as they are too: a
+  // conversion could only turn every Chinese character into '?'.
+  EXPECT_TRUE(codeset_is_gbk_or_ascii("ANSI_X3.4-1968"));
 }
 
 }  // namespace

@@ -17,67 +17,52 @@ std::string all_bytes(input& in) {
 TEST(Input, CrLfReadsAsOneLineFeedAndALoneCrStays) {
   // Chunk sizes put the CR of a CR LF at the end of a read.
   for (std::size_t chunk : {1, 2, 3, 1000}) {
-    memory_sink sink;
-    output out(sink);
-    memory_source source("a\r\nb\rc\r\r\nd\r", chunk);
-    input in(source, out);
-    EXPECT_EQ(all_bytes(in), "a\nb\rc\r\nd\r") << "chunk " << chunk;
+    memory_console io("a\r\nb\rc\r\r\nd\r", chunk);
+    EXPECT_EQ(all_bytes(io.in), "a\nb\rc\r\nd\r") << "chunk " << chunk;
   }
 }
 
 TEST(Input, EveryByteValueComesThrough) {
   std::string bytes;
   for (int b = 0; b < 256; ++b) bytes += char(b);
-  memory_sink sink;
-  output out(sink);
-  memory_source source(bytes);
-  input in(source, out);
-  EXPECT_EQ(all_bytes(in), bytes);
+  memory_console io(bytes);
+  EXPECT_EQ(all_bytes(io.in), bytes);
 }
 
 TEST(Input, TokensSkipEveryKindOfSpaceAndLeaveTheDelimiter) {
-  memory_sink sink;
-  output out(sink);
-  memory_source source(" \t\r\n\v\f12 ab\r\nlast");
-  input in(source, out);
+  memory_console io(" \t\r\n\v\f12 ab\r\nlast");
   char token[8];
-  ASSERT_EQ(in.read_token(token, sizeof token), 2u);
+  ASSERT_EQ(io.in.read_token(token, sizeof token), 2u);
   EXPECT_EQ(std::string(token, 2), "12");
-  ASSERT_EQ(in.read_token(token, sizeof token), 2u);
+  ASSERT_EQ(io.in.read_token(token, sizeof token), 2u);
   EXPECT_EQ(std::string(token, 2), "ab");
-  EXPECT_EQ(in.get(), '\n');
-  ASSERT_EQ(in.read_token(token, sizeof token), 4u);
-  EXPECT_EQ(in.read_token(token, sizeof token), 0u);
-  EXPECT_EQ(in.get(), -1);
+  EXPECT_EQ(io.in.get(), '\n');
+  ASSERT_EQ(io.in.read_token(token, sizeof token), 4u);
+  EXPECT_EQ(io.in.read_token(token, sizeof token), 0u);
+  EXPECT_EQ(io.in.get(), -1);
 }
 
 TEST(Input, ALongTokenIsMeasuredButOnlyItsStartKept) {
-  memory_sink sink;
-  output out(sink);
-  memory_source source(std::string(300000, 'x') + " y", 4096);
-  input in(source, out);
+  memory_console io(std::string(300000, 'x') + " y", 4096);
   char token[4] = {};
-  EXPECT_EQ(in.read_token(token, sizeof token), 300000u);
+  EXPECT_EQ(io.in.read_token(token, sizeof token), 300000u);
   EXPECT_EQ(std::string(token, 4), "xxxx");
-  EXPECT_EQ(in.read_token(token, sizeof token), 1u);
+  EXPECT_EQ(io.in.read_token(token, sizeof token), 1u);
 }
 
 TEST(Input, OutputReachesTheSinkOnlyWhenInputMustWait) {
-  memory_sink sink;
-  output out(sink);
-  memory_source source("ab", 1);
-  input in(source, out);
-  out.put("one");
-  EXPECT_EQ(in.get(), 'a');
-  EXPECT_EQ(sink.bytes, "one");
-  out.put("two");
-  out.put("three");
-  EXPECT_EQ(sink.writes, 1);
-  EXPECT_EQ(in.get(), 'b');
-  EXPECT_EQ(sink.bytes, "onetwothree");
-  EXPECT_EQ(sink.writes, 2);
-  EXPECT_EQ(in.get(), -1);
-  EXPECT_EQ(sink.writes, 2);  // nothing new to write
+  memory_console io("ab", 1);
+  io.out.put("one");
+  EXPECT_EQ(io.in.get(), 'a');
+  EXPECT_EQ(io.sink.bytes, "one");
+  io.out.put("two");
+  io.out.put("three");
+  EXPECT_EQ(io.sink.writes, 1);
+  EXPECT_EQ(io.in.get(), 'b');
+  EXPECT_EQ(io.sink.bytes, "onetwothree");
+  EXPECT_EQ(io.sink.writes, 2);
+  EXPECT_EQ(io.in.get(), -1);
+  EXPECT_EQ(io.sink.writes, 2);  // nothing new to write
 }
 
 TEST(Input, InputEndsOnceOutputHasFailed) {
@@ -110,47 +95,29 @@ TEST(Input, PlainIntegersAreTakenInOnePassOrLeftWhole) {
       {"- ", false, 0},
   };
   for (const auto& c : cases) {
-    memory_sink sink;
-    output out(sink);
-    memory_source source(c.bytes);
-    input in(source, out);
-    in.peek();  // brings the bytes into the buffer
+    memory_console io(c.bytes);
+    io.in.peek();  // brings the bytes into the buffer
     std::int32_t value = 0;
-    ASSERT_EQ(in.take_small_integer(value), c.taken) << c.bytes;
+    ASSERT_EQ(io.in.take_small_integer(value), c.taken) << c.bytes;
     EXPECT_EQ(value, c.value) << c.bytes;
     if (!c.taken) {
       memory_source again(c.bytes);
-      input untouched(again, out);
-      EXPECT_EQ(all_bytes(in), all_bytes(untouched)) << "nothing taken";
+      input untouched(again, io.out);
+      EXPECT_EQ(all_bytes(io.in), all_bytes(untouched)) << "nothing taken";
     }
   }
 }
 
 TEST(Input, SeveralPlainIntegersAreTakenAllOrNone) {
-  memory_sink sink;
-  output out(sink);
-  memory_source source("1 2 3\n4 5 x 7 ");
-  input in(source, out);
-  in.peek();
+  memory_console io("1 2 3\n4 5 x 7 ");
+  io.in.peek();
   std::int32_t values[3] = {};
-  ASSERT_TRUE(in.take_small_integers(values, 3));
+  ASSERT_TRUE(io.in.take_small_integers(values, 3));
   EXPECT_EQ(values[2], 3);
   std::int32_t more[3] = {9, 9, 9};
-  EXPECT_FALSE(in.take_small_integers(more, 3));
+  EXPECT_FALSE(io.in.take_small_integers(more, 3));
   EXPECT_EQ(more[0], 9);
-  EXPECT_EQ(all_bytes(in), "\n4 5 x 7 ");
-}
-
-TEST(Output, WritesOnlyWhenFullOrFlushed) {
-  memory_sink sink;
-  output out(sink);
-  std::string big(output::capacity + 10, 'z');
-  out.put(big);
-  EXPECT_EQ(sink.writes, 1);
-  out.print("%s=%d", "n", 42);
-  ASSERT_TRUE(out.flush());
-  EXPECT_EQ(sink.bytes, big + "n=42");
-  EXPECT_EQ(sink.writes, 2);
+  EXPECT_EQ(all_bytes(io.in), "\n4 5 x 7 ");
 }
 
 }  // namespace

@@ -57,20 +57,8 @@ TEST(ParseDecimal, TakesFiniteDecimalsThatFitAFloat) {
   }
 }
 
-struct dialogue {
-  explicit dialogue(std::string typed) : source(std::move(typed)) {}
-  std::string printed() {
-    out.flush();
-    return sink.bytes;
-  }
-  memory_source source;
-  memory_sink sink;
-  output out{sink};
-  input in{source, out};
-};
-
 TEST(Answers, ARefusedIntegerIsAskedForAgainWithItsPrompt) {
-  dialogue d("8.5 8abc 99999999999\r\n7 rest");
+  memory_console d("8.5 8abc 99999999999\r\n7 rest");
   std::int32_t value = 0;
   ASSERT_TRUE(ask_integer(d.in, d.out, "P:", value));
   EXPECT_EQ(value, 7);
@@ -82,7 +70,7 @@ TEST(Answers, ARefusedIntegerIsAskedForAgainWithItsPrompt) {
 }
 
 TEST(Answers, ACountOutsideItsRangeIsAskedForAgain) {
-  dialogue d("-1 100 2147483648 96 95");
+  memory_console d("-1 100 2147483648 96 95");
   std::int32_t value = 0;
   ASSERT_TRUE(ask_count(d.in, d.out, "C:", 95, "max %d\n", value));
   EXPECT_EQ(value, 95);
@@ -95,12 +83,12 @@ TEST(Answers, ReadsEndWithTheInput) {
   std::int32_t count = 0;
   float score = 0;
   char field[name_width] = {};
-  dialogue a("x");
+  memory_console a("x");
   EXPECT_FALSE(ask_integer(a.in, a.out, "", count));
-  dialogue b("nan ");
+  memory_console b("nan ");
   EXPECT_FALSE(read_decimal(b.in, b.out, score));
   EXPECT_EQ(b.printed(), gbk("输入无效，请输入数字\n"));
-  dialogue c(std::string(30, 'n'));
+  memory_console c(std::string(30, 'n'));
   EXPECT_FALSE(read_word(c.in, c.out, field, name_width, "long\n"));
   EXPECT_EQ(c.printed(), "long\n");
 }
@@ -108,7 +96,7 @@ TEST(Answers, ReadsEndWithTheInput) {
 TEST(Answers, AnOverlongWordIsRefusedWholeAndTheNextTaken) {
   std::string chinese_ten = gbk("一二三四五六七八九十");  // 20 bytes
   std::string chinese_nine = gbk("一二三四五六七八九");   // 18 bytes
-  dialogue d(chinese_ten + " " + chinese_nine);
+  memory_console d(chinese_ten + " " + chinese_nine);
   char field[name_width];
   std::memset(field, 'x', sizeof field);
   ASSERT_TRUE(read_word(d.in, d.out, field, name_width, "long\n"));

@@ -6,6 +6,11 @@
 
 #include "dialogue/session.h"
 
+// How a command ends: back to the menu, or with the program's end.
+enum class step { carry_on, end_of_input, quit };
+
+using command = step (*)(session&);
+
 // Entry: a new field of singers, the judges' scores, an appended batch.
 step enter_singers(session& s);
 step enter_scores(session& s);

@@ -4,8 +4,10 @@
 #ifndef DIALOGUE_EDITION_H
 #define DIALOGUE_EDITION_H
 
-#include "dialogue/session.h"
+#include <span>
+
 #include "contest/roster.h"
+#include "dialogue/commands.h"
 
 struct command_key {
   char key;
@@ -26,8 +28,7 @@ struct edition {
   const char* first_menu;   // printed as is
   const char* second_menu;  // printed followed by a line feed
   const char* prompt;
-  command_key keys[7];
-  int key_count;
+  std::span<const command_key> keys;
   bool appending;
   score_format query_score;
   save_kind save;
@@ -41,15 +42,7 @@ command command_for(const edition& e, char key);
 // the editions that append.
 int roster_extent(const edition& e, const roster& r);
 
-// basic saves its roster file here unless a program is built with its own
-// path: the root of drive C on Windows, the root of the file system
-// elsewhere.
-#if defined(_WIN32)
-constexpr const char* basic_default_save_path = "C:\\singer.dat";
-#else
-constexpr const char* basic_default_save_path = "/singer.dat";
-#endif
-
+// basic saves its roster file at `save_path`, which its program chooses.
 edition basic_edition(const char* save_path);
 extern const edition dat_edition;
 extern const edition txt_edition;

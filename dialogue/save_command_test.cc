@@ -62,12 +62,7 @@ TEST(SaveCommand, AFailedSaveSaysSoAndKeepsThePreviousFile) {
   }
 }
 
-TEST(SaveCommand, BasicSavesAtTheRootUnlessBuiltWithAnotherPath) {
-#if defined(_WIN32)
-  EXPECT_STREQ(basic_default_save_path, "C:\\singer.dat");
-#else
-  EXPECT_STREQ(basic_default_save_path, "/singer.dat");
-#endif
+TEST(SaveCommand, BasicSavesWhereItsProgramSays) {
   memory_file_system files;
   run(basic_edition("here/singer.dat"), "5", files);
   EXPECT_EQ(files.files.count("here/singer.dat"), 1u);

@@ -18,9 +18,4 @@ struct session {
   file_system& files;
 };
 
-// How a command ends: back to the menu, or with the program's end.
-enum class step { carry_on, end_of_input, quit };
-
-using command = step (*)(session&);
-
 #endif  // DIALOGUE_SESSION_H

@@ -1,15 +1,20 @@
-// singer_basic: the basic edition of the singing competition program.
+// singer_basic: the basic edition of the singing competition program. It
+// saves its roster file at the root of drive C on Windows and at the root
+// of the file system elsewhere, unless it is built with a path of its own.
+#include "console/standard_console.h"
 #include "dialogue/command_loop.h"
 #include "dialogue/edition.h"
-#include "console/standard_console.h"
 #include "rosterfiles/native_file_system.h"
 
-// A build may name another place for the roster file.
-#ifndef SINGER_BASIC_SAVE_PATH
-#define SINGER_BASIC_SAVE_PATH basic_default_save_path
+#if defined(SINGER_BASIC_SAVE_PATH)
+constexpr const char* save_path = SINGER_BASIC_SAVE_PATH;
+#elif defined(_WIN32)
+constexpr const char* save_path = "C:\\singer.dat";
+#else
+constexpr const char* save_path = "/singer.dat";
 #endif
 
 int main() {
-  return command_loop(basic_edition(SINGER_BASIC_SAVE_PATH), standard_input(), standard_output(),
+  return command_loop(basic_edition(save_path), standard_input(), standard_output(),
                       native_file_system());
 }

@@ -5,13 +5,9 @@
 #include <string>
 
 #include "tests/fakes.h"
+#include "tests/roster_record.h"
 
 namespace {
-
-std::string record(std::string rank_le, std::string name, std::string id) {
-  return rank_le + name + std::string(20 - name.size(), '\0') + id +
-         std::string(12 - id.size(), '\0');
-}
 
 TEST(RosterFile, HoldsOne36ByteRecordPerSlotInSlotOrder) {
   roster r{};
@@ -26,9 +22,9 @@ TEST(RosterFile, HoldsOne36ByteRecordPerSlotInSlotOrder) {
   char bytes[roster_file_capacity];
   std::size_t size = encode_roster_file(r, 3, bytes);
   EXPECT_EQ(std::string(bytes, size),
-            record(std::string("\1\0\0\0", 4), "Alice", "001") +
-                record(std::string("\3\0\0\0", 4), "Bob", "002") +
-                record(std::string("\2\0\0\0", 4), "Carol", "003"));
+            roster_record(1, "Alice", "001") +
+                roster_record(3, "Bob", "002") +
+                roster_record(2, "Carol", "003"));
   EXPECT_EQ(encode_roster_file(r, 0, bytes), 0u);
 }
 

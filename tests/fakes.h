@@ -1,4 +1,5 @@
-// Consoles and file systems in memory, for running commands in-process.
+// Consoles and file systems in memory, for running readers, commands and
+// whole dialogues in-process.
 #ifndef TESTS_FAKES_H
 #define TESTS_FAKES_H
 
@@ -7,6 +8,8 @@
 #include <string>
 
 #include "console/byte_streams.h"
+#include "console/input.h"
+#include "console/output.h"
 #include "rosterfiles/file_system.h"
 
 // Hands out its bytes at most `chunk` at a time, one block per read.
@@ -47,6 +50,23 @@ class memory_sink final : public byte_sink {
   std::string bytes;
   int writes = 0;
   bool fail = false;
+};
+
+// Input and output over bytes in memory, for driving a reader or a
+// command: `typed` handed out at most `chunk` bytes a read.
+struct memory_console {
+  explicit memory_console(std::string typed, std::size_t chunk = 1 << 20)
+      : source(std::move(typed), chunk) {}
+  // What was printed so far, flushed.
+  const std::string& printed() {
+    out.flush();
+    return sink.bytes;
+  }
+
+  memory_source source;
+  memory_sink sink;
+  output out{sink};
+  input in{source, out};
 };
 
 // Files by path. A step can be made to fail.

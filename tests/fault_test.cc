@@ -1,10 +1,6 @@
 // Whatever is typed, and however the console or the disk fails, the built
 // programs keep working or end cleanly: no crash, no hang, no lost file.
 #include <fcntl.h>
-#include <signal.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -36,9 +32,9 @@ std::string session(pe e) {
 TEST(Faults, TheEndOfInputAtEveryByteEndsTheProgramCleanly) {
   for (pe e : {pe::basic, pe::dat, pe::txt}) {
     std::string typed = session(e);
-    std::string folder = make_scratch_folder();
+    scratch_folder folder;
     for (std::size_t size = 0; size <= typed.size(); ++size) {
-      program_run run = run_program(program(e), typed.substr(0, size), folder);
+      program_run run = run_program(program(e), typed.substr(0, size), folder.path());
       ASSERT_EQ(run.status, 0) << "input cut after " << size << " bytes";
     }
   }
@@ -46,7 +42,8 @@ TEST(Faults, TheEndOfInputAtEveryByteEndsTheProgramCleanly) {
 
 // What a tiny session holds, to measure the hostile ones against.
 long baseline_kb() {
-  static long kb = run_program(program_path(pe::dat), "7", make_scratch_folder()).peak_kb;
+  static scratch_folder folder;
+  static long kb = run_program(program_path(pe::dat), "7", folder.path()).peak_kb;
   return kb;
 }
 
@@ -92,8 +89,8 @@ TEST(Faults, HostileInputIsRefusedOrIgnoredWithFlatMemory) {
        repeat("输入无效，请输入数字\n", 6) + p + p +
            "\n\n\nA是第1 得分为           8.50\n\n\n\n" + p + p},
   };
-  std::string folder = make_scratch_folder();
-  std::string typed_path = folder + "/../typed-hostile";
+  scratch_folder folder, typed_folder;
+  std::string typed_path = typed_folder / "typed";
   for (const hostile& c : cases) {
     {
       std::ofstream typed(typed_path, std::ios::binary | std::ios::trunc);
@@ -107,7 +104,11 @@ TEST(Faults, HostileInputIsRefusedOrIgnoredWithFlatMemory) {
       typed << c.tail;
     }
     std::string end = gbk(c.printed_end);
-    program_run run = run_program_on_file(program_path(pe::dat), typed_path, folder, 4096);
+    run_options options;
+    options.folder = folder.path();
+    options.input_file = typed_path;
+    options.keep = 4096;
+    program_run run = run_program(program_path(pe::dat), "", options);
     EXPECT_EQ(run.status, 0) << c.what;
     EXPECT_TRUE(run.output.size() >= end.size() &&
                 run.output.compare(run.output.size() - end.size(), end.size(), end) == 0)
@@ -118,26 +119,17 @@ TEST(Faults, HostileInputIsRefusedOrIgnoredWithFlatMemory) {
     // never touches, so the margin is 2 MiB: still half of what is typed.
     EXPECT_LT(run.peak_kb, baseline_kb() + 2048) << c.what;
   }
-  unlink(typed_path.c_str());
 }
 
 // Runs `program` with standard input from `in_path` and standard output
-// set up by `out_fd` (which the child takes as its fd 1).
+// set up by `out_fd`.
 int run_with_output(const std::string& program, const char* in_path, int out_fd) {
-  pid_t child = fork();
-  if (child == 0) {
-    int in = open(in_path, O_RDONLY);
-    if (in < 0) _exit(126);
-    dup2(in, 0);
-    dup2(out_fd, 1);
-    setenv("LC_ALL", "C", 1);
-    alarm(60);
-    execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  scratch_folder folder;
+  run_options options;
+  options.folder = folder.path();
+  options.input_file = in_path;
+  options.output_fd = out_fd;
+  return run_program(program, "", options).status;
 }
 
 TEST(Faults, OutputThatCannotBeWrittenEndsTheProgramWithStatusOne) {
@@ -158,49 +150,25 @@ TEST(Faults, OutputThatCannotBeWrittenEndsTheProgramWithStatusOne) {
 
 TEST(Faults, ASaveWhoseWritesFailKeepsThePreviousFile) {
   for (pe e : {pe::dat, pe::txt}) {
-    std::string folder = make_scratch_folder();
+    scratch_folder folder;
     std::string name = e == pe::dat ? "singer.dat" : "singer.txt";
     std::string previous = "the previous roster, which must survive";
-    write_file(folder + "/" + name, previous);
-    std::string typed_path = folder + "/../typed-" + name;
-    write_file(typed_path, gbk("1 3 一二三四五六七八九 Bob Carol 1 2 3\n6\n7"));
-
-    int ends[2];
-    ASSERT_EQ(pipe(ends), 0);
-    pid_t child = fork();
-    if (child == 0) {
-      // Files may grow to 16 bytes; past that a write fails instead of
-      // killing the program.
-      rlimit limit{16, 16};
-      setrlimit(RLIMIT_FSIZE, &limit);
-      signal(SIGXFSZ, SIG_IGN);
-      setenv("LC_ALL", "C", 1);
-      if (chdir(folder.c_str()) != 0) _exit(126);
-      int in = open(typed_path.c_str(), O_RDONLY);
-      dup2(in, 0);
-      dup2(ends[1], 1);
-      close(ends[0]);
-      alarm(60);
-      std::string path = program(e);
-      execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(ends[1]);
-    std::string printed;
-    char buffer[4096];
-    for (ssize_t got; (got = read(ends[0], buffer, sizeof buffer)) > 0;) {
-      printed.append(buffer, static_cast<std::size_t>(got));
-    }
-    close(ends[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    write_file(folder / name, previous);
+    // Files may grow to 16 bytes; past that a write fails instead of
+    // ending the program.
+    run_options options;
+    options.folder = folder.path();
+    options.file_size_limit = 16;
+    options.file_size_errors = true;
+    program_run run =
+        run_program(program(e), gbk("1 3 一二三四五六七八九 Bob Carol 1 2 3\n6\n7"), options);
+    EXPECT_EQ(run.status, 0);
     std::string p = prompt(e);
     std::string end = gbk(p + "写入文件失败\n" + p + p);
-    EXPECT_EQ(printed.substr(printed.size() - end.size()), end);
-    EXPECT_EQ(file_bytes(folder + "/" + name), previous);
-    EXPECT_EQ(file_bytes(folder + "/" + name + ".tmp"), "<missing>");
-    unlink(typed_path.c_str());
+    ASSERT_GE(run.output.size(), end.size());
+    EXPECT_EQ(run.output.substr(run.output.size() - end.size()), end);
+    EXPECT_EQ(file_bytes(folder / name), previous);
+    EXPECT_EQ(file_bytes(folder / (name + ".tmp")), "<missing>");
   }
 }
 

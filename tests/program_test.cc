@@ -20,7 +20,7 @@ class Program : public ::testing::Test {
   // `printed` (UTF-8) as GBK, byte for byte.
   void expect_dialogue(pe e, const std::string& typed,
                        const std::string& printed_lf) {
-    program_run run = run_program(program_path(e), gbk(typed), folder_);
+    program_run run = run_program(program_path(e), gbk(typed), folder_.path());
     EXPECT_EQ(run.status, 0);
     std::string shown = utf8_from_gbk(run.output);
     const std::string printed = as_printed(printed_lf);
@@ -41,7 +41,7 @@ class Program : public ::testing::Test {
     }
   }
 
-  std::string folder_ = make_scratch_folder();
+  scratch_folder folder_;
 };
 
 const char count_prompt[] = "请输入选手的个数（少于100）";

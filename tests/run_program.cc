@@ -1,11 +1,18 @@
 #include "tests/run_program.h"
 
 #include <fcntl.h>
+#include <ftw.h>
+#include <poll.h>
+#include <pty.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -15,15 +22,15 @@
 
 extern char** environ;
 
-bool windows_programs() {
-  const char* folder = std::getenv("SINGER_WINDOWS_PROGRAMS");
-  return folder != nullptr && *folder != '\0';
-}
-
 #ifndef SINGER_WINE
 #define SINGER_WINE ""
 #define SINGER_WINE_PREFIX ""
 #endif
+
+bool windows_programs() {
+  const char* folder = std::getenv("SINGER_WINDOWS_PROGRAMS");
+  return folder != nullptr && *folder != '\0';
+}
 
 std::string wine_drive_c() { return std::string(SINGER_WINE_PREFIX) + "/drive_c"; }
 
@@ -45,13 +52,6 @@ std::string as_printed(const std::string& text) {
   return lines;
 }
 
-std::string make_scratch_folder() {
-  const char* base = std::getenv("TMPDIR");
-  std::string pattern = std::string(base && *base ? base : "/tmp") + "/singer-test-XXXXXX";
-  if (mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed";
-  return pattern;
-}
-
 std::string file_bytes(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
   if (!file) return "<missing>";
@@ -65,35 +65,119 @@ void write_file(const std::string& path, const std::string& bytes) {
   file << bytes;
 }
 
-program_run run_program(const std::string& program, const std::string& typed,
-                        const std::string& folder) {
-  std::string io = make_scratch_folder();
-  std::string in_path = io + "/typed";
-  write_file(in_path, typed);
-  program_run run = run_program_on_file(program, in_path, folder);
-  unlink(in_path.c_str());
-  rmdir(io.c_str());
-  return run;
+// Scratch folders live in the build tree (or TMPDIR), never beside the
+// sources.
+scratch_folder::scratch_folder() {
+#ifdef SINGER_TEST_SCRATCH
+  std::string base = SINGER_TEST_SCRATCH;
+  mkdir(base.c_str(), 0755);
+#else
+  const char* tmp = std::getenv("TMPDIR");
+  std::string base = tmp && *tmp ? tmp : "/tmp";
+#endif
+  path_ = base + "/singer-test-XXXXXX";
+  if (mkdtemp(path_.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed in " << base;
 }
 
-program_run run_program_on_file(const std::string& program,
-                                const std::string& typed_path,
-                                const std::string& folder, std::size_t keep) {
-  std::string io = make_scratch_folder();
-  std::string out_path = io + "/printed";
+namespace {
 
-  // The programs' own GBK dialogue unless a test names another locale.
-  std::vector<std::string> env_strings;
-  for (char** e = environ; *e; ++e) env_strings.push_back(*e);
-  env_strings.push_back("LC_ALL=C");
-  if (windows_programs()) {
-    env_strings.push_back(std::string("WINEPREFIX=") + SINGER_WINE_PREFIX);
-    env_strings.push_back("WINEDEBUG=-all");
-    env_strings.push_back("WINEDLLOVERRIDES=mscoree,mshtml=");
+int open_up(const char* path, const struct stat* st, int kind, FTW*) {
+  if (kind == FTW_D || kind == FTW_DP) chmod(path, (st->st_mode & 07777) | 0700);
+  return 0;
+}
+
+int remove_entry(const char* path, const struct stat*, int, FTW*) {
+  std::remove(path);
+  return 0;
+}
+
+}  // namespace
+
+scratch_folder::~scratch_folder() {
+  if (path_.find("XXXXXX") != std::string::npos) return;  // never made
+  // Folders a test made unwritable are opened up first.
+  nftw(path_.c_str(), open_up, 16, FTW_PHYS);
+  nftw(path_.c_str(), remove_entry, 16, FTW_DEPTH | FTW_PHYS);
+}
+
+namespace {
+
+std::vector<std::string> child_environment(const run_options& options) {
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e) {
+    std::string entry = *e;
+    if (!options.locale.empty() && entry.rfind("LC_ALL=", 0) == 0) continue;
+    env.push_back(entry);
   }
+  if (!options.locale.empty()) env.push_back("LC_ALL=" + options.locale);
+  if (windows_programs()) {
+    env.push_back(std::string("WINEPREFIX=") + SINGER_WINE_PREFIX);
+    env.push_back("WINEDEBUG=-all");
+    env.push_back("WINEDLLOVERRIDES=mscoree,mshtml=");
+  }
+  for (const std::string& e : options.environment) env.push_back(e);
+  return env;
+}
+
+// In the child: the limits, the folder, then the program. Never returns.
+[[noreturn]] void start_child(const std::string& program, const run_options& options,
+                              std::vector<std::string>& env_strings) {
+  rlimit size{options.file_size_limit, options.file_size_limit};
+  setrlimit(RLIMIT_FSIZE, &size);
+  if (options.file_size_errors) signal(SIGXFSZ, SIG_IGN);
+  signal(SIGPIPE, SIG_DFL);
+  if (chdir(options.folder.c_str()) != 0) _exit(126);
+  alarm(static_cast<unsigned>(options.timeout_seconds));  // a hang ends the program
+  std::vector<std::string> argv_strings;
+  if (windows_programs()) argv_strings.push_back(SINGER_WINE);
+  argv_strings.push_back(program);
+  for (const std::string& a : options.arguments) argv_strings.push_back(a);
+  std::vector<char*> argv;
+  for (std::string& a : argv_strings) argv.push_back(a.data());
+  argv.push_back(nullptr);
   std::vector<char*> env;
   for (std::string& e : env_strings) env.push_back(e.data());
   env.push_back(nullptr);
+  execve(argv[0], argv.data(), env.data());
+  _exit(127);
+}
+
+void set_nonblocking(int fd) { fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK); }
+
+// Collects what a child prints on one descriptor, keeping the tail.
+struct collector {
+  int fd = -1;
+  std::string* into = nullptr;
+  std::size_t keep = std::string::npos;
+
+  // Reads what is there; false once the descriptor has nothing more.
+  bool drain(std::size_t& total) {
+    char buffer[65536];
+    for (;;) {
+      ssize_t got = read(fd, buffer, sizeof buffer);
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0 && errno == EAGAIN) return true;
+      if (got <= 0) return false;  // EOF, or EIO once a terminal's program ended
+      total += static_cast<std::size_t>(got);
+      into->append(buffer, static_cast<std::size_t>(got));
+      if (keep != std::string::npos && into->size() > 2 * keep + sizeof buffer) {
+        into->erase(0, into->size() - keep);
+      }
+    }
+  }
+};
+
+}  // namespace
+
+program_run run_program(const std::string& program, const std::string& typed,
+                        const run_options& options) {
+  program_run run;
+  if (options.folder.empty()) {
+    ADD_FAILURE() << "run_program needs a folder";
+    return run;
+  }
+  signal(SIGPIPE, SIG_IGN);  // a child that stops reading must not end the test
+  std::vector<std::string> env = child_environment(options);
 
   // A child's peak memory starts from its parent's: bring the test's own
   // peak down to what it holds now.
@@ -101,33 +185,121 @@ program_run run_program_on_file(const std::string& program,
     std::fputs("5", refs);
     std::fclose(refs);
   }
-  pid_t child = fork();
-  if (child == 0) {
-    int in = open(typed_path.c_str(), O_RDONLY);
-    int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (in < 0 || out < 0 || chdir(folder.c_str()) != 0) _exit(126);
-    dup2(in, 0);
-    dup2(out, 1);
-    alarm(60);  // a program that hangs is ended, and the test fails
-    std::string wine = SINGER_WINE;
-    char* argv[] = {wine.data(), const_cast<char*>(program.c_str()), nullptr};
-    char** command = windows_programs() ? argv : argv + 1;
-    execve(command[0], command, env.data());
-    _exit(127);
+
+  int to_child = -1;   // the child's standard input, or the terminal
+  int from_child = -1;  // its standard output, or the terminal
+  int errors_from_child = -1;
+  pid_t child = -1;
+  if (options.terminal) {
+    termios raw{};
+    cfmakeraw(&raw);
+    int master = -1;
+    child = forkpty(&master, nullptr, &raw, nullptr);
+    if (child == 0) start_child(program, options, env);
+    to_child = master;
+    from_child = dup(master);
+  } else {
+    int in[2] = {-1, -1}, out[2] = {-1, -1}, err[2] = {-1, -1};
+    if ((options.input_file.empty() && pipe(in) != 0) ||
+        (options.output_fd < 0 && pipe(out) != 0) || pipe(err) != 0) {
+      ADD_FAILURE() << "pipe failed";
+      return run;
+    }
+    child = fork();
+    if (child == 0) {
+      int stdin_fd = options.input_file.empty() ? in[0] : open(options.input_file.c_str(), O_RDONLY);
+      int stdout_fd = options.output_fd >= 0 ? options.output_fd : out[1];
+      if (stdin_fd < 0) _exit(126);
+      dup2(stdin_fd, 0);
+      dup2(stdout_fd, 1);
+      dup2(err[1], 2);
+      for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) {
+        if (fd > 2) close(fd);
+      }
+      if (options.input_file.empty() && stdin_fd > 2) close(stdin_fd);
+      start_child(program, options, env);
+    }
+    for (int fd : {in[0], out[1], err[1]}) {
+      if (fd >= 0) close(fd);
+    }
+    to_child = in[1];
+    from_child = out[0];
+    errors_from_child = err[0];
   }
+  if (child < 0) {
+    ADD_FAILURE() << "fork failed";
+    return run;
+  }
+
+  for (int fd : {to_child, from_child, errors_from_child}) {
+    if (fd >= 0) set_nonblocking(fd);
+  }
+  collector out{from_child, &run.output, options.keep};
+  collector err{errors_from_child, &run.errors, options.keep};
+  std::size_t sent = 0;
+  std::size_t printed = 0;
+  bool out_open = from_child >= 0, err_open = errors_from_child >= 0;
   int status = 0;
   rusage usage{};
-  wait4(child, &status, 0, &usage);
-  program_run run;
+  bool exited = false;
+  auto deadline = std::chrono::steady_clock::now() +
+                  std::chrono::seconds(options.timeout_seconds + 10);
+  for (;;) {
+    if (!options.terminal && to_child >= 0 && sent == typed.size()) {
+      close(to_child);  // the end of input
+      to_child = -1;
+    }
+    pollfd watched[3];
+    nfds_t count = 0;
+    bool writing = to_child >= 0 && sent < typed.size();
+    if (options.terminal) {
+      watched[count++] = {to_child, static_cast<short>(POLLIN | (writing ? POLLOUT : 0)), 0};
+    } else {
+      if (writing) watched[count++] = {to_child, POLLOUT, 0};
+      if (out_open) watched[count++] = {from_child, POLLIN, 0};
+      if (err_open) watched[count++] = {errors_from_child, POLLIN, 0};
+    }
+    if (count > 0) poll(watched, count, 20);
+    if (writing) {
+      ssize_t put = write(to_child, typed.data() + sent, typed.size() - sent);
+      if (put > 0) sent += static_cast<std::size_t>(put);
+      if (put < 0 && errno == EPIPE) {
+        close(to_child);  // the program has stopped reading
+        to_child = -1;
+      }
+    }
+    if (out_open) out_open = out.drain(printed);
+    if (err_open) err_open = err.drain(printed);
+    if (printed > options.output_cap) {
+      kill(child, SIGKILL);
+      run.capped = true;
+    }
+    if (!exited && wait4(child, &status, WNOHANG, &usage) == child) exited = true;
+    // A program's own helpers (Wine's server) may hold its streams open:
+    // once it has ended, what it printed is all there.
+    if (exited) {
+      if (out_open) out.drain(printed);
+      if (err_open) err.drain(printed);
+      break;
+    }
+    if (!out_open && !err_open && count == 0) {
+      wait4(child, &status, 0, &usage);
+      exited = true;
+      break;
+    }
+    if (std::chrono::steady_clock::now() > deadline) kill(child, SIGKILL);
+  }
+  for (int fd : {to_child, from_child, errors_from_child}) {
+    if (fd >= 0) close(fd);
+  }
+  if (options.keep != std::string::npos && run.output.size() > options.keep) {
+    run.output.erase(0, run.output.size() - options.keep);
+  }
+  if (run.capped) {
+    ADD_FAILURE() << program << " printed more than " << options.output_cap
+                  << " bytes and was stopped";
+  }
   run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   run.peak_kb = usage.ru_maxrss;
-  std::ifstream printed(out_path, std::ios::binary | std::ios::ate);
-  std::size_t size = static_cast<std::size_t>(printed.tellg());
-  std::size_t start = keep < size ? size - keep : 0;
-  run.output.resize(size - start);
-  printed.seekg(static_cast<std::streamoff>(start));
-  printed.read(run.output.data(), static_cast<std::streamsize>(run.output.size()));
-  unlink(out_path.c_str());
-  rmdir(io.c_str());
   return run;
 }

@@ -1,30 +1,69 @@
 // Runs a built program as the operator would: bytes on standard input,
-// standard output collected, in a folder of the test's own.
+// standard output collected, in a folder of the test's own. Every child is
+// bounded: what it prints is read through a pipe (or a pseudo-terminal) up
+// to a cap, past which the child is ended and the test fails saying so; the
+// files it writes are capped the same way; and it is ended after a minute.
 #ifndef TESTS_RUN_PROGRAM_H
 #define TESTS_RUN_PROGRAM_H
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
 #include "tests/transcript.h"
 
-struct program_run {
-  int status;  // the exit status, or 128 + the signal that ended it
-  std::string output;
-  long peak_kb = 0;  // the most memory it held at once (resident, KiB)
+// A folder of the test's own, made empty and removed with all it holds
+// when the test is done, whether it passed or not.
+class scratch_folder {
+ public:
+  scratch_folder();
+  ~scratch_folder();
+  scratch_folder(const scratch_folder&) = delete;
+  scratch_folder& operator=(const scratch_folder&) = delete;
+
+  const std::string& path() const { return path_; }
+  // The path of `name` inside the folder.
+  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+
+ private:
+  std::string path_;
 };
 
-// Runs `program` in `folder` with `typed` as its standard input, in the C
-// locale.
-program_run run_program(const std::string& program, const std::string& typed,
-                        const std::string& folder);
+constexpr std::size_t default_output_cap = std::size_t{64} << 20;
 
-// The same with standard input from a file, keeping only the last `keep`
-// bytes of what the program printed.
-program_run run_program_on_file(const std::string& program,
-                                const std::string& typed_path,
-                                const std::string& folder,
-                                std::size_t keep = std::string::npos);
+struct run_options {
+  std::string folder;              // the child's working folder; required
+  std::string locale = "C";        // LC_ALL for the child; empty: as the test's
+  bool terminal = false;           // standard input and output on a pseudo-terminal
+  std::string input_file;          // standard input from this file, not `typed`
+  int output_fd = -1;              // standard output to this descriptor, not collected
+  std::size_t keep = std::string::npos;  // keep only the last `keep` bytes printed
+  std::size_t output_cap = default_output_cap;  // all it may print
+  std::size_t file_size_limit = default_output_cap;  // the size of any file it writes
+  bool file_size_errors = false;   // a write past that fails instead of ending it
+  std::vector<std::string> arguments;
+  std::vector<std::string> environment;  // NAME=value, on top of the test's own
+  int timeout_seconds = 60;
+};
+
+struct program_run {
+  int status = -1;  // the exit status, or 128 + the signal that ended it
+  std::string output;  // standard output (and standard error on a terminal)
+  std::string errors;  // standard error, when not on a terminal
+  long peak_kb = 0;    // the most memory it held at once (resident, KiB)
+  bool capped = false;  // it printed more than output_cap and was ended
+};
+
+program_run run_program(const std::string& program, const std::string& typed,
+                        const run_options& options);
+
+// The common case: `typed` on standard input, in the C locale, in `folder`.
+inline program_run run_program(const std::string& program, const std::string& typed,
+                               const std::string& folder) {
+  run_options options;
+  options.folder = folder;
+  return run_program(program, typed, options);
+}
 
 // Whether the programs under test are the Windows build, run under Wine:
 // so when SINGER_WINDOWS_PROGRAMS names the folder that holds it.
@@ -39,9 +78,6 @@ std::string program_path(program_edition e);
 // `text` as it reaches standard output: on Windows every line feed
 // printed goes out as CR LF.
 std::string as_printed(const std::string& text);
-
-// A new empty folder under the system's temporary folder.
-std::string make_scratch_folder();
 
 // The bytes of a file, or "<missing>" if it cannot be read.
 std::string file_bytes(const std::string& path);

@@ -9,19 +9,11 @@
 #include <string>
 
 #include "tests/gbk.h"
+#include "tests/roster_record.h"
 #include "tests/run_program.h"
 #include "tests/transcript.h"
 
 namespace {
-
-// One record of the binary roster file.
-std::string record(unsigned char rank, const std::string& name_utf8,
-                   const std::string& id) {
-  std::string name = gbk(name_utf8);
-  return std::string(1, static_cast<char>(rank)) + std::string(3, '\0') +
-         name + std::string(20 - name.size(), '\0') + id +
-         std::string(12 - id.size(), '\0');
-}
 
 std::set<std::string> folder_entries(const std::string& folder) {
   std::set<std::string> names;
@@ -46,34 +38,34 @@ const char saved[] = " 保存成功\n\n\n";
 class Save : public ::testing::Test {
  protected:
   program_run run(const std::string& program, const std::string& typed_utf8) {
-    return run_program(program, gbk(typed_utf8), folder_);
+    return run_program(program, gbk(typed_utf8), folder_.path());
   }
   std::string saved_file(const char* name) {
-    return file_bytes(folder_ + "/" + name);
+    return file_bytes(folder_ / name);
   }
-  std::string folder_ = make_scratch_folder();
+  scratch_folder folder_;
 };
 
 TEST_F(Save, DatWritesOneRecordPerSingerAndSaysSo) {
   program_run r = run(program_path(program_edition::dat), three_placed('6'));
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(saved_file("singer.dat"),
-            record(1, "Alice", "001") + record(3, "张三", "002") +
-                record(2, "Bob", "003"));
+            roster_record(1, "Alice", "001") + roster_record(3, "张三", "002") +
+                roster_record(2, "Bob", "003"));
   std::string tail = as_printed(gbk(std::string(saved) + prompt(program_edition::dat) +
                                     prompt(program_edition::dat)));
   EXPECT_EQ(r.output.substr(r.output.size() - tail.size()), tail);
-  EXPECT_EQ(folder_entries(folder_), std::set<std::string>{"singer.dat"});
+  EXPECT_EQ(folder_entries(folder_.path()), std::set<std::string>{"singer.dat"});
 }
 
 TEST_F(Save, AppendedSingersAreSavedLastAndSavingAgainOverwrites) {
   run(program_path(program_edition::dat),
       "1 2 一二三四五六七八九 B 12345678901 2\n5 1 C 3 9.5\n3\n6\n");
-  EXPECT_EQ(saved_file("singer.dat"), record(2, "一二三四五六七八九", "12345678901") +
-                                          record(2, "B", "2") + record(1, "C", "3"));
+  EXPECT_EQ(saved_file("singer.dat"), roster_record(2, "一二三四五六七八九", "12345678901") +
+                                          roster_record(2, "B", "2") + roster_record(1, "C", "3"));
   // A shorter roster and shorter names leave nothing of the earlier file.
   run(program_path(program_edition::dat), "1 1 X 9\n6\n");
-  EXPECT_EQ(saved_file("singer.dat"), record(0, "X", "9"));
+  EXPECT_EQ(saved_file("singer.dat"), roster_record(0, "X", "9"));
   program_run empty = run(program_path(program_edition::dat), "6\n");
   EXPECT_EQ(saved_file("singer.dat"), "");
   EXPECT_NE(empty.output.find(as_printed(gbk(saved))), std::string::npos);
@@ -96,16 +88,16 @@ TEST_F(Save, TxtWritesCrLfLinesAndShowsThemAfterTheSuccessMessage) {
 }
 
 TEST_F(Save, ATargetThatIsAFolderIsLeftAsItWas) {
-  ASSERT_EQ(mkdir((folder_ + "/singer.dat").c_str(), 0755), 0);
-  write_file(folder_ + "/singer.dat/keep", "kept");
+  ASSERT_EQ(mkdir((folder_ / "singer.dat").c_str(), 0755), 0);
+  write_file(folder_ / "singer.dat/keep", "kept");
   program_run r = run(program_path(program_edition::dat), three_placed('6'));
   EXPECT_EQ(r.status, 0);
   std::string p = prompt(program_edition::dat);
   std::string tail = as_printed(gbk(p + "写入文件失败\n" + p + p));
   EXPECT_EQ(r.output.substr(r.output.size() - tail.size()), tail);
   EXPECT_EQ(r.output.find(as_printed(gbk(saved))), std::string::npos);
-  EXPECT_EQ(folder_entries(folder_), std::set<std::string>{"singer.dat"});
-  EXPECT_EQ(file_bytes(folder_ + "/singer.dat/keep"), "kept");
+  EXPECT_EQ(folder_entries(folder_.path()), std::set<std::string>{"singer.dat"});
+  EXPECT_EQ(file_bytes(folder_ / "singer.dat/keep"), "kept");
 }
 
 // singer_basic saves at the root of the file system (under Wine, in drive
@@ -118,14 +110,14 @@ TEST(BasicSave, KeyFiveSavesAndAMissingFolderCannotBeOpened) {
   std::string program =
       windows ? program_path(program_edition::basic) : SINGER_BASIC_TEST_PATH;
   std::string path = folder + "/singer.dat";
-  std::string cwd = make_scratch_folder();
+  scratch_folder cwd;
   mkdir(folder.c_str(), 0755);
   unlink(path.c_str());
 
   // "35" on one line ranks, then saves.
-  program_run r = run_program(program, gbk("1 2 A B 1 2\n35\n6"), cwd);
+  program_run r = run_program(program, gbk("1 2 A B 1 2\n35\n6"), cwd.path());
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(file_bytes(path), record(1, "A", "1") + record(1, "B", "2"));
+  EXPECT_EQ(file_bytes(path), roster_record(1, "A", "1") + roster_record(1, "B", "2"));
   std::string p = prompt(program_edition::basic);
   std::string tail = as_printed(gbk("B是第1 得分为           0.00\n\n\n\n\n\n\n" + p +
                                     saved + p + p));
@@ -137,7 +129,7 @@ TEST(BasicSave, KeyFiveSavesAndAMissingFolderCannotBeOpened) {
   if (windows) return;
 
   rmdir(folder.c_str());
-  r = run_program(program, gbk("1 1 A 1\n5"), cwd);
+  r = run_program(program, gbk("1 1 A 1\n5"), cwd.path());
   tail = gbk(p + p + "不能打开文件\n" + p);
   EXPECT_EQ(r.output.substr(r.output.size() - tail.size()), tail);
   EXPECT_EQ(file_bytes(path), "<missing>");

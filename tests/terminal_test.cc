@@ -1,20 +1,13 @@
 // The programs on a real pseudo-terminal, in a UTF-8 locale and in the C
 // locale: what the operator sees and types is in the terminal's encoding,
 // while the roster and the saved files stay GBK.
-#include <fcntl.h>
-#include <poll.h>
-#include <pty.h>
-#include <sys/wait.h>
-#include <termios.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
-#include <cstdlib>
 #include <string>
 
 #include "tests/gbk.h"
+#include "tests/roster_record.h"
 #include "tests/run_program.h"
 #include "tests/transcript.h"
 
@@ -31,50 +24,13 @@ class Terminal : public ::testing::Test {
 
 // Runs `program` in `folder` on a new pseudo-terminal in raw mode (no echo,
 // no line-end translation), under `locale`, typing `typed`.
-program_run run_on_terminal(const char* program, const std::string& typed,
+program_run run_on_terminal(const std::string& program, const std::string& typed,
                             const std::string& folder, const char* locale) {
-  termios raw{};
-  cfmakeraw(&raw);
-  int master = -1;
-  pid_t child = forkpty(&master, nullptr, &raw, nullptr);
-  if (child == 0) {
-    if (chdir(folder.c_str()) != 0) _exit(126);
-    setenv("LC_ALL", locale, 1);
-    alarm(60);
-    execl(program, program, static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  program_run run{-1, ""};
-  if (child < 0) {
-    ADD_FAILURE() << "forkpty failed";
-    return run;
-  }
-  std::size_t sent = 0;
-  for (;;) {
-    pollfd p{master, static_cast<short>(POLLIN | (sent < typed.size() ? POLLOUT : 0)), 0};
-    if (poll(&p, 1, 60000) <= 0) break;
-    if (p.revents & POLLOUT) {
-      ssize_t put = write(master, typed.data() + sent, typed.size() - sent);
-      if (put > 0) sent += static_cast<std::size_t>(put);
-    }
-    if (p.revents & (POLLIN | POLLHUP | POLLERR)) {
-      char buffer[4096];
-      ssize_t got = read(master, buffer, sizeof buffer);
-      if (got <= 0) break;  // EIO once the program has ended
-      run.output.append(buffer, static_cast<std::size_t>(got));
-    }
-  }
-  close(master);
-  int status = 0;
-  waitpid(child, &status, 0);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  return run;
-}
-
-std::string record(int rank, const std::string& name_utf8, const std::string& id) {
-  std::string name = gbk(name_utf8);
-  return std::string(1, static_cast<char>(rank)) + std::string(3, '\0') + name +
-         std::string(20 - name.size(), '\0') + id + std::string(12 - id.size(), '\0');
+  run_options options;
+  options.folder = folder;
+  options.terminal = true;
+  options.locale = locale;
+  return run_program(program, typed, options);
 }
 
 // A contest typed in Chinese: a ten-character name is refused, a
@@ -103,35 +59,35 @@ const std::string report_lines =
     "姓名:一二三四五六七八九 编号:001 名次:2\n姓名:张三 编号:002 名次:1\n";
 
 TEST_F(Terminal, AUtf8TerminalShowsAndTakesUtf8AndTheFilesStayGbk) {
-  std::string folder = make_scratch_folder();
-  program_run dat = run_on_terminal(program_path(program_edition::dat).c_str(), typed, folder, "C.UTF-8");
+  scratch_folder folder;
+  program_run dat = run_on_terminal(program_path(program_edition::dat), typed, folder.path(), "C.UTF-8");
   EXPECT_EQ(dat.status, 0);
   EXPECT_EQ(dat.output, printed(program_edition::dat, ""));
-  EXPECT_EQ(file_bytes(folder + "/singer.dat"),
-            record(2, "一二三四五六七八九", "001") + record(1, "张三", "002"));
+  EXPECT_EQ(file_bytes(folder / "singer.dat"),
+            roster_record(2, "一二三四五六七八九", "001") + roster_record(1, "张三", "002"));
 
-  program_run txt = run_on_terminal(program_path(program_edition::txt).c_str(), typed, folder, "C.UTF-8");
+  program_run txt = run_on_terminal(program_path(program_edition::txt), typed, folder.path(), "C.UTF-8");
   EXPECT_EQ(txt.status, 0);
   EXPECT_EQ(txt.output, printed(program_edition::txt, report_lines));
-  EXPECT_EQ(file_bytes(folder + "/singer.txt"),
+  EXPECT_EQ(file_bytes(folder / "singer.txt"),
             gbk("姓名:一二三四五六七八九 编号:001 名次:2\r\n"
                 "姓名:张三 编号:002 名次:1\r\n"));
 }
 
 TEST_F(Terminal, TheCLocaleGetsTheRawGbkBytes) {
-  std::string folder = make_scratch_folder();
-  program_run txt = run_on_terminal(program_path(program_edition::txt).c_str(), gbk(typed), folder, "C");
+  scratch_folder folder;
+  program_run txt = run_on_terminal(program_path(program_edition::txt), gbk(typed), folder.path(), "C");
   EXPECT_EQ(txt.status, 0);
   EXPECT_EQ(txt.output, gbk(printed(program_edition::txt, report_lines)));
-  EXPECT_EQ(file_bytes(folder + "/singer.txt"),
+  EXPECT_EQ(file_bytes(folder / "singer.txt"),
             gbk("姓名:一二三四五六七八九 编号:001 名次:2\r\n"
                 "姓名:张三 编号:002 名次:1\r\n"));
 }
 
 TEST_F(Terminal, InvalidUtf8TypedAsANameIsTakenAsQuestionMarks) {
-  std::string folder = make_scratch_folder();
+  scratch_folder folder;
   program_run run = run_on_terminal(
-      program_path(program_edition::dat).c_str(), "1 2 \xFF\xFE\xE5 张三 1 2\n4 ???\n4 张三\n7", folder, "C.UTF-8");
+      program_path(program_edition::dat), "1 2 \xFF\xFE\xE5 张三 1 2\n4 ???\n4 张三\n7", folder.path(), "C.UTF-8");
   EXPECT_EQ(run.status, 0);
   std::string p = prompt(program_edition::dat);
   std::string answer = "这位选手的分数是           0.00\n这位选手的编号是";

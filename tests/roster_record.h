@@ -1,0 +1,14 @@
+// The bytes that a binary roster file holds for one singer, for comparing
+// saved files in tests.
+#ifndef TESTS_ROSTER_RECORD_H
+#define TESTS_ROSTER_RECORD_H
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// One 36-byte record: `rank` little-endian, then the GBK of `name_utf8` and
+// `id`, each zero-padded to its field.
+std::string roster_record(std::int32_t rank, std::string_view name_utf8, std::string_view id);
+
+#endif  // TESTS_ROSTER_RECORD_H

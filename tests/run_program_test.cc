@@ -1,0 +1,58 @@
+// The runner itself: whatever a program under test does, the test that runs
+// it ends, says why, and leaves nothing behind.
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+#include <gtest/gtest-spi.h>
+
+#include <string>
+
+#include "tests/run_program.h"
+
+namespace {
+
+bool exists(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0;
+}
+
+// Runs a shell that prints for ever in a scratch folder of its own, which
+// is gone on return; says where that folder was.
+program_run run_endless(std::string& folder_path) {
+  scratch_folder folder;
+  folder_path = folder.path();
+  write_file(folder / "some-file", "bytes");
+  run_options options;
+  options.folder = folder.path();
+  options.output_cap = 1 << 20;
+  options.arguments = {"-c", "while :; do echo endless; done"};
+  return run_program("/bin/sh", "", options);
+}
+
+TEST(Runner, AProgramThatPrintsWithoutEndIsStoppedAtTheCap) {
+  if (windows_programs()) GTEST_SKIP() << "runs a POSIX shell";
+  std::string left_behind;
+  program_run run;
+  EXPECT_NONFATAL_FAILURE(run = run_endless(left_behind),
+                          "printed more than 1048576 bytes and was stopped");
+  EXPECT_TRUE(run.capped);
+  EXPECT_EQ(run.status, 128 + 9);
+  EXPECT_LE(run.output.size(), (std::size_t{1} << 20) + 65536);
+  EXPECT_FALSE(left_behind.empty());
+  EXPECT_FALSE(exists(left_behind)) << left_behind << " was left behind";
+}
+
+TEST(Runner, WhatIsTypedArrivesWholeAndWhatIsPrintedComesBack) {
+  if (windows_programs()) GTEST_SKIP() << "runs a POSIX shell";
+  scratch_folder folder;
+  run_options options;
+  options.folder = folder.path();
+  options.arguments = {"-c", "cat; echo oops >&2; exit 3"};
+  std::string typed(300000, 'x');  // more than a pipe holds at once
+  program_run run = run_program("/bin/sh", typed, options);
+  EXPECT_EQ(run.status, 3);
+  EXPECT_EQ(run.output, typed);
+  EXPECT_EQ(run.errors, "oops\n");
+}
+
+}  // namespace
