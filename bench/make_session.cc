@@ -83,7 +83,9 @@ int main(int argc, char** argv) {
         out += names[s] + (s == 99 ? "\n" : " ");
       }
       for (int s = entered + 1; s <= 99; ++s) {
-        out += "L" + std::to_string(s) + (s == 99 ? "\n" : " ");
+        out += 'L';
+        out += std::to_string(s);
+        out += s == 99 ? '\n' : ' ';
       }
       for (int s = entered + 1; s <= 99; ++s) {
         out += std::to_string(r.below(100)) + "." + std::to_string(r.below(100)) +

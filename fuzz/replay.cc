@@ -16,11 +16,18 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     std::string folder = argv[i];
     std::string name = folder.substr(folder.find_last_of('/') + 1);
+    if (name != "basic" && name != "dat" && name != "txt") {
+      std::fprintf(stderr, "%s: not an edition's folder (basic, dat or txt)\n", folder.c_str());
+      return 2;
+    }
     edition e = name == "basic" ? basic_edition("singer.dat")
                 : name == "dat" ? dat_edition
                                 : txt_edition;
     DIR* dir = opendir(folder.c_str());
-    if (dir == nullptr) continue;
+    if (dir == nullptr) {
+      std::fprintf(stderr, "%s: cannot be read\n", folder.c_str());
+      return 2;
+    }
     while (dirent* entry = readdir(dir)) {
       if (entry->d_name[0] == '.') continue;
       std::ifstream file(folder + "/" + entry->d_name, std::ios::binary);
