@@ -1,0 +1,58 @@
+# Installing the programs and their documentation, and the packages made
+# from that: a .deb from the Linux build, a .zip from the Windows build.
+include(GNUInstallDirs)
+
+install(TARGETS ${singer_programs} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+# The operator's guide is the README's section of that name, as a text file
+# of its own. On Windows it is UTF-8 with a byte-order mark and CR LF line
+# ends, so that Notepad on a Chinese Windows shows it right.
+file(READ ${CMAKE_SOURCE_DIR}/README.md readme)
+string(FIND "${readme}" "\n## 操作说明\n" guide_start)
+if(guide_start LESS 0)
+  message(FATAL_ERROR "README.md has no operator's guide (## 操作说明)")
+endif()
+math(EXPR guide_start "${guide_start} + 1")
+string(SUBSTRING "${readme}" ${guide_start} -1 guide)
+string(FIND "${guide}" "\n## " guide_end)
+if(guide_end GREATER 0)
+  string(SUBSTRING "${guide}" 0 ${guide_end} guide)
+  string(APPEND guide "\n")
+endif()
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/README.md)
+set(guide_file ${CMAKE_BINARY_DIR}/operator-guide.txt)
+if(WIN32)
+  string(REPLACE "\n" "\r\n" guide "${guide}")
+  string(ASCII 239 187 191 byte_order_mark)
+  set(guide "${byte_order_mark}${guide}")
+endif()
+file(WRITE ${guide_file}.new "${guide}")
+file(COPY_FILE ${guide_file}.new ${guide_file} ONLY_IF_DIFFERENT)
+file(REMOVE ${guide_file}.new)
+
+if(WIN32)
+  # The .zip holds the programs and the guide side by side.
+  install(FILES ${guide_file} DESTINATION .)
+else()
+  install(FILES README.md ${guide_file} DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  install(DIRECTORY doc/ DESTINATION ${CMAKE_INSTALL_DOCDIR})
+endif()
+
+set(CPACK_PACKAGE_NAME singer)
+set(CPACK_PACKAGE_VENDOR "Singing competition")
+set(CPACK_PACKAGE_CONTACT "Singing competition maintainers <maintainers@singer.invalid>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
+    "Console programs that run a singing competition, in Simplified Chinese")
+set(CPACK_STRIP_FILES ON)
+if(WIN32)
+  set(CPACK_GENERATOR ZIP)
+  set(CPACK_PACKAGE_FILE_NAME singer-${PROJECT_VERSION}-windows-x64)
+else()
+  set(CPACK_GENERATOR DEB)
+  set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+  set(CPACK_DEBIAN_PACKAGE_SECTION games)
+  # The dependencies are read off the programs themselves.
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+endif()
+include(CPack)
