@@ -1,6 +1,7 @@
 // Reading files on POSIX systems, through the file descriptors themselves.
 #include <errno.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "rosterfiles/file_reader.h"
@@ -14,8 +15,14 @@ class posix_file_reader final : public file_reader {
     do {
       fd = ::open(path, O_RDONLY | O_CLOEXEC);
     } while (fd < 0 && errno == EINTR);
-    if (fd >= 0) return fd;
-    return errno == ENOENT ? missing : unopenable;
+    if (fd < 0) return errno == ENOENT ? missing : unopenable;
+    // A folder opens, but holds no bytes to read.
+    struct stat status;
+    if (fstat(fd, &status) != 0 || S_ISDIR(status.st_mode)) {
+      ::close(fd);
+      return unopenable;
+    }
+    return fd;
   }
 
   long long read(int file, char* buffer, std::size_t capacity) override {
