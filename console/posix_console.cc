@@ -1,11 +1,14 @@
-// Standard input and output on POSIX systems, through the file descriptors
-// themselves: one read per block of input, one write per flush. On a
-// terminal whose locale is not GBK (UTF-8 above all), both are converted.
+// Standard input, output and error on POSIX systems, through the file
+// descriptors themselves: one read per block of input, one write per flush.
+// On a terminal whose locale is not GBK (UTF-8 above all), all are converted.
 #include <errno.h>
 #include <langinfo.h>
 #include <locale.h>
 #include <signal.h>
 #include <unistd.h>
+
+#include <cstring>
+#include <memory>
 
 #include "console/converting_streams.h"
 #include "console/standard_console.h"
@@ -25,14 +28,14 @@ class descriptor_source final : public byte_source {
 
 class descriptor_sink final : public byte_sink {
  public:
-  descriptor_sink() {
+  explicit descriptor_sink(int fd = STDOUT_FILENO) : fd_(fd) {
     // A closed pipe must fail the write, not kill the program.
     signal(SIGPIPE, SIG_IGN);
   }
 
   bool write(const char* data, std::size_t size) override {
     while (size > 0) {
-      ssize_t put = ::write(STDOUT_FILENO, data, size);
+      ssize_t put = ::write(fd_, data, size);
       if (put < 0 && errno == EINTR) continue;
       if (put <= 0) return false;
       data += put;
@@ -40,6 +43,24 @@ class descriptor_sink final : public byte_sink {
     }
     return true;
   }
+
+ private:
+  int fd_;
+};
+
+// Hands out one text's bytes.
+class text_source final : public byte_source {
+ public:
+  explicit text_source(std::string_view text) : text_(text) {}
+  std::size_t read(char* buffer, std::size_t capacity) override {
+    std::size_t size = text_.size() < capacity ? text_.size() : capacity;
+    std::memcpy(buffer, text_.data(), size);
+    text_.remove_prefix(size);
+    return size;
+  }
+
+ private:
+  std::string_view text_;
 };
 
 // The console's encoding, from the locale (LC_CTYPE from the
@@ -72,4 +93,24 @@ byte_sink& standard_output() {
   if (codeset == nullptr) return sink;
   static converting_sink converting(sink, codeset);
   return converting.ready() ? static_cast<byte_sink&>(converting) : sink;
+}
+
+byte_sink& standard_error() {
+  static descriptor_sink sink(STDERR_FILENO);
+  const char* codeset = console_codeset();
+  if (codeset == nullptr) return sink;
+  static converting_sink converting(sink, codeset);
+  return converting.ready() ? static_cast<byte_sink&>(converting) : sink;
+}
+
+std::string gbk_from_command_line(std::string_view text) {
+  const char* codeset = console_codeset();
+  if (codeset == nullptr) return std::string(text);
+  text_source from(text);
+  auto converting = std::make_unique<converting_source>(from, codeset);
+  if (!converting->ready()) return std::string(text);
+  std::string gbk;
+  char piece[256];
+  while (std::size_t got = converting->read(piece, sizeof piece)) gbk.append(piece, got);
+  return gbk;
 }

@@ -1,10 +1,19 @@
-// The process's own console: standard input and standard output.
+// The process's own console: standard input, output and error.
 #ifndef CONSOLE_STANDARD_CONSOLE_H
 #define CONSOLE_STANDARD_CONSOLE_H
+
+#include <string>
+#include <string_view>
 
 #include "console/byte_streams.h"
 
 byte_source& standard_input();
 byte_sink& standard_output();
+byte_sink& standard_error();
+
+// A command-line argument (a file name, say), given in the platform's
+// encoding for the command line, as GBK (GB18030) bytes: what prints it
+// right on this console.
+std::string gbk_from_command_line(std::string_view text);
 
 #endif  // CONSOLE_STANDARD_CONSOLE_H

@@ -1,4 +1,4 @@
-// Standard input and output on Windows. Bytes are read and written with
+// Standard input, output and error on Windows. Bytes are read and written with
 // ReadFile and WriteFile, one call per block; every line feed printed goes
 // out as CR LF, as a text-mode stream writes it. When a stream is a real
 // console, its code page is set to 936 (GBK) for the run and restored when
@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <cstdlib>
+#include <memory>
 
 #include "console/standard_console.h"
 
@@ -67,6 +68,8 @@ class handle_source final : public byte_source {
 
 class handle_sink final : public byte_sink {
  public:
+  explicit handle_sink(DWORD which = STD_OUTPUT_HANDLE) : which_(which) {}
+
   bool write(const char* data, std::size_t size) override {
     // LF becomes CR LF; the rest goes as it is.
     std::size_t used = 0;
@@ -83,7 +86,7 @@ class handle_sink final : public byte_sink {
     const char* at = lines_;
     while (used > 0) {
       DWORD written = 0;
-      if (!WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), at, static_cast<DWORD>(used),
+      if (!WriteFile(GetStdHandle(which_), at, static_cast<DWORD>(used),
                      &written, nullptr) ||
           written == 0) {
         return false;
@@ -97,6 +100,7 @@ class handle_sink final : public byte_sink {
   // A whole flush of the output, each LF grown to CR LF: one write in is
   // one write out.
   char lines_[2 * 1024 * 1024];
+  DWORD which_;
 };
 
 }  // namespace
@@ -111,4 +115,32 @@ byte_sink& standard_output() {
   use_gbk_on_consoles();
   static handle_sink sink;
   return sink;
+}
+
+byte_sink& standard_error() {
+  use_gbk_on_consoles();
+  static handle_sink sink(STD_ERROR_HANDLE);
+  return sink;
+}
+
+std::string gbk_from_command_line(std::string_view text) {
+  // The C runtime gives the command line in the ANSI code page.
+  constexpr UINT gb18030_code_page = 54936;
+  UINT page = GetACP();
+  if (page == gbk_code_page || page == gb18030_code_page || text.empty() ||
+      text.size() > 0x100000) {
+    return std::string(text);
+  }
+  int size = static_cast<int>(text.size());
+  int wide_size = MultiByteToWideChar(page, 0, text.data(), size, nullptr, 0);
+  if (wide_size <= 0) return std::string(text);
+  auto wide = std::make_unique<wchar_t[]>(static_cast<std::size_t>(wide_size));
+  MultiByteToWideChar(page, 0, text.data(), size, wide.get(), wide_size);
+  int gbk_size = WideCharToMultiByte(gb18030_code_page, 0, wide.get(), wide_size, nullptr, 0,
+                                     nullptr, nullptr);
+  if (gbk_size <= 0) return std::string(text);
+  std::string gbk(static_cast<std::size_t>(gbk_size), '\0');
+  WideCharToMultiByte(gb18030_code_page, 0, wide.get(), wide_size, gbk.data(), gbk_size,
+                      nullptr, nullptr);
+  return gbk;
 }

@@ -1,6 +1,7 @@
 // Runs saved fuzz inputs (the seed sessions and every finding kept as a
-// regression case) through the session checks, one edition per folder:
-//   fuzz_replay DIR...   where each DIR ends in basic, dat or txt.
+// regression case) through the session checks, one edition per folder, and
+// saved files through singer_show's reading checks:
+//   fuzz_replay DIR...   where each DIR ends in basic, dat, txt or show.
 #include <dirent.h>
 
 #include <cstdio>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/reading_check.h"
 #include "fuzz/session_check.h"
 
 int main(int argc, char** argv) {
@@ -16,8 +18,9 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     std::string folder = argv[i];
     std::string name = folder.substr(folder.find_last_of('/') + 1);
-    if (name != "basic" && name != "dat" && name != "txt") {
-      std::fprintf(stderr, "%s: not an edition's folder (basic, dat or txt)\n", folder.c_str());
+    if (name != "basic" && name != "dat" && name != "txt" && name != "show") {
+      std::fprintf(stderr, "%s: not a folder of fuzz inputs (basic, dat, txt or show)\n",
+                   folder.c_str());
       return 2;
     }
     edition e = name == "basic" ? basic_edition("singer.dat")
@@ -33,7 +36,11 @@ int main(int argc, char** argv) {
       std::ifstream file(folder + "/" + entry->d_name, std::ios::binary);
       std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(file)),
                                        std::istreambuf_iterator<char>());
-      check_session(e, bytes.data(), bytes.size());
+      if (name == "show") {
+        check_roster_reading(bytes.data(), bytes.size());
+      } else {
+        check_session(e, bytes.data(), bytes.size());
+      }
       ++replayed;
     }
     closedir(dir);

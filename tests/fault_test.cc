@@ -30,6 +30,7 @@ std::string session(pe e) {
 }
 
 TEST(Faults, TheEndOfInputAtEveryByteEndsTheProgramCleanly) {
+  basic_save_turn turn;  // basic saves into the folder other tests use
   for (pe e : {pe::basic, pe::dat, pe::txt}) {
     std::string typed = session(e);
     scratch_folder folder;

@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -40,6 +41,26 @@ std::string program_path(program_edition e) {
   int i = static_cast<int>(e);
   if (!windows_programs()) return native[i];
   return std::string(std::getenv("SINGER_WINDOWS_PROGRAMS")) + "/" + names[i] + ".exe";
+}
+
+std::string show_program_path() {
+  if (!windows_programs()) return SINGER_SHOW_PATH;
+  return std::string(std::getenv("SINGER_WINDOWS_PROGRAMS")) + "/singer_show.exe";
+}
+
+basic_save_turn::basic_save_turn() {
+#ifdef SINGER_TEST_SCRATCH
+  std::string base = SINGER_TEST_SCRATCH;
+#else
+  std::string base = "/tmp";
+#endif
+  mkdir(base.c_str(), 0755);
+  fd_ = open((base + "/basic-save.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (fd_ < 0 || flock(fd_, LOCK_EX) != 0) ADD_FAILURE() << "cannot lock " << base;
+}
+
+basic_save_turn::~basic_save_turn() {
+  if (fd_ >= 0) close(fd_);  // and the lock goes with it
 }
 
 std::string as_printed(const std::string& text) {

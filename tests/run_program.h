@@ -75,6 +75,22 @@ std::string wine_drive_c();
 // The program under test for an edition.
 std::string program_path(program_edition e);
 
+// singer_show, of the build under test.
+std::string show_program_path();
+
+// Held while a test uses singer_basic's save path, which tests that run
+// side by side share: they take turns.
+class basic_save_turn {
+ public:
+  basic_save_turn();
+  ~basic_save_turn();
+  basic_save_turn(const basic_save_turn&) = delete;
+  basic_save_turn& operator=(const basic_save_turn&) = delete;
+
+ private:
+  int fd_;
+};
+
 // `text` as it reaches standard output: on Windows every line feed
 // printed goes out as CR LF.
 std::string as_printed(const std::string& text);

@@ -102,7 +102,7 @@ TEST_F(Save, ATargetThatIsAFolderIsLeftAsItWas) {
 
 // singer_basic saves at the root of the file system (under Wine, in drive
 // C of the Wine prefix); the native tests use a build of it that saves
-// into BASIC_SAVE_FOLDER instead. This is the one test that saves there.
+// into BASIC_SAVE_FOLDER instead. The tests that save there take turns.
 TEST(BasicSave, KeyFiveSavesAndAMissingFolderCannotBeOpened) {
   bool windows = windows_programs();
   std::string folder =
@@ -110,6 +110,7 @@ TEST(BasicSave, KeyFiveSavesAndAMissingFolderCannotBeOpened) {
   std::string program =
       windows ? program_path(program_edition::basic) : SINGER_BASIC_TEST_PATH;
   std::string path = folder + "/singer.dat";
+  basic_save_turn turn;
   scratch_folder cwd;
   mkdir(folder.c_str(), 0755);
   unlink(path.c_str());

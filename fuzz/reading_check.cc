@@ -1,0 +1,172 @@
+#include "fuzz/reading_check.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "rosterfiles/roster_reader.h"
+#include "rosterfiles/roster_file.h"
+#include "show/place_order.h"
+#include "show/place_text.h"
+#include "show/roster_csv.h"
+#include "show/roster_table.h"
+#include "show/show_program.h"
+#include "tests/fakes.h"
+
+namespace {
+
+void require(bool holds, const char* what) {
+  if (holds) return;
+  std::fprintf(stderr, "broken invariant: %s\n", what);
+  std::abort();
+}
+
+bool has_space(std::string_view text) {
+  for (char byte : text) {
+    if (byte == ' ' || (byte >= '\t' && byte <= '\r')) return true;
+  }
+  return false;
+}
+
+// The bytes the programs would save for `singers`, in the format read.
+std::string saved_again(const roster_reading& reading) {
+  std::string bytes;
+  for (const singer& one : reading.singers) {
+    std::string_view name = field_text(one.name, name_width);
+    std::string_view id = field_text(one.id, id_width);
+    if (reading.format == roster_format::binary_file) {
+      std::uint32_t bits = static_cast<std::uint32_t>(one.rank);
+      for (int i = 0; i < 4; ++i) bytes += static_cast<char>((bits >> (8 * i)) & 0xFF);
+      bytes += std::string(name) + std::string(name_width - name.size(), '\0');
+      bytes += std::string(id) + std::string(id_width - id.size(), '\0');
+    } else {
+      // 姓名:<name> 编号:<id> 名次:<place>, GBK, CR LF.
+      bytes += "\xD0\xD5\xC3\xFB:" + std::string(name) + " \xB1\xE0\xBA\xC5:" +
+               std::string(id) + " \xC3\xFB\xB4\xCE:" + std::to_string(one.rank) + "\r\n";
+    }
+  }
+  return bytes;
+}
+
+// `bytes` with every byte after a field's first NUL made zero: what carries
+// meaning in a binary roster file.
+std::string meaning_of_binary(std::string bytes) {
+  for (std::size_t record = 0; record + record_size <= bytes.size(); record += record_size) {
+    for (auto [start, width] : {std::pair{record + 4, name_width},
+                                std::pair{record + 4 + name_width, id_width}}) {
+      std::size_t nul = bytes.find('\0', start);
+      if (nul >= start + width) continue;
+      std::memset(bytes.data() + nul, 0, start + width - nul);
+    }
+  }
+  return bytes;
+}
+
+// The rows of RFC 4180 CSV with CR LF line ends, each split into fields.
+std::vector<std::vector<std::string>> parse_csv(std::string_view csv) {
+  std::vector<std::vector<std::string>> rows(1, std::vector<std::string>(1));
+  std::size_t at = 0;
+  while (at < csv.size()) {
+    std::string& field = rows.back().back();
+    if (csv[at] == '"') {
+      require(field.empty(), "a quote opens a CSV field");
+      for (++at;; ++at) {
+        require(at < csv.size(), "a quoted CSV field is closed");
+        if (csv[at] == '"') {
+          if (at + 1 < csv.size() && csv[at + 1] == '"') {
+            field += '"';
+            ++at;
+          } else {
+            ++at;
+            break;
+          }
+        } else {
+          field += csv[at];
+        }
+      }
+    } else if (csv[at] == ',') {
+      rows.back().emplace_back();
+      ++at;
+    } else if (csv.substr(at, 2) == "\r\n") {
+      rows.emplace_back(1);
+      at += 2;
+    } else {
+      require(csv[at] != '\r' && csv[at] != '\n', "no line break outside quotes but CR LF");
+      field += csv[at++];
+    }
+  }
+  require(rows.back().size() == 1 && rows.back()[0].empty(), "the CSV ends in CR LF");
+  rows.pop_back();
+  return rows;
+}
+
+}  // namespace
+
+void check_roster_reading(const unsigned char* data, std::size_t size) {
+  std::string bytes(reinterpret_cast<const char*>(data), size);
+  roster_reading reading = read_roster(bytes);
+  require((reading.format == roster_format::text_report) == looks_like_report(bytes),
+          "the format is told by the first bytes");
+
+  // singer_show itself: status 1 with a message and no output on a fault,
+  // else status 0 with output and no message.
+  memory_file_reader files;
+  files.files["f"] = bytes;
+  files.chunk = size > 0 ? 1 + data[0] % 64 : 1;
+  memory_sink out, errors;
+  show_console console{out, errors};
+  int status = show_roster({"--csv", "f"}, console, files);
+  require(files.open_files == 0, "the file is closed");
+
+  if (reading.fault != roster_fault::none) {
+    require(reading.singers.empty(), "a damaged file gives no singers");
+    require(reading.at > 0 || reading.fault == roster_fault::size_not_whole_records,
+            "a fault names its record or line");
+    require(status == 1 && out.bytes.empty() && !errors.bytes.empty(),
+            "a damaged file is an error, with nothing shown");
+    return;
+  }
+  require(status == 0 && errors.bytes.empty(), "a good file is shown without error");
+
+  std::size_t count = reading.singers.size();
+  for (const singer& one : reading.singers) {
+    require(std::memchr(one.name, '\0', name_width) != nullptr, "a name ends within its field");
+    require(std::memchr(one.id, '\0', id_width) != nullptr, "an id ends within its field");
+    require(!has_space(field_text(one.name, name_width)), "no white space in a name");
+    require(!has_space(field_text(one.id, id_width)), "no white space in an id");
+    require(one.rank >= 0 && static_cast<std::size_t>(one.rank) <= count,
+            "a place is within 0 and the count");
+  }
+  if (reading.format == roster_format::binary_file) {
+    require(saved_again(reading) == meaning_of_binary(bytes),
+            "a binary file is what the programs would save for what was read");
+  } else {
+    require(saved_again(reading) == bytes, "a report is what the programs would save");
+  }
+
+  // The CSV holds every singer in place order, each field as read.
+  std::vector<const singer*> order = in_place_order(reading.singers);
+  std::vector<std::vector<std::string>> rows = parse_csv(out.bytes);
+  require(out.bytes == roster_csv(reading.singers), "singer_show prints the CSV");
+  require(rows.size() == count + 1, "one CSV row per singer, after the header");
+  for (std::size_t i = 0; i < count; ++i) {
+    const singer& one = *order[i];
+    require(rows[i + 1] == std::vector<std::string>{place_text(one),
+                                                    std::string(field_text(one.name, name_width)),
+                                                    std::string(field_text(one.id, id_width))},
+            "a CSV row holds the singer's place, name and id");
+    if (i > 0) {
+      int before = order[i - 1]->rank, now = one.rank;
+      require(now == 0 ? true : before != 0 && before <= now, "rows are in place order");
+      require(before != now || order[i - 1] < order[i], "ties stay in file order");
+    }
+  }
+
+  std::string table = roster_table(reading.singers);
+  std::size_t lines = 0;
+  for (char byte : table) lines += byte == '\n';
+  require(lines == count + 2, "the table has a header, a row per singer and the count");
+}

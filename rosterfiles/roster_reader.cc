@@ -1,0 +1,169 @@
+#include "rosterfiles/roster_reader.h"
+
+#include <cstdint>
+#include <cstring>
+
+#include "rosterfiles/roster_file.h"
+
+namespace {
+
+// The report's labels as the file holds them, GBK in every build: 姓名:
+// (name), 编号: (number) and 名次: (place), the last two after a blank.
+constexpr std::string_view name_label = "\xD0\xD5\xC3\xFB:";
+constexpr std::string_view id_label = " \xB1\xE0\xBA\xC5:";
+constexpr std::string_view place_label = " \xC3\xFB\xB4\xCE:";
+
+// The white space that ends a typed answer, which no saved name or id can
+// hold: blank, tab, LF, VT, FF, CR.
+bool is_space_byte(char byte) { return byte == ' ' || (byte >= '\t' && byte <= '\r'); }
+
+bool has_space(std::string_view text) {
+  for (char byte : text) {
+    if (is_space_byte(byte)) return true;
+  }
+  return false;
+}
+
+roster_reading fault_at(roster_format format, roster_fault fault, std::size_t at,
+                        long long value = 0) {
+  roster_reading reading;
+  reading.format = format;
+  reading.fault = fault;
+  reading.at = at;
+  reading.value = value;
+  return reading;
+}
+
+// The place must be one a ranking of `count` singers gives, or 0 (saved
+// before the first ranking).
+roster_fault place_fault(long long place, std::size_t count) {
+  if (place < 0) return roster_fault::place_negative;
+  if (static_cast<unsigned long long>(place) > count) return roster_fault::place_beyond_count;
+  return roster_fault::none;
+}
+
+roster_reading read_binary(std::string_view bytes) {
+  const roster_format format = roster_format::binary_file;
+  if (bytes.size() % record_size != 0) {
+    return fault_at(format, roster_fault::size_not_whole_records, 0,
+                    static_cast<long long>(bytes.size()));
+  }
+  std::size_t count = bytes.size() / record_size;
+  roster_reading reading;
+  reading.format = format;
+  reading.singers.reserve(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    const char* record = bytes.data() + i * record_size;
+    std::size_t at = i + 1;
+    singer one;
+    std::memcpy(one.name, record + 4, name_width);
+    std::memcpy(one.id, record + 4 + name_width, id_width);
+    if (std::memchr(one.name, '\0', name_width) == nullptr) {
+      return fault_at(format, roster_fault::name_without_nul, at);
+    }
+    if (std::memchr(one.id, '\0', id_width) == nullptr) {
+      return fault_at(format, roster_fault::id_without_nul, at);
+    }
+    if (has_space(field_text(one.name, name_width))) {
+      return fault_at(format, roster_fault::name_with_space, at);
+    }
+    if (has_space(field_text(one.id, id_width))) {
+      return fault_at(format, roster_fault::id_with_space, at);
+    }
+    std::uint32_t bits = 0;
+    for (int byte = 3; byte >= 0; --byte) {
+      bits = (bits << 8) | static_cast<unsigned char>(record[byte]);
+    }
+    one.rank = static_cast<std::int32_t>(bits);
+    if (roster_fault f = place_fault(one.rank, count); f != roster_fault::none) {
+      return fault_at(format, f, at, one.rank);
+    }
+    reading.singers.push_back(one);
+  }
+  return reading;
+}
+
+// Takes `prefix` off the front of `text`, if it is there.
+bool take(std::string_view& text, std::string_view prefix) {
+  if (text.substr(0, prefix.size()) != prefix) return false;
+  text.remove_prefix(prefix.size());
+  return true;
+}
+
+// Takes the word (no white space, no NUL) at the front of `text`.
+std::string_view take_word(std::string_view& text) {
+  std::size_t size = 0;
+  while (size < text.size() && !is_space_byte(text[size]) && text[size] != '\0') ++size;
+  std::string_view word = text.substr(0, size);
+  text.remove_prefix(size);
+  return word;
+}
+
+// Reads `text` as "%d" prints a 32-bit integer: "0", or digits without a
+// leading zero, with a minus sign before them if negative.
+bool read_place(std::string_view text, long long& place) {
+  bool negative = take(text, "-");
+  if (text.empty() || text.size() > 10 || (text[0] == '0' && (negative || text.size() > 1))) {
+    return false;
+  }
+  long long value = 0;
+  for (char digit : text) {
+    if (digit < '0' || digit > '9') return false;
+    value = value * 10 + (digit - '0');  // ten digits at most: no overflow
+  }
+  place = negative ? -value : value;
+  return place >= INT32_MIN && place <= INT32_MAX;
+}
+
+roster_reading read_report(std::string_view bytes) {
+  const roster_format format = roster_format::text_report;
+  std::size_t count = 0;
+  for (char byte : bytes) count += byte == '\n';
+  if (!bytes.empty() && bytes.back() != '\n') ++count;
+
+  roster_reading reading;
+  reading.format = format;
+  reading.singers.reserve(count);
+  std::size_t at = 0;
+  while (!bytes.empty()) {
+    ++at;
+    std::size_t end = bytes.find('\n');
+    if (end == std::string_view::npos || end == 0 || bytes[end - 1] != '\r') {
+      return fault_at(format, roster_fault::line_without_crlf, at);
+    }
+    std::string_view line = bytes.substr(0, end - 1);
+    bytes.remove_prefix(end + 1);
+
+    if (!take(line, name_label)) return fault_at(format, roster_fault::line_misshapen, at);
+    std::string_view name = take_word(line);
+    if (!take(line, id_label)) return fault_at(format, roster_fault::line_misshapen, at);
+    std::string_view id = take_word(line);
+    long long place = 0;
+    if (!take(line, place_label) || !read_place(line, place)) {
+      return fault_at(format, roster_fault::line_misshapen, at);
+    }
+    singer one{};
+    if (!store_word(one.name, name_width, name)) {
+      return fault_at(format, roster_fault::name_too_long, at);
+    }
+    if (!store_word(one.id, id_width, id)) {
+      return fault_at(format, roster_fault::id_too_long, at);
+    }
+    if (roster_fault f = place_fault(place, count); f != roster_fault::none) {
+      return fault_at(format, f, at, place);
+    }
+    one.rank = static_cast<std::int32_t>(place);
+    reading.singers.push_back(one);
+  }
+  return reading;
+}
+
+}  // namespace
+
+bool looks_like_report(std::string_view bytes) {
+  return bytes.substr(0, name_label.size()) == name_label;
+}
+
+roster_reading read_roster(std::string_view bytes) {
+  return looks_like_report(bytes) ? read_report(bytes) : read_binary(bytes);
+}

@@ -1,0 +1,169 @@
+#include "rosterfiles/roster_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "rosterfiles/roster_file.h"
+#include "rosterfiles/roster_report.h"
+#include "tests/gbk.h"
+#include "tests/roster_record.h"
+
+namespace {
+
+std::string name_of(const singer& one) { return std::string(field_text(one.name, name_width)); }
+std::string id_of(const singer& one) { return std::string(field_text(one.id, id_width)); }
+
+TEST(RosterReader, ReadsBothFormatsOfTheSameTwoSingers) {
+  std::string binary = roster_record(1, "Alice", "001") + roster_record(2, "张三", "002");
+  std::string report = gbk("姓名:Alice 编号:001 名次:1\r\n姓名:张三 编号:002 名次:2\r\n");
+  for (roster_format format : {roster_format::binary_file, roster_format::text_report}) {
+    bool is_report = format == roster_format::text_report;
+    EXPECT_EQ(looks_like_report(is_report ? report : binary), is_report);
+    roster_reading reading = read_roster(is_report ? report : binary);
+    ASSERT_EQ(reading.fault, roster_fault::none);
+    EXPECT_EQ(reading.format, format);
+    ASSERT_EQ(reading.singers.size(), 2u);
+    EXPECT_EQ(reading.singers[0].rank, 1);
+    EXPECT_EQ(name_of(reading.singers[0]), "Alice");
+    EXPECT_EQ(id_of(reading.singers[0]), "001");
+    EXPECT_EQ(reading.singers[1].rank, 2);
+    EXPECT_EQ(name_of(reading.singers[1]), gbk("张三"));
+    EXPECT_EQ(id_of(reading.singers[1]), "002");
+  }
+}
+
+TEST(RosterReader, AnEmptyFileIsARosterOfNoSingers) {
+  roster_reading reading = read_roster("");
+  EXPECT_EQ(reading.fault, roster_fault::none);
+  EXPECT_EQ(reading.format, roster_format::binary_file);
+  EXPECT_TRUE(reading.singers.empty());
+}
+
+// Every name and id a program can hold, written by the programs' own
+// encoders, reads back as it was.
+TEST(RosterReader, WhatTheProgramsWriteReadsBackAsItWas) {
+  roster r{};
+  const std::string names[] = {gbk("一二三四五六七八九") + "X", "", "A,\"B", gbk("姓名:"),
+                               "\x81\x30\x81\x30", "\x01\xFF"};
+  const std::string ids[] = {std::string(11, '9'), "", "\"", gbk("编号:"), "-", "0"};
+  const int ranks[] = {6, 0, 1, 1, 3, 6};
+  const int count = 6;
+  for (int slot = 1; slot <= count; ++slot) {
+    ASSERT_TRUE(store_word(r.singers[slot].name, name_width, names[slot - 1]));
+    ASSERT_TRUE(store_word(r.singers[slot].id, id_width, ids[slot - 1]));
+    r.singers[slot].rank = ranks[slot - 1];
+  }
+  char binary[roster_file_capacity];
+  std::string report;
+  for (int slot = 1; slot <= count; ++slot) {
+    char line[report_line_capacity];
+    report.append(line, format_report_line(r, slot, line));
+    report += "\r\n";
+  }
+  for (std::string bytes : {std::string(binary, encode_roster_file(r, count, binary)), report}) {
+    roster_reading reading = read_roster(bytes);
+    ASSERT_EQ(reading.fault, roster_fault::none) << "at " << reading.at;
+    ASSERT_EQ(reading.singers.size(), static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+      EXPECT_EQ(name_of(reading.singers[i]), names[i]);
+      EXPECT_EQ(id_of(reading.singers[i]), ids[i]);
+      EXPECT_EQ(reading.singers[i].rank, ranks[i]);
+    }
+  }
+}
+
+TEST(RosterReader, BytesAfterAFieldsNulCarryNoMeaning) {
+  std::string bytes = roster_record(1, "Alice", "001");
+  bytes[4 + 6] = 'x';
+  bytes[35] = '\xFF';
+  roster_reading reading = read_roster(bytes);
+  ASSERT_EQ(reading.fault, roster_fault::none);
+  EXPECT_EQ(name_of(reading.singers[0]), "Alice");
+  EXPECT_EQ(id_of(reading.singers[0]), "001");
+}
+
+// A record whose name field is `name`, unpadded and unchecked.
+std::string raw_record(std::string name, std::string id, char rank = 0) {
+  name.resize(name_width, '\0');
+  id.resize(id_width, '\0');
+  return std::string(1, rank) + std::string(3, '\0') + name + id;
+}
+
+struct damage {
+  const char* what;
+  std::string bytes;
+  roster_format format;
+  roster_fault fault;
+  std::size_t at;
+  long long value;
+};
+
+TEST(RosterReader, NamesTheFirstDamageInAFile) {
+  using rf = roster_fault;
+  const roster_format bin = roster_format::binary_file;
+  const roster_format txt = roster_format::text_report;
+  std::string good = roster_record(1, "A", "1");
+  std::string line = gbk("姓名:A 编号:1 名次:1\r\n");
+  auto report = [](const char* text) { return gbk(text); };
+  const damage cases[] = {
+      {"one byte more", good + "x", bin, rf::size_not_whole_records, 0, 37},
+      {"one byte less", good.substr(1), bin, rf::size_not_whole_records, 0, 35},
+      {"a report line broken at its start", "x" + line, bin, rf::size_not_whole_records, 0,
+       static_cast<long long>(line.size() + 1)},
+      {"a name filling its field", good + raw_record(std::string(20, 'A'), "2"), bin,
+       rf::name_without_nul, 2, 0},
+      {"an id filling its field", raw_record("A", std::string(12, '1')), bin,
+       rf::id_without_nul, 1, 0},
+      {"a name with a blank", raw_record("A B", "1"), bin, rf::name_with_space, 1, 0},
+      {"a name with a line feed", raw_record("A\n", "1"), bin, rf::name_with_space, 1, 0},
+      {"an id with a tab", raw_record("A", "1\t2"), bin, rf::id_with_space, 1, 0},
+      {"a negative place", good + roster_record(-1, "B", "2"), bin, rf::place_negative, 2, -1},
+      {"the lowest place", roster_record(INT32_MIN, "B", "2"), bin, rf::place_negative, 1,
+       INT32_MIN},
+      {"a place past the count", good + roster_record(3, "B", "2"), bin,
+       rf::place_beyond_count, 2, 3},
+      {"no line end", report("姓名:A 编号:1 名次:1"), txt, rf::line_without_crlf, 1, 0},
+      {"a line feed alone", line + report("姓名:B 编号:2 名次:1\n"), txt,
+       rf::line_without_crlf, 2, 0},
+      {"an empty line", line + "\r\n" + line, txt, rf::line_misshapen, 2, 0},
+      {"an empty line at the end", line + "\r\n", txt, rf::line_misshapen, 2, 0},
+      {"a wrong label", line + report("姓名:B 编码:2 名次:1\r\n"), txt, rf::line_misshapen, 2, 0},
+      {"two blanks", report("姓名:A  编号:1 名次:1\r\n"), txt, rf::line_misshapen, 1, 0},
+      {"a CR inside", report("姓名:A\r 编号:1 名次:1\r\n"), txt, rf::line_misshapen, 1, 0},
+      {"a NUL in the name", report("姓名:A") + '\0' + report(" 编号:1 名次:1\r\n"), txt,
+       rf::line_misshapen, 1, 0},
+      {"something after the place", report("姓名:A 编号:1 名次:1 \r\n"), txt,
+       rf::line_misshapen, 1, 0},
+      {"no place", report("姓名:A 编号:1 名次:\r\n"), txt, rf::line_misshapen, 1, 0},
+      {"a plus sign", report("姓名:A 编号:1 名次:+1\r\n"), txt, rf::line_misshapen, 1, 0},
+      {"a leading zero", report("姓名:A 编号:1 名次:01\r\n"), txt, rf::line_misshapen, 1, 0},
+      {"minus zero", report("姓名:A 编号:1 名次:-0\r\n"), txt, rf::line_misshapen, 1, 0},
+      {"a letter in the place", report("姓名:A 编号:1 名次:1a\r\n"), txt, rf::line_misshapen, 1,
+       0},
+      {"past 32 bits", report("姓名:A 编号:1 名次:2147483648\r\n"), txt, rf::line_misshapen, 1,
+       0},
+      {"eleven digits", report("姓名:A 编号:1 名次:10000000000\r\n"), txt, rf::line_misshapen,
+       1, 0},
+      {"a name of 20 bytes", report("姓名:一二三四五六七八九十 编号:1 名次:1\r\n"), txt,
+       rf::name_too_long, 1, 0},
+      {"an id of 12 bytes", report("姓名:A 编号:123456789012 名次:1\r\n"), txt,
+       rf::id_too_long, 1, 0},
+      {"a negative place", line + report("姓名:B 编号:2 名次:-2\r\n"), txt, rf::place_negative,
+       2, -2},
+      {"a place past the count", line + report("姓名:B 编号:2 名次:3\r\n"), txt,
+       rf::place_beyond_count, 2, 3},
+      {"records after a report line", line + good, txt, rf::line_without_crlf, 2, 0},
+  };
+  for (const damage& c : cases) {
+    SCOPED_TRACE(c.what);
+    roster_reading reading = read_roster(c.bytes);
+    EXPECT_EQ(reading.format, c.format);
+    EXPECT_EQ(reading.fault, c.fault);
+    EXPECT_EQ(reading.at, c.at);
+    EXPECT_EQ(reading.value, c.value);
+    EXPECT_TRUE(reading.singers.empty());
+  }
+}
+
+}  // namespace

@@ -1,0 +1,38 @@
+#include "show/roster_csv.h"
+
+#include "show/place_order.h"
+#include "show/place_text.h"
+
+namespace {
+
+// A field that holds a comma, a quote or a line break goes in quotes, each
+// quote in it doubled. Byte by byte is safe on GBK and GB18030: no byte of
+// a character of two or four bytes is any of these.
+void put_field(std::string& out, std::string_view field) {
+  if (field.find_first_of(",\"\r\n") == std::string_view::npos) {
+    out += field;
+    return;
+  }
+  out += '"';
+  for (char byte : field) {
+    if (byte == '"') out += '"';
+    out += byte;
+  }
+  out += '"';
+}
+
+}  // namespace
+
+std::string roster_csv(const std::vector<singer>& singers, std::string_view line_end) {
+  std::string out = "名次,姓名,编号";
+  out += line_end;
+  for (const singer* one : in_place_order(singers)) {
+    put_field(out, place_text(*one));
+    out += ',';
+    put_field(out, field_text(one->name, name_width));
+    out += ',';
+    put_field(out, field_text(one->id, id_width));
+    out += line_end;
+  }
+  return out;
+}

@@ -1,0 +1,17 @@
+// A saved roster as CSV (RFC 4180) for a spreadsheet: the header row
+// 名次,姓名,编号, then one row per singer in place order, as in the table.
+// GBK bytes, as the table.
+#ifndef SHOW_ROSTER_CSV_H
+#define SHOW_ROSTER_CSV_H
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "contest/roster.h"
+
+// Each row ends in `line_end`: CR LF, or a line feed where the console
+// itself writes each line feed as CR LF.
+std::string roster_csv(const std::vector<singer>& singers, std::string_view line_end = "\r\n");
+
+#endif  // SHOW_ROSTER_CSV_H

@@ -1,0 +1,54 @@
+#include "show/roster_csv.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/gbk.h"
+
+namespace {
+
+singer saved(int rank, const std::string& name, const std::string& id) {
+  singer one{};
+  one.rank = rank;
+  store_word(one.name, name_width, name);
+  store_word(one.id, id_width, id);
+  return one;
+}
+
+TEST(RosterCsv, OneCrLfRowPerSingerInPlaceOrder) {
+  std::vector<singer> singers = {saved(2, "Alice", "001"), saved(0, gbk("李四"), "004"),
+                                 saved(1, gbk("张三"), "002"), saved(2, "Bob", "003")};
+  EXPECT_EQ(roster_csv(singers),
+            gbk("名次,姓名,编号\r\n1,张三,002\r\n2,Alice,001\r\n2,Bob,003\r\n"
+                "未排名,李四,004\r\n"));
+  EXPECT_EQ(roster_csv(singers, "\n"),
+            gbk("名次,姓名,编号\n1,张三,002\n2,Alice,001\n2,Bob,003\n未排名,李四,004\n"));
+  EXPECT_EQ(roster_csv({}), gbk("名次,姓名,编号\r\n"));
+}
+
+TEST(RosterCsv, FieldsWithACommaAQuoteOrALineBreakAreQuoted) {
+  struct {
+    std::string field, written;
+  } const cases[] = {
+      {"A,B", "\"A,B\""},
+      {"A\"B", "\"A\"\"B\""},
+      {"\"", "\"\"\"\""},
+      {",", "\",\""},
+      {"A\rB", "\"A\rB\""},
+      {"A\nB", "\"A\nB\""},
+      {"'A'", "'A'"},
+      {"", ""},
+      {gbk("张,三"), "\"" + gbk("张,三") + "\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.field);
+    EXPECT_EQ(roster_csv({saved(1, c.field, "x")}),
+              gbk("名次,姓名,编号\r\n") + "1," + c.written + ",x\r\n");
+    EXPECT_EQ(roster_csv({saved(1, "x", c.field)}),
+              gbk("名次,姓名,编号\r\n") + "1,x," + c.written + "\r\n");
+  }
+}
+
+}  // namespace

@@ -1,0 +1,43 @@
+#include "show/roster_table.h"
+
+#include <array>
+
+#include "show/display_width.h"
+#include "show/place_order.h"
+#include "show/place_text.h"
+
+namespace {
+
+using row = std::array<std::string, 3>;
+
+// Two blanks between columns; the last column is not padded.
+void put_row(std::string& out, const row& cells, const std::array<std::size_t, 3>& widths) {
+  for (std::size_t column = 0; column < cells.size(); ++column) {
+    out += cells[column];
+    if (column + 1 == cells.size()) break;
+    out.append(widths[column] - display_width(cells[column]) + 2, ' ');
+  }
+  out += '\n';
+}
+
+}  // namespace
+
+std::string roster_table(const std::vector<singer>& singers) {
+  std::vector<row> rows;
+  rows.push_back({"名次", "姓名", "编号"});
+  for (const singer* one : in_place_order(singers)) {
+    rows.push_back({place_text(*one), std::string(field_text(one->name, name_width)),
+                    std::string(field_text(one->id, id_width))});
+  }
+  std::array<std::size_t, 3> widths{};
+  for (const row& cells : rows) {
+    for (std::size_t column = 0; column < cells.size(); ++column) {
+      std::size_t width = display_width(cells[column]);
+      if (width > widths[column]) widths[column] = width;
+    }
+  }
+  std::string out;
+  for (const row& cells : rows) put_row(out, cells, widths);
+  out += "共 " + std::to_string(singers.size()) + " 位选手\n";
+  return out;
+}

@@ -1,0 +1,15 @@
+// A saved roster as a table for the console: a header row 名次 / 姓名 / 编号,
+// one row per singer in place order (未排名 for a singer saved before any
+// ranking), columns lined up, and a last line 共 N 位选手. GBK bytes, each
+// line ended by a line feed.
+#ifndef SHOW_ROSTER_TABLE_H
+#define SHOW_ROSTER_TABLE_H
+
+#include <string>
+#include <vector>
+
+#include "contest/roster.h"
+
+std::string roster_table(const std::vector<singer>& singers);
+
+#endif  // SHOW_ROSTER_TABLE_H

@@ -1,0 +1,53 @@
+#include "show/roster_table.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/gbk.h"
+
+namespace {
+
+singer saved(int rank, const std::string& name_utf8, const std::string& id) {
+  singer one{};
+  one.rank = rank;
+  store_word(one.name, name_width, gbk(name_utf8));
+  store_word(one.id, id_width, id);
+  return one;
+}
+
+TEST(RosterTable, ListsByPlaceWithTiesInFileOrderAndUnplacedLast) {
+  std::vector<singer> singers = {saved(3, "Alice", "001"), saved(1, "张三", "002"),
+                                 saved(0, "Bob", "003"), saved(1, "一二三四五六七八九", "009"),
+                                 saved(3, "X", "005"), saved(0, "李四", "")};
+  EXPECT_EQ(utf8_from_gbk(roster_table(singers)),
+            "名次    姓名                编号\n"
+            "1       张三                002\n"
+            "1       一二三四五六七八九  009\n"
+            "3       Alice               001\n"
+            "3       X                   005\n"
+            "未排名  Bob                 003\n"
+            "未排名  李四                \n"
+            "共 6 位选手\n");
+}
+
+TEST(RosterTable, ColumnsAreAsWideAsTheirWidestCell) {
+  std::vector<singer> singers = {saved(1, "A", "1"), saved(2, "张B", "22")};
+  EXPECT_EQ(utf8_from_gbk(roster_table(singers)),
+            "名次  姓名  编号\n"
+            "1     A     1\n"
+            "2     张B   22\n"
+            "共 2 位选手\n");
+  std::vector<singer> all_unplaced = {saved(0, "Carol", "7")};
+  EXPECT_EQ(utf8_from_gbk(roster_table(all_unplaced)),
+            "名次    姓名   编号\n"
+            "未排名  Carol  7\n"
+            "共 1 位选手\n");
+}
+
+TEST(RosterTable, NoSingersGiveTheHeaderAndTheCount) {
+  EXPECT_EQ(utf8_from_gbk(roster_table({})), "名次  姓名  编号\n共 0 位选手\n");
+}
+
+}  // namespace

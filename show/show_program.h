@@ -1,0 +1,35 @@
+// singer_show's whole run: reads a saved roster (the file named, or else
+// singer.dat in the current folder, or else singer.txt) and prints it as a
+// table or, with --csv, as CSV. A file that cannot be read or is damaged
+// is named on standard error, with status 1 and nothing on standard output.
+#ifndef SHOW_SHOW_PROGRAM_H
+#define SHOW_SHOW_PROGRAM_H
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/byte_streams.h"
+#include "rosterfiles/file_reader.h"
+
+struct show_console {
+  byte_sink& out;
+  byte_sink& errors;
+  // What is printed for a CSV line end: CR LF, or a line feed where the
+  // console itself writes each line feed as CR LF.
+  std::string_view csv_line_end = "\r\n";
+  // A file name or option from the command line as it is to be printed
+  // (in GBK); by default as it is.
+  std::string (*printable)(std::string_view argument) = nullptr;
+};
+
+// The largest file read: far more than any saved roster.
+constexpr std::size_t show_file_limit = 1024 * 1024;
+
+// Runs with the command line's `arguments` (the program's name left out);
+// returns the exit status.
+int show_roster(const std::vector<std::string>& arguments, show_console& console,
+                file_reader& files);
+
+#endif  // SHOW_SHOW_PROGRAM_H

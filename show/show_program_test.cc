@@ -1,0 +1,109 @@
+#include "show/show_program.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/fakes.h"
+#include "tests/gbk.h"
+#include "tests/roster_record.h"
+
+namespace {
+
+const std::string usage =
+    "用法：singer_show [--csv] [文件]\n"
+    "按名次显示比赛程序保存的选手名单（singer.dat 或 singer.txt）。\n"
+    "不给文件时，读取当前文件夹中的 singer.dat，没有则读取 singer.txt。\n"
+    "  --csv   输出 CSV，可保存为 .csv 文件，用电子表格打开\n"
+    "  --help  显示本说明\n";
+
+const std::string dat_table = "名次  姓名  编号\n1     A     1\n共 1 位选手\n";
+const std::string txt_table = "名次  姓名  编号\n1     T     2\n共 1 位选手\n";
+
+class ShowProgram : public ::testing::Test {
+ protected:
+  ShowProgram() {
+    files_.files["singer.dat"] = roster_record(1, "A", "1");
+    files_.files["singer.txt"] = gbk("姓名:T 编号:2 名次:1\r\n");
+  }
+
+  // Runs with `arguments`; expects `status`, and `printed` and `errors`
+  // (UTF-8) as GBK.
+  void expect_run(const std::vector<std::string>& arguments, int status,
+                  const std::string& printed, const std::string& errors) {
+    memory_sink out, err;
+    show_console console{out, err};
+    EXPECT_EQ(show_roster(arguments, console, files_), status);
+    EXPECT_EQ(utf8_from_gbk(out.bytes), printed);
+    EXPECT_EQ(utf8_from_gbk(err.bytes), errors);
+    EXPECT_LE(out.writes, 1);
+    EXPECT_EQ(files_.open_files, 0);
+  }
+
+  memory_file_reader files_;
+};
+
+TEST_F(ShowProgram, ReadsSingerDatOrElseSingerTxt) {
+  expect_run({}, 0, dat_table, "");
+  files_.files.erase("singer.dat");
+  expect_run({}, 0, txt_table, "");
+  files_.files.erase("singer.txt");
+  expect_run({}, 1, "", "singer_show: 当前文件夹中没有 singer.dat，也没有 singer.txt\n");
+  EXPECT_EQ(files_.opened, (std::vector<std::string>{"singer.dat", "singer.dat", "singer.txt",
+                                                     "singer.dat", "singer.txt"}));
+}
+
+TEST_F(ShowProgram, ASingerDatThatCannotBeReadIsNamedNotPassedOver) {
+  files_.unopenable_paths.insert("singer.dat");
+  expect_run({}, 1, "", "singer_show: 不能打开文件 singer.dat\n");
+  files_.unopenable_paths.clear();
+  files_.fail_read_at = 0;
+  expect_run({"--csv"}, 1, "", "singer_show: 读取文件 singer.dat 失败\n");
+}
+
+TEST_F(ShowProgram, ReadsTheFileNamedWhateverItsName) {
+  files_.files["results"] = files_.files["singer.txt"];
+  files_.files["--csv"] = files_.files["singer.dat"];
+  expect_run({"results"}, 0, txt_table, "");
+  expect_run({"--csv", "results"}, 0, "名次,姓名,编号\r\n1,T,2\r\n", "");
+  expect_run({"results", "--csv"}, 0, "名次,姓名,编号\r\n1,T,2\r\n", "");
+  expect_run({"--", "--csv"}, 0, dat_table, "");
+  expect_run({"gone.dat"}, 1, "", "singer_show: 文件 gone.dat 不存在\n");
+  files_.files["big"] = std::string(show_file_limit + 1, '\0');
+  expect_run({"big"}, 1, "",
+             "singer_show: 文件 big 太大（超过 1048576 字节），不是保存的选手名单\n");
+}
+
+TEST_F(ShowProgram, HelpGoesToStandardOutputAndAWrongCommandLineIsAnError) {
+  expect_run({"--help"}, 0, usage, "");
+  expect_run({"--csv", "x", "--help"}, 0, usage, "");
+  expect_run({"-c"}, 1, "", "singer_show: 未知的选项 -c\n" + usage);
+  expect_run({"--CSV", "singer.dat"}, 1, "", "singer_show: 未知的选项 --CSV\n" + usage);
+  expect_run({"a", "b"}, 1, "", "singer_show: 只能读取一个文件\n" + usage);
+}
+
+TEST_F(ShowProgram, ADamagedFileIsNamedAndNothingIsPrinted) {
+  files_.files["singer.dat"] += "x";
+  expect_run({}, 1, "",
+             "singer_show: 文件 singer.dat 已损坏：长度为 37 字节，不是 36 字节记录的整数倍"
+             "（文本名单应以“姓名:”开头）\n");
+}
+
+TEST_F(ShowProgram, FileNamesArePrintedAsTheConsoleWantsThem) {
+  memory_sink out, err;
+  show_console console{out, err};
+  console.printable = [](std::string_view name) { return "<" + std::string(name) + ">"; };
+  EXPECT_EQ(show_roster({"nowhere"}, console, files_), 1);
+  EXPECT_EQ(utf8_from_gbk(err.bytes), "singer_show: 文件 <nowhere> 不存在\n");
+}
+
+TEST_F(ShowProgram, AFailedWriteIsAnError) {
+  memory_sink out, err;
+  out.fail = true;
+  show_console console{out, err};
+  EXPECT_EQ(show_roster({}, console, files_), 1);
+  EXPECT_EQ(utf8_from_gbk(err.bytes), "singer_show: 写入标准输出失败\n");
+}
+
+}  // namespace

@@ -1,0 +1,222 @@
+// singer_show run as the operator runs it: on the files the built programs
+// save, on damaged files, and on a UTF-8 terminal. What it prints is
+// compared byte for byte.
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/gbk.h"
+#include "tests/roster_record.h"
+#include "tests/run_program.h"
+#include "tests/transcript.h"
+
+namespace {
+
+using pe = program_edition;
+
+program_run show(const std::string& folder, const std::vector<std::string>& arguments = {}) {
+  run_options options;
+  options.folder = folder;
+  options.arguments = arguments;
+  return run_program(show_program_path(), "", options);
+}
+
+// Expects singer_show in `folder` to print `printed` (UTF-8, each line feed
+// as the platform prints it) as GBK, with status 0 and no errors.
+void expect_shown(const std::string& folder, const std::vector<std::string>& arguments,
+                  const std::string& printed) {
+  program_run run = show(folder, arguments);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(utf8_from_gbk(run.output), printed);
+  EXPECT_TRUE(run.output == gbk(printed)) << "the GBK bytes differ";
+  EXPECT_EQ(run.errors, "");
+}
+
+// Three singers entered; Alice and A,"B tie for first place, 张三 is third.
+const std::string entered = "1 3 Alice 张三 A,\"B 001 002 003\n2\n" + repeat("9 ", 10) +
+                            repeat("8 ", 10) + repeat("9 ", 10) + "\n3\n";
+// Then 王五 appended, who stays unplaced until the next ranking.
+const std::string appended = "5 1 王五 004 9.5\n";
+
+const std::string ranked_table =
+    "名次  姓名   编号\n"
+    "1     Alice  001\n"
+    "1     A,\"B   003\n"
+    "3     张三   002\n"
+    "共 3 位选手\n";
+const std::string ranked_csv =
+    "名次,姓名,编号\r\n1,Alice,001\r\n1,\"A,\"\"B\",003\r\n3,张三,002\r\n";
+const std::string appended_table =
+    "名次    姓名   编号\n"
+    "1       Alice  001\n"
+    "1       A,\"B   003\n"
+    "3       张三   002\n"
+    "未排名  王五   004\n"
+    "共 4 位选手\n";
+const std::string appended_csv = ranked_csv + "未排名,王五,004\r\n";
+
+TEST(Show, ReadsBackWhatSingerDatAndSingerTxtSaved) {
+  for (pe e : {pe::dat, pe::txt}) {
+    SCOPED_TRACE(e == pe::dat ? "singer_dat" : "singer_txt");
+    scratch_folder folder;
+    program_run saving = run_program(program_path(e), gbk(entered + appended + "6\n7\n"),
+                                     folder.path());
+    ASSERT_EQ(saving.status, 0);
+    std::string file = e == pe::dat ? "singer.dat" : "singer.txt";
+    expect_shown(folder.path(), {}, as_printed(appended_table));
+    expect_shown(folder.path(), {file}, as_printed(appended_table));
+    expect_shown(folder.path(), {"--csv"}, appended_csv);
+  }
+}
+
+TEST(Show, ReadsBackWhatSingerBasicSaved) {
+  bool windows = windows_programs();
+  std::string save_folder = windows ? wine_drive_c() : BASIC_SAVE_FOLDER;
+  std::string program = windows ? program_path(pe::basic) : SINGER_BASIC_TEST_PATH;
+  basic_save_turn turn;
+  mkdir(save_folder.c_str(), 0755);
+  scratch_folder cwd;
+  ASSERT_EQ(run_program(program, gbk(entered + "5\n6\n"), cwd.path()).status, 0);
+  expect_shown(save_folder, {}, as_printed(ranked_table));
+  expect_shown(save_folder, {"--csv", "singer.dat"}, ranked_csv);
+  unlink((save_folder + "/singer.dat").c_str());
+}
+
+TEST(Show, AFileSavedBeforeRankingListsEverySingerUnplacedInFileOrder) {
+  for (pe e : {pe::dat, pe::txt}) {
+    scratch_folder folder;
+    run_program(program_path(e), gbk("1 3 Carol 张三 Bob 1 2 3\n6\n7\n"), folder.path());
+    expect_shown(folder.path(), {},
+                 as_printed("名次    姓名   编号\n"
+                            "未排名  Carol  1\n"
+                            "未排名  张三   2\n"
+                            "未排名  Bob    3\n"
+                            "共 3 位选手\n"));
+    expect_shown(folder.path(), {"--csv"},
+                 "名次,姓名,编号\r\n未排名,Carol,1\r\n未排名,张三,2\r\n未排名,Bob,3\r\n");
+  }
+}
+
+TEST(Show, AnEmptyFileIsARosterOfNoSingers) {
+  for (const char* name : {"singer.dat", "singer.txt"}) {
+    scratch_folder folder;
+    write_file(folder / name, "");
+    expect_shown(folder.path(), {}, as_printed("名次  姓名  编号\n共 0 位选手\n"));
+    expect_shown(folder.path(), {"--csv"}, "名次,姓名,编号\r\n");
+  }
+}
+
+TEST(Show, ColumnsLineUpWithChineseAndAsciiNamesMixed) {
+  scratch_folder folder;
+  write_file(folder / "singer.dat",
+             roster_record(2, "Li四", "7") + roster_record(1, "一二三四五六七八九", "12345678901") +
+                 roster_record(3, "Bob", "") + roster_record(2, "欧阳Nana", "88"));
+  expect_shown(folder.path(), {},
+               as_printed("名次  姓名                编号\n"
+                          "1     一二三四五六七八九  12345678901\n"
+                          "2     Li四                7\n"
+                          "2     欧阳Nana            88\n"
+                          "3     Bob                 \n"
+                          "共 4 位选手\n"));
+}
+
+struct damaged {
+  const char* what;
+  std::string bytes;       // written to bad.dat; none: bad.dat is a folder
+  std::string message;     // UTF-8, after "singer_show: "
+};
+
+TEST(Show, ADamagedFileIsNamedOnStandardErrorWithStatusOne) {
+  std::string good = roster_record(1, "Alice", "001");
+  std::string no_nul_name = good;
+  no_nul_name.replace(4, 20, std::string(20, 'A'));
+  std::string no_nul_id = good;
+  no_nul_id.replace(24, 12, std::string(12, '1'));
+  std::string line = gbk("姓名:Alice 编号:001 名次:1\r\n");
+  const damaged cases[] = {
+      {"a folder", "", "不能打开文件 bad.dat"},
+      {"a size of 37", good + "x", "文件 bad.dat 已损坏：长度为 37 字节，不是 36 字节记录的整数倍（文本名单应以“姓名:”开头）"},
+      {"a name without its NUL", good + no_nul_name, "文件 bad.dat 已损坏：第 2 条记录的姓名字段中没有结束符 NUL"},
+      {"an id without its NUL", no_nul_id, "文件 bad.dat 已损坏：第 1 条记录的编号字段中没有结束符 NUL"},
+      {"a negative place", roster_record(-1, "Alice", "001"), "文件 bad.dat 已损坏：第 1 条记录的名次 -1 是负数"},
+      {"a place past the count", good + roster_record(3, "Bob", "002"), "文件 bad.dat 已损坏：第 2 条记录的名次 3 大于文件中的选手人数"},
+      {"a name with a blank", good + roster_record(2, "A B", "002"), "文件 bad.dat 已损坏：第 2 条记录的姓名含有空白字符"},
+      {"a line misshapen", line + gbk("姓名:Bob 编号:002 名次:二\r\n"), "文件 bad.dat 已损坏：第 2 行不是“姓名:<姓名> 编号:<编号> 名次:<名次>”的格式"},
+      {"a line without CR", line + gbk("姓名:Bob 编号:002 名次:1\n"), "文件 bad.dat 已损坏：第 2 行没有以 CR LF 结束"},
+      {"a name too long", gbk("姓名:一二三四五六七八九十 编号:002 名次:1\r\n"), "文件 bad.dat 已损坏：第 1 行的姓名超过 19 个字节"},
+      {"a place past the count in a report", gbk("姓名:Bob 编号:002 名次:2\r\n"), "文件 bad.dat 已损坏：第 1 行的名次 2 大于文件中的选手人数"},
+  };
+  for (const damaged& c : cases) {
+    SCOPED_TRACE(c.what);
+    scratch_folder folder;
+    if (std::string(c.what) == "a folder") {
+      ASSERT_EQ(mkdir((folder / "bad.dat").c_str(), 0755), 0);
+    } else {
+      write_file(folder / "bad.dat", c.bytes);
+    }
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"bad.dat"}, std::vector<std::string>{"--csv", "bad.dat"}}) {
+      program_run run = show(folder.path(), arguments);
+      EXPECT_EQ(run.status, 1);
+      EXPECT_EQ(run.output, "");
+      EXPECT_EQ(utf8_from_gbk(run.errors), as_printed("singer_show: " + c.message + "\n"));
+    }
+  }
+}
+
+TEST(Show, WithoutAFileItSaysThatNeitherIsThere) {
+  scratch_folder folder;
+  program_run run = show(folder.path());
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.output, "");
+  EXPECT_EQ(utf8_from_gbk(run.errors),
+            as_printed("singer_show: 当前文件夹中没有 singer.dat，也没有 singer.txt\n"));
+  run = show(folder.path(), {"gone.txt"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(utf8_from_gbk(run.errors), as_printed("singer_show: 文件 gone.txt 不存在\n"));
+}
+
+const std::string usage =
+    "用法：singer_show [--csv] [文件]\n"
+    "按名次显示比赛程序保存的选手名单（singer.dat 或 singer.txt）。\n"
+    "不给文件时，读取当前文件夹中的 singer.dat，没有则读取 singer.txt。\n"
+    "  --csv   输出 CSV，可保存为 .csv 文件，用电子表格打开\n"
+    "  --help  显示本说明\n";
+
+TEST(Show, HelpPrintsTheUsageAndAnUnknownOptionIsAnError) {
+  scratch_folder folder;
+  expect_shown(folder.path(), {"--help"}, as_printed(usage));
+  program_run run = show(folder.path(), {"--tsv"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.output, "");
+  EXPECT_EQ(utf8_from_gbk(run.errors), as_printed("singer_show: 未知的选项 --tsv\n" + usage));
+}
+
+// On a UTF-8 terminal the table, the CSV and the messages read in UTF-8,
+// file names given in UTF-8 included.
+TEST(Show, AUtf8TerminalGetsUtf8) {
+  if (windows_programs()) GTEST_SKIP() << "no pseudo-terminal for Windows programs";
+  scratch_folder folder;
+  run_program(program_path(pe::txt), gbk(entered + appended + "6\n7\n"), folder.path());
+  ASSERT_EQ(rename((folder / "singer.txt").c_str(), (folder / "决赛.txt").c_str()), 0);
+  run_options options;
+  options.folder = folder.path();
+  options.terminal = true;
+  options.locale = "C.UTF-8";
+  options.arguments = {"决赛.txt"};
+  program_run run = run_program(show_program_path(), "", options);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.output, appended_table);
+  options.arguments = {"--csv", "决赛.txt"};
+  run = run_program(show_program_path(), "", options);
+  EXPECT_EQ(run.output, appended_csv);
+  options.arguments = {"初赛.txt"};
+  run = run_program(show_program_path(), "", options);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.output, "singer_show: 文件 初赛.txt 不存在\n");
+}
+
+}  // namespace

@@ -1,0 +1,10 @@
+# Fails unless the checked-in texts.h is what make_texts makes of texts.def.
+execute_process(COMMAND ${MAKE_TEXTS} ${DEFINITIONS} ${MADE} RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "make_texts failed on ${DEFINITIONS}")
+endif()
+file(READ ${MADE} made HEX)
+file(READ ${CHECKED_IN} checked_in HEX)
+if(NOT made STREQUAL checked_in)
+  message(FATAL_ERROR "texts/texts.h is out of date: build the update_texts target and commit it")
+endif()
