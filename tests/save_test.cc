@@ -87,13 +87,14 @@ TEST_F(Save, TxtWritesCrLfLinesAndShowsThemAfterTheSuccessMessage) {
   EXPECT_EQ(saved_file("singer.txt"), "");
 }
 
+// A folder cannot be opened as a file, so it is not replaced either.
 TEST_F(Save, ATargetThatIsAFolderIsLeftAsItWas) {
   ASSERT_EQ(mkdir((folder_ / "singer.dat").c_str(), 0755), 0);
   write_file(folder_ / "singer.dat/keep", "kept");
   program_run r = run(program_path(program_edition::dat), three_placed('6'));
   EXPECT_EQ(r.status, 0);
   std::string p = prompt(program_edition::dat);
-  std::string tail = as_printed(gbk(p + "写入文件失败\n" + p + p));
+  std::string tail = as_printed(gbk(p + "不能打开文件\n" + p + p));
   EXPECT_EQ(r.output.substr(r.output.size() - tail.size()), tail);
   EXPECT_EQ(r.output.find(as_printed(gbk(saved))), std::string::npos);
   EXPECT_EQ(folder_entries(folder_.path()), std::set<std::string>{"singer.dat"});
