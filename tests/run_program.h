@@ -43,6 +43,8 @@ struct run_options {
   bool file_size_errors = false;   // a write past that fails instead of ending it
   std::vector<std::string> arguments;
   std::vector<std::string> environment;  // NAME=value, on top of the test's own
+  int user = -1;   // run as this user id (the test being root); -1: as the test
+  int group = -1;  // and in this group alone; -1: as the test
   int timeout_seconds = 60;
 };
 
