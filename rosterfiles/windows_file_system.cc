@@ -78,7 +78,6 @@ class windows_file_system final : public file_system {
     }
     t.kind = target_kind::file;
     t.writable = (attributes & FILE_ATTRIBUTE_READONLY) == 0 && may_write(t.path);
-    t.mode = attributes;
     return true;
   }
 
