@@ -132,7 +132,9 @@ class posix_file_system final : public file_system {
         st.st_gid != group && ::fchown(file, static_cast<uid_t>(-1), group) != 0) {
       // The new file keeps the process's own group.
     }
-    return ::fchmod(file, static_cast<mode_t>(t.mode)) == 0;
+    // Not asked of a file system that has the bits already and may not
+    // take a change (a FAT stick).
+    return (st.st_mode & 07777) == t.mode || ::fchmod(file, static_cast<mode_t>(t.mode)) == 0;
   }
 
   bool sync(int file) override {

@@ -1,5 +1,4 @@
 // Saves through the real file system, in a folder of the test's own.
-#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -54,18 +53,6 @@ save_result save(const std::string& path, const std::string& bytes) {
   return replace_file(files, path.c_str(), bytes.data(), bytes.size());
 }
 
-std::set<std::string> entries(const std::string& folder) {
-  std::set<std::string> names;
-  if (DIR* dir = opendir(folder.c_str())) {
-    while (dirent* entry = readdir(dir)) {
-      std::string name = entry->d_name;
-      if (name != "." && name != "..") names.insert(name);
-    }
-    closedir(dir);
-  }
-  return names;
-}
-
 struct stat status_of(const std::string& path) {
   struct stat st {};
   EXPECT_EQ(lstat(path.c_str(), &st), 0) << path;
@@ -99,7 +86,7 @@ TEST(PosixFileSystem, NothingAtTheTemporaryNamesIsWrittenThroughOrStandsInTheWay
     EXPECT_EQ(after.st_mode, before[i].st_mode) << stale[i];
     expected.insert(stale[i].substr(folder.path().size() + 1));
   }
-  EXPECT_EQ(entries(folder.path()), expected);  // nothing made where the dangling link points
+  EXPECT_EQ(folder_entries(folder.path()), expected);  // nothing made where the dangling link points
 }
 
 TEST(PosixFileSystem, LinksAreFollowedEachFromItsOwnFolderAndKept) {
@@ -112,8 +99,8 @@ TEST(PosixFileSystem, LinksAreFollowedEachFromItsOwnFolderAndKept) {
   EXPECT_EQ(file_bytes(folder / "real"), "new");
   EXPECT_TRUE(S_ISLNK(status_of(folder / "singer.dat").st_mode));
   EXPECT_TRUE(S_ISLNK(status_of(folder / "sub/link").st_mode));
-  EXPECT_EQ(entries(folder.path()), (std::set<std::string>{"real", "singer.dat", "sub"}));
-  EXPECT_EQ(entries(folder / "sub"), std::set<std::string>{"link"});
+  EXPECT_EQ(folder_entries(folder.path()), (std::set<std::string>{"real", "singer.dat", "sub"}));
+  EXPECT_EQ(folder_entries(folder / "sub"), std::set<std::string>{"link"});
 
   // A link to nothing yet: the file it names is made.
   ASSERT_EQ(symlink((folder / "made").c_str(), (folder / "to-be-made").c_str()), 0);
@@ -132,7 +119,7 @@ TEST(PosixFileSystem, OnlyAPlainFileIsReplaced) {
   for (const char* name : {"pipe", "folder", "device"}) {
     EXPECT_EQ(save(folder / name, "new"), save_result::cannot_open) << name;
   }
-  EXPECT_EQ(entries(folder.path()), (std::set<std::string>{"device", "folder", "pipe"}));
+  EXPECT_EQ(folder_entries(folder.path()), (std::set<std::string>{"device", "folder", "pipe"}));
   EXPECT_EQ(save(folder / "missing/singer.dat", "new"), save_result::cannot_open);
 }
 

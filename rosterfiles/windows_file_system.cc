@@ -136,10 +136,12 @@ class windows_file_system final : public file_system {
     if (h == nullptr) return false;
     PACL list = nullptr;
     PSECURITY_DESCRIPTOR descriptor = nullptr;
-    if (GetNamedSecurityInfoA(t.path, SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr,
-                              nullptr, &list, nullptr, &descriptor) != ERROR_SUCCESS) {
-      return false;
+    DWORD found = GetNamedSecurityInfoA(t.path, SE_FILE_OBJECT, DACL_SECURITY_INFORMATION,
+                                        nullptr, nullptr, &list, nullptr, &descriptor);
+    if (found == ERROR_NOT_SUPPORTED || found == ERROR_INVALID_FUNCTION) {
+      return true;  // a file system without access lists (FAT)
     }
+    if (found != ERROR_SUCCESS) return false;
     SECURITY_DESCRIPTOR_CONTROL control = 0;
     DWORD revision = 0;
     SECURITY_INFORMATION what = DACL_SECURITY_INFORMATION;

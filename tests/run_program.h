@@ -7,6 +7,7 @@
 #define TESTS_RUN_PROGRAM_H
 
 #include <cstddef>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,9 @@ std::string program_path(program_edition e);
 // `text` as it reaches standard output: on Windows every line feed
 // printed goes out as CR LF.
 std::string as_printed(const std::string& text);
+
+// The names in a folder, but "." and "..".
+std::set<std::string> folder_entries(const std::string& folder);
 
 // The bytes of a file, or "<missing>" if it cannot be read.
 std::string file_bytes(const std::string& path);

@@ -1,6 +1,5 @@
 // Saves made by the built programs: the files they leave, byte for byte,
 // and what they print.
-#include <dirent.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,18 +17,6 @@
 #include "tests/transcript.h"
 
 namespace {
-
-std::set<std::string> folder_entries(const std::string& folder) {
-  std::set<std::string> names;
-  if (DIR* dir = opendir(folder.c_str())) {
-    while (dirent* entry = readdir(dir)) {
-      std::string name = entry->d_name;
-      if (name != "." && name != "..") names.insert(name);
-    }
-    closedir(dir);
-  }
-  return names;
-}
 
 // Three singers placed 1, 3, 2, ranked and saved with key `save`.
 std::string three_placed(char save) {
