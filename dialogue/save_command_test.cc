@@ -39,11 +39,16 @@ TEST(SaveCommand, AFailedSaveSaysSoAndKeepsThePreviousFile) {
     const char* what;
     bool memory_file_system::*step;
     const char* message;
+    bool replaced;  // the new file is in place, though not known to last
   } cases[] = {
-      {"create", &memory_file_system::fail_create, "不能打开文件\n"},
-      {"write", &memory_file_system::fail_write, "写入文件失败\n"},
-      {"close", &memory_file_system::fail_close, "写入文件失败\n"},
-      {"replace", &memory_file_system::fail_replace, "写入文件失败\n"},
+      {"look", &memory_file_system::fail_look, "不能打开文件\n", false},
+      {"create", &memory_file_system::fail_create, "不能打开文件\n", false},
+      {"carry access", &memory_file_system::fail_carry_access, "写入文件失败\n", false},
+      {"write", &memory_file_system::fail_write, "写入文件失败\n", false},
+      {"sync", &memory_file_system::fail_sync, "写入文件失败\n", false},
+      {"close", &memory_file_system::fail_close, "写入文件失败\n", false},
+      {"replace", &memory_file_system::fail_replace, "写入文件失败\n", false},
+      {"sync folder", &memory_file_system::fail_sync_folder, "写入文件失败\n", true},
   };
   for (const auto& c : cases) {
     for (const edition* e : {&dat_edition, &txt_edition}) {
@@ -55,11 +60,28 @@ TEST(SaveCommand, AFailedSaveSaysSoAndKeepsThePreviousFile) {
       EXPECT_EQ(run(*e, std::string(entry) + "6", files),
                 entry_printed(p) + p + c.message + p)
           << c.what << " in " << e->identifier;
-      EXPECT_EQ(files.files,
-                (std::map<std::string, std::string>{{e->save_path, "previous"}}))
+      ASSERT_EQ(files.files.size(), 1u) << c.what << " in " << e->identifier;
+      EXPECT_EQ(files.files[e->save_path] != "previous", c.replaced)
           << c.what << " in " << e->identifier;
     }
   }
+}
+
+TEST(SaveCommand, AFileThatMayNotBeWrittenCannotBeOpenedAndAClosedFolderIsWrittenInPlace) {
+  std::string p = " 请输入操作名\r";
+  memory_file_system read_only;
+  read_only.files["singer.dat"] = "previous";
+  read_only.read_only.insert("singer.dat");
+  EXPECT_EQ(run(dat_edition, std::string(entry) + "6", read_only),
+            entry_printed(p) + p + "不能打开文件\n" + p);
+  EXPECT_EQ(read_only.files["singer.dat"], "previous");
+
+  memory_file_system closed_folder;
+  closed_folder.files["singer.dat"] = "previous";
+  closed_folder.folder_takes_no_new_files = true;
+  EXPECT_EQ(run(dat_edition, std::string(entry) + "6", closed_folder),
+            entry_printed(p) + p + " 保存成功\n\n\n" + p);
+  EXPECT_EQ(closed_folder.files["singer.dat"].size(), 36u);
 }
 
 TEST(SaveCommand, BasicSavesWhereItsProgramSays) {

@@ -3,10 +3,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <set>
 #include <string>
 
 #include "dialogue/command_loop.h"
 #include "contest/scoring.h"
+#include "rosterfiles/replace_file.h"
 #include "tests/fakes.h"
 
 namespace {
@@ -27,6 +30,59 @@ bool well_formed(const char* field, std::size_t width) {
   return true;
 }
 
+// The file systems a session may meet, picked by the first byte's low four
+// bits: the single bits fail creating (1), writing (2), closing (4) or
+// replacing (8); the other values fail the other steps, or put a file,
+// link or folder in the save's way.
+struct file_setup {
+  const char* saved_at;   // where the save's file ends up
+  std::string stale;      // a stale file at the first temporary name, or empty
+};
+
+file_setup set_up(memory_file_system& files, const edition& e, unsigned choice) {
+  file_setup setup{e.save_path, ""};
+  char name[file_path_capacity];
+  switch (choice & 15) {
+    case 1: files.fail_create = true; break;
+    case 2: files.fail_write = true; break;
+    case 3: files.fail_look = true; break;
+    case 4: files.fail_close = true; break;
+    case 5: files.fail_sync = true; break;
+    case 6: files.fail_carry_access = true; break;
+    case 7: files.fail_sync_folder = true; break;
+    case 8: files.fail_replace = true; break;
+    case 9:  // an empty file in a folder that takes no new file
+    case 10:
+    case 15:
+      files.files[e.save_path] = "";
+      files.folder_takes_no_new_files = true;
+      files.fail_write = (choice & 15) == 10;
+      files.fail_sync = (choice & 15) == 15;
+      break;
+    case 11:
+      files.files[e.save_path] = "";
+      files.read_only.insert(e.save_path);
+      break;
+    case 12:  // the first temporary names taken
+      temporary_name(e.save_path, files.seed, 0, name, sizeof name);
+      setup.stale = name;
+      files.files[setup.stale] = "stale";
+      temporary_name(e.save_path, files.seed, 1, name, sizeof name);
+      files.folders.insert(name);
+      temporary_name(e.save_path, files.seed, 2, name, sizeof name);
+      files.links[name] = "elsewhere";
+      break;
+    case 13:
+      files.links[e.save_path] = "named-by-a-link";
+      setup.saved_at = "named-by-a-link";
+      break;
+    case 14:
+      files.folders.insert(e.save_path);
+      break;
+  }
+  return setup;
+}
+
 }  // namespace
 
 void check_session(const edition& e, const unsigned char* data, std::size_t size) {
@@ -40,10 +96,9 @@ void check_session(const edition& e, const unsigned char* data, std::size_t size
   memory_sink sink;
   sink.fail = (faults & 0x80) != 0;
   memory_file_system files;
-  files.fail_create = faults & 1;
-  files.fail_write = faults & 2;
-  files.fail_close = faults & 4;
-  files.fail_replace = faults & 8;
+  file_setup setup = set_up(files, e, faults);
+  std::set<std::string> folders = files.folders;
+  std::map<std::string, std::string> links = files.links;
 
   roster r{};
   int status = command_loop(e, r, source, sink, files);
@@ -73,11 +128,17 @@ void check_session(const edition& e, const unsigned char* data, std::size_t size
     if (i > 0) require(r.singers[order[i - 1]].rank <= rank, "listing in place order");
   }
 
-  // A save leaves the file whole, or the file as it was, and no temporary.
+  // A save leaves the file whole, or the file as it was, and no temporary;
+  // no link, folder or stale file in its way is touched.
   for (const auto& [path, bytes] : files.files) {
-    require(path == e.save_path, "only the edition's file is left");
+    if (path == setup.stale) {
+      require(bytes == "stale", "a stale file is left as it was");
+      continue;
+    }
+    require(path == setup.saved_at, "only the edition's file is left");
     if (e.save == save_kind::roster_file) {
       require(bytes.size() % 36 == 0, "whole records");
     }
   }
+  require(files.folders == folders && files.links == links, "links and folders kept");
 }

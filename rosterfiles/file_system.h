@@ -1,22 +1,75 @@
 // The program's edge to the file system: all file writing goes through
-// here, so a test can make any step fail.
+// here, one small step at a time, so a test can make any step fail, record
+// their order, or crash between them.
 #ifndef ROSTERFILES_FILE_SYSTEM_H
 #define ROSTERFILES_FILE_SYSTEM_H
 
 #include <cstddef>
+#include <cstdint>
+
+constexpr std::size_t file_path_capacity = 4096;
+
+enum class target_kind {
+  missing,  // nothing there yet: a save creates the file
+  file,     // a plain file
+  other,    // a folder, a device, a pipe: nothing a save may replace
+};
+
+// What a save is about to replace.
+struct target {
+  target_kind kind = target_kind::missing;
+  // The path the save goes to: the path given or, when that is a symbolic
+  // link, the file the link names (a chain of links followed to its end).
+  char path[file_path_capacity] = {};
+  bool writable = false;  // the process may open the file for writing
+  // The file's permission bits, owner and group, where the platform has them.
+  unsigned mode = 0;
+  std::int64_t owner = -1;
+  std::int64_t group = -1;
+};
+
+enum class open_result {
+  opened,
+  name_taken,   // something of any kind is at that name already
+  not_allowed,  // the process may not create (or open) a file there
+  failed,       // anything else: a missing folder, a full disk, ...
+};
+
+// Who may read a new file until its permissions are set.
+enum class new_file_access {
+  usual,  // as any file the process creates
+  owner,  // the owner alone
+};
 
 class file_system {
  public:
-  // Creates a file for writing, emptying it if it exists. Returns a handle,
-  // or -1 if the file cannot be created.
-  virtual int create(const char* path) = 0;
+  // Looks at `path`, following symbolic links, and fills `t`. False if it
+  // cannot be looked at: a folder on the way missing or closed, links that
+  // loop, a path too long.
+  virtual bool look(const char* path, target& t) = 0;
+  // A number that differs between processes saving at the same moment,
+  // to make temporary names from.
+  virtual std::uint64_t name_seed() = 0;
+  // Creates a file at `path` for writing, only if nothing is there yet
+  // (not even a dangling link): `file` is its handle once opened.
+  virtual open_result create_new(const char* path, new_file_access access, int& file) = 0;
+  // Opens the existing plain file at `path` for writing, emptied.
+  virtual open_result open_existing(const char* path, int& file) = 0;
   // Writes all `size` bytes; false if they could not all be written.
   virtual bool write(int file, const char* data, std::size_t size) = 0;
+  // Gives the file `t`'s permission bits, and its owner and group as far
+  // as the process may set them; false if the permissions could not be set.
+  virtual bool carry_access(int file, const target& t) = 0;
+  // Returns once what was written is on stable storage; false if it is not.
+  virtual bool sync(int file) = 0;
   // Closes the file; false if what was written may not all be in it.
   virtual bool close(int file) = 0;
   // Moves the file `from` onto the path `to` in one step, replacing any
   // file there.
   virtual bool replace(const char* from, const char* to) = 0;
+  // Returns once the folder that holds `path` has its entries (a replace
+  // done in it) on stable storage.
+  virtual bool sync_folder(const char* path) = 0;
   // Removes the file, if it is there.
   virtual void remove(const char* path) = 0;
 

@@ -2,24 +2,111 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
+
+#include <cstring>
 
 #include "rosterfiles/native_file_system.h"
 
 namespace {
 
+#ifndef O_NOFOLLOW
+#define O_NOFOLLOW 0
+#endif
+
+// As many links in a row as the kernel itself follows.
+constexpr int most_links = 40;
+
+int open_retrying(const char* path, int flags, mode_t mode) {
+  int fd;
+  do {
+    fd = ::open(path, flags, mode);
+  } while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+open_result open_error() {
+  switch (errno) {
+    case EEXIST:
+      return open_result::name_taken;
+    case EACCES:
+    case EPERM:
+      return open_result::not_allowed;
+    default:
+      return open_result::failed;
+  }
+}
+
+// Puts where the link at `link_path` points, `link`, into `out`: a relative
+// link is taken from the link's own folder.
+bool link_destination(const char* link_path, const char* link, char* out) {
+  std::size_t folder = 0;
+  if (link[0] != '/') {
+    const char* slash = std::strrchr(link_path, '/');
+    if (slash != nullptr) folder = static_cast<std::size_t>(slash - link_path) + 1;
+  }
+  std::size_t length = std::strlen(link);
+  if (folder + length >= file_path_capacity) return false;
+  std::memmove(out, link_path, folder);  // out may be link_path itself
+  std::memcpy(out + folder, link, length + 1);
+  return true;
+}
+
 class posix_file_system final : public file_system {
  public:
-  int create(const char* path) override {
-    int flags = O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC;
-#ifdef O_NOFOLLOW
-    flags |= O_NOFOLLOW;
-#endif
-    int fd;
-    do {
-      fd = ::open(path, flags, 0666);
-    } while (fd < 0 && errno == EINTR);
-    return fd;
+  bool look(const char* path, target& t) override {
+    std::size_t length = std::strlen(path);
+    if (length >= sizeof t.path) return false;
+    std::memcpy(t.path, path, length + 1);
+    for (int links = 0; links <= most_links; ++links) {
+      struct stat st;
+      if (::lstat(t.path, &st) != 0) {
+        if (errno != ENOENT) return false;
+        t.kind = target_kind::missing;  // also the file a dangling link names
+        return true;
+      }
+      if (S_ISLNK(st.st_mode)) {
+        char link[file_path_capacity];
+        ssize_t size = ::readlink(t.path, link, sizeof link - 1);
+        if (size < 0) return false;
+        link[size] = '\0';
+        if (!link_destination(t.path, link, t.path)) return false;
+        continue;
+      }
+      if (!S_ISREG(st.st_mode)) {
+        t.kind = target_kind::other;
+        return true;
+      }
+      t.kind = target_kind::file;
+      t.writable = ::faccessat(AT_FDCWD, t.path, W_OK, AT_EACCESS) == 0;
+      t.mode = st.st_mode & 07777;
+      t.owner = st.st_uid;
+      t.group = st.st_gid;
+      return true;
+    }
+    return false;
+  }
+
+  std::uint64_t name_seed() override {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return (static_cast<std::uint64_t>(getpid()) << 32) ^
+           static_cast<std::uint64_t>(now.tv_sec) * 1000000000u ^
+           static_cast<std::uint64_t>(now.tv_nsec);
+  }
+
+  open_result create_new(const char* path, new_file_access access, int& file) override {
+    mode_t mode = access == new_file_access::owner ? 0600 : 0666;
+    file = open_retrying(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    return file >= 0 ? open_result::opened : open_error();
+  }
+
+  open_result open_existing(const char* path, int& file) override {
+    // Not blocking on a pipe put there since it was looked at.
+    file = open_retrying(path, O_WRONLY | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0);
+    return file >= 0 ? open_result::opened : open_error();
   }
 
   bool write(int file, const char* data, std::size_t size) override {
@@ -33,10 +120,59 @@ class posix_file_system final : public file_system {
     return true;
   }
 
+  bool carry_access(int file, const target& t) override {
+    struct stat st;
+    if (::fstat(file, &st) != 0) return false;
+    uid_t owner = static_cast<uid_t>(t.owner);
+    gid_t group = static_cast<gid_t>(t.group);
+    // Owner and group where the process may give them (the group alone
+    // where it belongs to it), before the mode: a change of owner may
+    // clear the set-id bits.
+    if ((st.st_uid != owner || st.st_gid != group) && ::fchown(file, owner, group) != 0 &&
+        st.st_gid != group && ::fchown(file, static_cast<uid_t>(-1), group) != 0) {
+      // The new file keeps the process's own group.
+    }
+    // Not asked of a file system that has the bits already and may not
+    // take a change (a FAT stick).
+    return (st.st_mode & 07777) == t.mode || ::fchmod(file, static_cast<mode_t>(t.mode)) == 0;
+  }
+
+  bool sync(int file) override {
+    int done;
+    do {
+      done = ::fsync(file);
+    } while (done != 0 && errno == EINTR);
+    return done == 0;
+  }
+
   bool close(int file) override { return ::close(file) == 0; }
 
   bool replace(const char* from, const char* to) override {
     return ::rename(from, to) == 0;
+  }
+
+  bool sync_folder(const char* path) override {
+    char folder[file_path_capacity];
+    const char* slash = std::strrchr(path, '/');
+    if (slash == nullptr) {
+      std::memcpy(folder, ".", 2);
+    } else {
+      std::size_t length = slash == path ? 1 : static_cast<std::size_t>(slash - path);
+      if (length >= sizeof folder) return false;
+      std::memcpy(folder, path, length);
+      folder[length] = '\0';
+    }
+    int fd = open_retrying(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+    if (fd < 0) return false;
+    int done;
+    do {
+      done = ::fsync(fd);
+    } while (done != 0 && errno == EINTR);
+    // A file system that cannot sync a folder says EINVAL: there is
+    // nothing more a program can do to make the entry last.
+    bool synced = done == 0 || errno == EINVAL;
+    ::close(fd);
+    return synced;
   }
 
   void remove(const char* path) override { ::unlink(path); }

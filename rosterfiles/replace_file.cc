@@ -2,22 +2,92 @@
 
 #include <cstring>
 
+namespace {
+
+// Scrambles the seed so that neighbouring seeds and attempts give names
+// with nothing in common (unsigned arithmetic: it wraps by definition).
+std::uint64_t scramble(std::uint64_t x) {
+  x += 0x9E3779B97F4A7C15u;
+  x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9u;
+  x = (x ^ (x >> 27)) * 0x94D049BB133111EBu;
+  return x ^ (x >> 31);
+}
+
+// The fallback where the folder takes no new file: the target itself is
+// emptied and written, every write checked and flushed. A crash or a
+// failure part way leaves it partial.
+save_result write_in_place(file_system& files, const char* path, const char* data,
+                           std::size_t size) {
+  int file = -1;
+  if (files.open_existing(path, file) != open_result::opened) {
+    return save_result::cannot_open;
+  }
+  bool written = files.write(file, data, size) && files.sync(file);
+  bool closed = files.close(file);
+  return written && closed ? save_result::saved : save_result::write_failed;
+}
+
+}  // namespace
+
+bool temporary_name(const char* path, std::uint64_t seed, int attempt, char* out,
+                    std::size_t capacity) {
+  static const char digits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+  static const char suffix[] = ".tmp";
+  constexpr std::size_t letters = 8;
+  std::size_t length = std::strlen(path);
+  if (length >= capacity || capacity - length < 1 + letters + sizeof suffix) return false;
+  std::memcpy(out, path, length);
+  char* at = out + length;
+  *at++ = '.';
+  std::uint64_t bits = scramble(seed ^ scramble(static_cast<std::uint64_t>(attempt)));
+  for (std::size_t i = 0; i < letters; ++i) {
+    *at++ = digits[bits % 36];
+    bits /= 36;
+  }
+  std::memcpy(at, suffix, sizeof suffix);
+  return true;
+}
+
 save_result replace_file(file_system& files, const char* path,
                          const char* data, std::size_t size) {
-  static const char suffix[] = ".tmp";
-  char temporary[4096];
-  std::size_t length = std::strlen(path);
-  if (length + sizeof suffix > sizeof temporary) return save_result::cannot_open;
-  std::memcpy(temporary, path, length);
-  std::memcpy(temporary + length, suffix, sizeof suffix);
-
-  int file = files.create(temporary);
-  if (file < 0) return save_result::cannot_open;
-  bool written = files.write(file, data, size);
-  bool closed = files.close(file);
-  if (written && closed && files.replace(temporary, path)) {
-    return save_result::saved;
+  target t;
+  if (!files.look(path, t) || t.kind == target_kind::other) {
+    return save_result::cannot_open;
   }
-  files.remove(temporary);
-  return save_result::write_failed;
+  bool exists = t.kind == target_kind::file;
+  // Refused as opening it for writing would be.
+  if (exists && !t.writable) return save_result::cannot_open;
+
+  // A name of this save's own, created only where nothing is: no stale or
+  // planted file, link or folder can receive the bytes or stand in the way,
+  // and no other save shares it. Until its permissions are the target's,
+  // only its owner may read it.
+  char temporary[file_path_capacity];
+  std::uint64_t seed = files.name_seed();
+  new_file_access access = exists ? new_file_access::owner : new_file_access::usual;
+  open_result opened = open_result::name_taken;
+  int file = -1;
+  for (int attempt = 0; attempt < temporary_name_attempts && opened == open_result::name_taken;
+       ++attempt) {
+    if (!temporary_name(t.path, seed, attempt, temporary, sizeof temporary)) {
+      return save_result::cannot_open;
+    }
+    opened = files.create_new(temporary, access, file);
+  }
+  if (opened == open_result::not_allowed && exists) {
+    return write_in_place(files, t.path, data, size);
+  }
+  if (opened != open_result::opened) return save_result::cannot_open;
+
+  // The target's permissions first, so that the bytes are never readable
+  // by more than the target's own readers.
+  bool written = (!exists || files.carry_access(file, t)) &&
+                 files.write(file, data, size) && files.sync(file);
+  bool closed = files.close(file);
+  if (!written || !closed || !files.replace(temporary, t.path)) {
+    files.remove(temporary);
+    return save_result::write_failed;
+  }
+  // The replace itself reaches the disk only with its folder.
+  return files.sync_folder(t.path) ? save_result::saved : save_result::write_failed;
 }

@@ -1,20 +1,34 @@
-// Writing a file so that a failure never costs the last good copy: the new
-// bytes go to a temporary file beside the target, which replaces the target
-// in one step only once every byte is known to be written.
+// Writing a file so that neither a failure nor a crash nor a power cut ever
+// costs the last good copy: the new bytes go to a temporary file of the
+// save's own beside the target, created afresh, flushed to storage, and
+// moved onto the target in one step; then the folder itself is flushed.
+// Only where the folder takes no new file but the target may be written
+// is the target written in place, without that promise.
+// See doc/roster-files.md.
 #ifndef ROSTERFILES_REPLACE_FILE_H
 #define ROSTERFILES_REPLACE_FILE_H
 
 #include <cstddef>
+#include <cstdint>
 
 #include "rosterfiles/file_system.h"
 
 enum class save_result {
-  saved,
-  cannot_open,   // the file could not be created; nothing was written
-  write_failed,  // writing, closing or replacing failed; the target is as it was
+  saved,         // the new bytes are in place and on stable storage
+  cannot_open,   // the file could not be created or opened; nothing was written
+  write_failed,  // something after that failed; see doc/roster-files.md
 };
 
 save_result replace_file(file_system& files, const char* path,
                          const char* data, std::size_t size);
+
+// How many names a save tries for its temporary file before it gives up.
+constexpr int temporary_name_attempts = 100;
+
+// The temporary name a save of `path` tries at `attempt` (from 0):
+// "<path>.<8 letters and digits from seed and attempt>.tmp". False if it
+// does not fit in `capacity` bytes with its NUL.
+bool temporary_name(const char* path, std::uint64_t seed, int attempt, char* out,
+                    std::size_t capacity);
 
 #endif  // ROSTERFILES_REPLACE_FILE_H

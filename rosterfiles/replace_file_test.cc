@@ -2,36 +2,251 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tests/crash_file_system.h"
 #include "tests/fakes.h"
 
 namespace {
 
-TEST(ReplaceFile, ReplacesTheTargetOnlyOnceEverythingIsWritten) {
-  memory_file_system files;
-  files.files["out"] = "old";
-  ASSERT_EQ(replace_file(files, "out", "new", 3), save_result::saved);
-  EXPECT_EQ(files.files, (std::map<std::string, std::string>{{"out", "new"}}));
+using files_by_path = std::map<std::string, std::string>;
+using steps = std::vector<std::string>;
+
+// The temporary name a save of `path` tries at `attempt` with seed 0, as
+// the fakes give.
+std::string temporary(const std::string& path, int attempt = 0) {
+  char name[file_path_capacity];
+  EXPECT_TRUE(temporary_name(path.c_str(), 0, attempt, name, sizeof name));
+  return name;
 }
 
-TEST(ReplaceFile, AFailureLeavesThePreviousFileAndNoTemporary) {
+save_result save(file_system& files, const char* path, const std::string& bytes) {
+  return replace_file(files, path, bytes.data(), bytes.size());
+}
+
+TEST(ReplaceFile, ReplacesTheTargetOnlyOnceEverythingIsWrittenAndSynced) {
+  memory_file_system files;
+  files.files["out"] = "old";
+  files.modes["out"] = 0640;
+  ASSERT_EQ(save(files, "out", "new"), save_result::saved);
+  EXPECT_EQ(files.files, (files_by_path{{"out", "new"}}));
+  EXPECT_EQ(files.mode_of("out"), 0640u);
+  std::string t = temporary("out");
+  EXPECT_EQ(files.steps, (steps{"look out", "create for the owner " + t, "carry access " + t,
+                                "write " + t, "sync " + t, "close " + t,
+                                "replace " + t + " out", "sync folder out"}));
+}
+
+TEST(ReplaceFile, ANewFileIsMadeAsAnyFileOfTheProcess) {
+  memory_file_system files;
+  ASSERT_EQ(save(files, "out", "new"), save_result::saved);
+  EXPECT_EQ(files.files, (files_by_path{{"out", "new"}}));
+  EXPECT_EQ(files.mode_of("out"), 0644u);
+  std::string t = temporary("out");
+  EXPECT_EQ(files.steps, (steps{"look out", "create " + t, "write " + t, "sync " + t,
+                                "close " + t, "replace " + t + " out", "sync folder out"}));
+}
+
+TEST(ReplaceFile, AFailingStepLeavesThePreviousFileAndNoTemporary) {
   struct {
     const char* what;
     bool memory_file_system::*step;
     save_result result;
+    const char* left;  // what the target holds after
   } cases[] = {
-      {"create", &memory_file_system::fail_create, save_result::cannot_open},
-      {"write", &memory_file_system::fail_write, save_result::write_failed},
-      {"close", &memory_file_system::fail_close, save_result::write_failed},
-      {"replace", &memory_file_system::fail_replace, save_result::write_failed},
+      {"look", &memory_file_system::fail_look, save_result::cannot_open, "old"},
+      {"create", &memory_file_system::fail_create, save_result::cannot_open, "old"},
+      {"carry access", &memory_file_system::fail_carry_access, save_result::write_failed, "old"},
+      {"write", &memory_file_system::fail_write, save_result::write_failed, "old"},
+      {"sync", &memory_file_system::fail_sync, save_result::write_failed, "old"},
+      {"close", &memory_file_system::fail_close, save_result::write_failed, "old"},
+      {"replace", &memory_file_system::fail_replace, save_result::write_failed, "old"},
+      // Once replaced, the new file is in place, but not known to last.
+      {"sync folder", &memory_file_system::fail_sync_folder, save_result::write_failed, "new"},
   };
   for (const auto& c : cases) {
     memory_file_system files;
     files.files["out"] = "old";
     files.*c.step = true;
-    EXPECT_EQ(replace_file(files, "out", "new", 3), c.result) << c.what;
-    EXPECT_EQ(files.files, (std::map<std::string, std::string>{{"out", "old"}}))
-        << c.what;
+    EXPECT_EQ(save(files, "out", "new"), c.result) << c.what;
+    EXPECT_EQ(files.files, (files_by_path{{"out", c.left}})) << c.what;
   }
+}
+
+TEST(ReplaceFile, NothingAtTheTemporaryNamesReceivesTheBytesOrStandsInTheWay) {
+  memory_file_system files;
+  files.files["out"] = "old";
+  files.files[temporary("out", 0)] = "a stale file";
+  files.folders.insert(temporary("out", 1));
+  files.links[temporary("out", 2)] = "elsewhere";  // a link that names nothing
+  files.links[temporary("out", 3)] = "other";      // one that names a file
+  files.files["other"] = "another file";
+  ASSERT_EQ(save(files, "out", "new"), save_result::saved);
+  EXPECT_EQ(files.files, (files_by_path{{"out", "new"},
+                                        {temporary("out", 0), "a stale file"},
+                                        {"other", "another file"}}));
+  EXPECT_EQ(files.steps[5], "create for the owner " + temporary("out", 4));
+
+  // With every name taken the save gives up, touching nothing.
+  memory_file_system full;
+  full.files["out"] = "old";
+  for (int attempt = 0; attempt < temporary_name_attempts; ++attempt) {
+    full.folders.insert(temporary("out", attempt));
+  }
+  EXPECT_EQ(save(full, "out", "new"), save_result::cannot_open);
+  EXPECT_EQ(full.files, (files_by_path{{"out", "old"}}));
+}
+
+TEST(ReplaceFile, ASymbolicLinkIsFollowedAndKept) {
+  memory_file_system files;
+  files.links["out"] = "link";
+  files.links["link"] = "deep/real";
+  files.files["deep/real"] = "old";
+  files.modes["deep/real"] = 0600;
+  ASSERT_EQ(save(files, "out", "new"), save_result::saved);
+  EXPECT_EQ(files.files, (files_by_path{{"deep/real", "new"}}));
+  EXPECT_EQ(files.mode_of("deep/real"), 0600u);
+  EXPECT_EQ(files.links.size(), 2u);
+  EXPECT_EQ(files.steps[1], "create for the owner " + temporary("deep/real"));
+
+  // A link that names nothing yet: the file it names is made.
+  memory_file_system dangling;
+  dangling.links["out"] = "real";
+  ASSERT_EQ(save(dangling, "out", "new"), save_result::saved);
+  EXPECT_EQ(dangling.files, (files_by_path{{"real", "new"}}));
+
+  memory_file_system loop;
+  loop.links["out"] = "back";
+  loop.links["back"] = "out";
+  EXPECT_EQ(save(loop, "out", "new"), save_result::cannot_open);
+  EXPECT_TRUE(loop.files.empty());
+}
+
+TEST(ReplaceFile, ATargetThatMayNotBeWrittenIsRefusedUntouched) {
+  memory_file_system read_only;
+  read_only.files["out"] = "old";
+  read_only.read_only.insert("out");
+  EXPECT_EQ(save(read_only, "out", "new"), save_result::cannot_open);
+  EXPECT_EQ(read_only.files, (files_by_path{{"out", "old"}}));
+  EXPECT_EQ(read_only.steps, (steps{"look out"}));
+
+  memory_file_system folder;
+  folder.folders.insert("out");
+  EXPECT_EQ(save(folder, "out", "new"), save_result::cannot_open);
+  EXPECT_TRUE(folder.files.empty());
+  EXPECT_EQ(folder.steps, (steps{"look out"}));
+}
+
+TEST(ReplaceFile, WhereTheFolderTakesNoNewFileTheTargetIsWrittenInPlace) {
+  memory_file_system files;
+  files.folder_takes_no_new_files = true;
+  files.files["out"] = "old";
+  ASSERT_EQ(save(files, "out", "new"), save_result::saved);
+  EXPECT_EQ(files.files, (files_by_path{{"out", "new"}}));
+  EXPECT_EQ(files.steps, (steps{"look out", "create for the owner " + temporary("out"),
+                                "open out", "write out", "sync out", "close out"}));
+
+  // Without a target there is nothing to write in place.
+  memory_file_system none;
+  none.folder_takes_no_new_files = true;
+  EXPECT_EQ(save(none, "out", "new"), save_result::cannot_open);
+  EXPECT_TRUE(none.files.empty());
+
+  // A step failing there: the file cannot be kept as it was.
+  struct {
+    bool memory_file_system::*step;
+    save_result result;
+  } cases[] = {
+      {&memory_file_system::fail_create, save_result::cannot_open},
+      {&memory_file_system::fail_write, save_result::write_failed},
+      {&memory_file_system::fail_sync, save_result::write_failed},
+      {&memory_file_system::fail_close, save_result::write_failed},
+  };
+  for (const auto& c : cases) {
+    memory_file_system failing;
+    failing.folder_takes_no_new_files = true;
+    failing.files["out"] = "old";
+    failing.*c.step = true;
+    EXPECT_EQ(save(failing, "out", "new"), c.result) << failing.steps.back();
+    EXPECT_EQ(failing.files.size(), 1u);
+  }
+}
+
+TEST(ReplaceFile, TemporaryNamesAreTheTargetsOwnAndDifferBySeedAndAttempt) {
+  char name[file_path_capacity];
+  ASSERT_TRUE(temporary_name("dir/singer.dat", 7, 0, name, sizeof name));
+  std::string first = name;
+  ASSERT_EQ(first.size(), std::string("dir/singer.dat.12345678.tmp").size());
+  EXPECT_EQ(first.substr(0, 15), "dir/singer.dat.");
+  EXPECT_EQ(first.substr(23), ".tmp");
+  for (char c : first.substr(15, 8)) {
+    EXPECT_TRUE((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z')) << first;
+  }
+  std::set<std::string> names{first};
+  for (std::uint64_t seed : {7u, 8u, 1u << 20}) {
+    for (int attempt = 0; attempt < temporary_name_attempts; ++attempt) {
+      ASSERT_TRUE(temporary_name("dir/singer.dat", seed, attempt, name, sizeof name));
+      names.insert(name);
+    }
+  }
+  EXPECT_EQ(names.size(), 3u * temporary_name_attempts);
+
+  // A path with no room left for the name cannot be saved.
+  EXPECT_FALSE(temporary_name("singer.dat", 0, 0, name, 20));
+  EXPECT_TRUE(temporary_name("singer.dat", 0, 0, name, 24));
+  std::string long_path(file_path_capacity - 10, 'a');
+  memory_file_system files;
+  EXPECT_EQ(save(files, long_path.c_str(), "new"), save_result::cannot_open);
+  EXPECT_TRUE(files.files.empty());
+}
+
+// The power cut before each step of a save in turn: after each write,
+// before and after the sync, before and after the replace, before the
+// folder sync, and after the save is done.
+TEST(ReplaceFile, APowerCutAtAnyStepLeavesThePreviousFileOrTheNewOneWhole) {
+  const std::string previous = "the previous roster", next = "the new roster, longer";
+  for (bool had_file : {true, false}) {
+    std::string before = had_file ? previous : "<missing>";
+    crash_file_system counting;
+    if (had_file) counting.put("out", previous);
+    ASSERT_EQ(save(counting, "out", next), save_result::saved);
+    ASSERT_EQ(counting.after_power_cut("out"), std::set<std::string>{next});
+    int all_steps = counting.steps;
+
+    std::set<std::string> seen;
+    for (int cut = 0; cut <= all_steps; ++cut) {
+      crash_file_system files;
+      if (had_file) files.put("out", previous);
+      files.cut_before = cut;
+      save_result result = save(files, "out", next);
+      std::set<std::string> left = files.after_power_cut("out");
+      for (const std::string& bytes : left) {
+        EXPECT_TRUE(bytes == before || bytes == next)
+            << "cut before step " << cut << " left \"" << bytes << "\"";
+        seen.insert(bytes);
+      }
+      // Saved means saved: the new file outlasts the cut.
+      if (result == save_result::saved) {
+        EXPECT_EQ(left, std::set<std::string>{next}) << "cut before step " << cut;
+      }
+      EXPECT_EQ(result == save_result::saved, cut == all_steps) << "cut before step " << cut;
+    }
+    EXPECT_EQ(seen, (std::set<std::string>{before, next}));
+  }
+}
+
+// The fake itself: bytes and entries that were never synced are lost.
+TEST(ReplaceFile, APowerCutLosesWhatWasNotSynced) {
+  crash_file_system files;
+  files.put("out", "old");
+  int file = -1;
+  ASSERT_EQ(files.create_new("out.tmp", new_file_access::usual, file), open_result::opened);
+  ASSERT_TRUE(files.write(file, "new", 3));
+  ASSERT_TRUE(files.close(file));
+  ASSERT_TRUE(files.replace("out.tmp", "out"));
+  EXPECT_EQ(files.after_power_cut("out"), (std::set<std::string>{"old", ""}));
 }
 
 }  // namespace

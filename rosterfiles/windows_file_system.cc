@@ -1,40 +1,205 @@
-// Files on Windows, through the C runtime's descriptors in binary mode; the
-// replace step is a replacing move.
-#include <fcntl.h>
-#include <io.h>
-#include <sys/stat.h>
+// Files on Windows, through the Windows API's own handles, kept in a small
+// table so that the program's handles stay small numbers.
 #include <windows.h>
+#include <aclapi.h>
+
+#include <cstring>
 
 #include "rosterfiles/native_file_system.h"
 
+#ifdef _MSC_VER
+#pragma comment(lib, "advapi32.lib")
+#endif
+
 namespace {
+
+constexpr int most_open = 4;
+
+// How long a replace waits for another program (a virus scanner, an
+// indexer, a backup) that holds the target for a moment: tries × pause.
+constexpr int replace_tries = 20;
+constexpr DWORD replace_pause_ms = 50;
+
+bool held_by_another(DWORD error) {
+  return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION ||
+         error == ERROR_ACCESS_DENIED;
+}
+
+// Replaces `path` (a link) by the path of the file it finally names, in
+// the drive-letter form where it has one.
+bool final_path(char* path) {
+  HANDLE h = CreateFileA(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                         nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;  // also a link that names nothing
+  char named[file_path_capacity];
+  DWORD length = GetFinalPathNameByHandleA(h, named, sizeof named, FILE_NAME_NORMALIZED);
+  CloseHandle(h);
+  if (length == 0 || length >= sizeof named) return false;
+  const char* from = named;
+  // "\\?\C:\..." to "C:\...".
+  if (std::strncmp(named, "\\\\?\\", 4) == 0 && named[4] != '\0' && named[5] == ':') from += 4;
+  std::memmove(path, from, std::strlen(from) + 1);
+  return true;
+}
+
+// Whether the existing file may be opened for writing. A file held by
+// another program just now counts as writable: the replace waits for it.
+bool may_write(const char* path) {
+  HANDLE h = CreateFileA(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                         nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h != INVALID_HANDLE_VALUE) {
+    CloseHandle(h);
+    return true;
+  }
+  return GetLastError() != ERROR_ACCESS_DENIED;
+}
 
 class windows_file_system final : public file_system {
  public:
-  int create(const char* path) override {
-    return _open(path, _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY | _O_NOINHERIT,
-                 _S_IREAD | _S_IWRITE);
+  bool look(const char* path, target& t) override {
+    std::size_t length = std::strlen(path);
+    if (length >= sizeof t.path) return false;
+    std::memcpy(t.path, path, length + 1);
+    DWORD attributes = GetFileAttributesA(t.path);
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+      if (GetLastError() != ERROR_FILE_NOT_FOUND) return false;
+      t.kind = target_kind::missing;
+      return true;
+    }
+    if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) {
+      // A symbolic link: the save replaces the file it names.
+      if (!final_path(t.path)) return false;
+      attributes = GetFileAttributesA(t.path);
+      if (attributes == INVALID_FILE_ATTRIBUTES) return false;
+    }
+    if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) {
+      t.kind = target_kind::other;
+      return true;
+    }
+    t.kind = target_kind::file;
+    t.writable = (attributes & FILE_ATTRIBUTE_READONLY) == 0 && may_write(t.path);
+    return true;
+  }
+
+  std::uint64_t name_seed() override {
+    LARGE_INTEGER counter{};
+    QueryPerformanceCounter(&counter);
+    return (static_cast<std::uint64_t>(GetCurrentProcessId()) << 32) ^ GetTickCount64() ^
+           static_cast<std::uint64_t>(counter.QuadPart);
+  }
+
+  // A new file takes its folder's permissions; carry_access gives it the
+  // target's before anything is written to it.
+  open_result create_new(const char* path, new_file_access, int& file) override {
+    HANDLE h = CreateFileA(path, GENERIC_WRITE | READ_CONTROL | WRITE_DAC, 0, nullptr,
+                           CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+      DWORD error = GetLastError();
+      if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) return open_result::name_taken;
+      if (error == ERROR_ACCESS_DENIED) {
+        // A folder at that name, or a file on its way out, says the same.
+        return GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES ? open_result::name_taken
+                                                                  : open_result::not_allowed;
+      }
+      return open_result::failed;
+    }
+    return keep(h, file);
+  }
+
+  open_result open_existing(const char* path, int& file) override {
+    HANDLE h = CreateFileA(path, GENERIC_WRITE, FILE_SHARE_READ, nullptr, TRUNCATE_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+      return GetLastError() == ERROR_ACCESS_DENIED ? open_result::not_allowed
+                                                   : open_result::failed;
+    }
+    return keep(h, file);
   }
 
   bool write(int file, const char* data, std::size_t size) override {
+    HANDLE h = handle(file);
+    if (h == nullptr) return false;
     while (size > 0) {
-      unsigned int chunk = size > 0x40000000u ? 0x40000000u
-                                              : static_cast<unsigned int>(size);
-      int put = _write(file, data, chunk);
-      if (put <= 0) return false;
+      DWORD chunk = size > 0x40000000u ? 0x40000000u : static_cast<DWORD>(size);
+      DWORD put = 0;
+      if (!WriteFile(h, data, chunk, &put, nullptr) || put == 0) return false;
       data += put;
-      size -= static_cast<std::size_t>(put);
+      size -= put;
     }
     return true;
   }
 
-  bool close(int file) override { return _close(file) == 0; }
-
-  bool replace(const char* from, const char* to) override {
-    return MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+  // The target's access list, as it stands (protected from the folder's
+  // or inheriting from it); the owner stays the process's own.
+  bool carry_access(int file, const target& t) override {
+    HANDLE h = handle(file);
+    if (h == nullptr) return false;
+    PACL list = nullptr;
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    DWORD found = GetNamedSecurityInfoA(t.path, SE_FILE_OBJECT, DACL_SECURITY_INFORMATION,
+                                        nullptr, nullptr, &list, nullptr, &descriptor);
+    if (found == ERROR_NOT_SUPPORTED || found == ERROR_INVALID_FUNCTION) {
+      return true;  // a file system without access lists (FAT)
+    }
+    if (found != ERROR_SUCCESS) return false;
+    SECURITY_DESCRIPTOR_CONTROL control = 0;
+    DWORD revision = 0;
+    SECURITY_INFORMATION what = DACL_SECURITY_INFORMATION;
+    if (GetSecurityDescriptorControl(descriptor, &control, &revision)) {
+      what |= (control & SE_DACL_PROTECTED) ? PROTECTED_DACL_SECURITY_INFORMATION
+                                            : UNPROTECTED_DACL_SECURITY_INFORMATION;
+    }
+    DWORD done = list == nullptr ? ERROR_SUCCESS
+                                 : SetSecurityInfo(h, SE_FILE_OBJECT, what, nullptr, nullptr,
+                                                   list, nullptr);
+    LocalFree(descriptor);
+    return done == ERROR_SUCCESS;
   }
 
+  bool sync(int file) override {
+    HANDLE h = handle(file);
+    return h != nullptr && FlushFileBuffers(h) != 0;
+  }
+
+  bool close(int file) override {
+    HANDLE h = handle(file);
+    if (h == nullptr) return false;
+    open_[file] = nullptr;
+    return CloseHandle(h) != 0;
+  }
+
+  bool replace(const char* from, const char* to) override {
+    for (int tried = 1;; ++tried) {
+      if (MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return true;
+      if (tried == replace_tries || !held_by_another(GetLastError())) return false;
+      Sleep(replace_pause_ms);
+    }
+  }
+
+  // Windows has no flush of a folder: MOVEFILE_WRITE_THROUGH returns only
+  // once the move is on the disk.
+  bool sync_folder(const char*) override { return true; }
+
   void remove(const char* path) override { DeleteFileA(path); }
+
+ private:
+  open_result keep(HANDLE h, int& file) {
+    for (int i = 0; i < most_open; ++i) {
+      if (open_[i] == nullptr) {
+        open_[i] = h;
+        file = i;
+        return open_result::opened;
+      }
+    }
+    CloseHandle(h);
+    return open_result::failed;
+  }
+
+  HANDLE handle(int file) const {
+    return file >= 0 && file < most_open ? open_[file] : nullptr;
+  }
+
+  HANDLE open_[most_open] = {};
 };
 
 }  // namespace

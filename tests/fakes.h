@@ -4,6 +4,7 @@
 #define TESTS_FAKES_H
 
 #include <cstring>
+#include <cstdint>
 #include <map>
 #include <set>
 #include <string>
@@ -72,35 +73,124 @@ struct memory_console {
   input in{source, out};
 };
 
-// Files by path. A step can be made to fail.
+// Files by path, with symbolic links, folders, read-only files and
+// permission bits. Every step is recorded in `steps`, in order, and any
+// step can be made to fail. Temporary names come from `seed`.
 class memory_file_system final : public file_system {
  public:
-  int create(const char* path) override {
-    if (fail_create) return -1;
+  bool look(const char* path, target& t) override {
+    log("look", path);
+    if (fail_look) return false;
+    std::string at = path;
+    for (int hops = 0; links.count(at); ++hops) {
+      if (hops == 40) return false;
+      at = links[at];
+    }
+    if (at.size() >= sizeof t.path) return false;
+    std::memcpy(t.path, at.c_str(), at.size() + 1);
+    if (folders.count(at)) {
+      t.kind = target_kind::other;
+    } else if (files.count(at)) {
+      t.kind = target_kind::file;
+      t.writable = !read_only.count(at);
+      t.mode = mode_of(at);
+      t.owner = 1000;
+      t.group = 1000;
+    } else {
+      t.kind = target_kind::missing;
+    }
+    return true;
+  }
+  std::uint64_t name_seed() override { return seed; }
+  open_result create_new(const char* path, new_file_access access, int& file) override {
+    log(access == new_file_access::owner ? "create for the owner" : "create", path);
+    if (fail_create) return open_result::failed;
+    if (files.count(path) || folders.count(path) || links.count(path)) {
+      return open_result::name_taken;
+    }
+    if (folder_takes_no_new_files) return open_result::not_allowed;
     open_path = path;
     files[open_path].clear();
-    return 3;
+    modes[open_path] = access == new_file_access::owner ? 0600 : 0644;
+    file = 3;
+    return open_result::opened;
+  }
+  open_result open_existing(const char* path, int& file) override {
+    log("open", path);
+    if (fail_create) return open_result::failed;
+    if (!files.count(path) || read_only.count(path)) return open_result::not_allowed;
+    open_path = path;
+    files[open_path].clear();
+    file = 3;
+    return open_result::opened;
   }
   bool write(int, const char* data, std::size_t size) override {
+    log("write", open_path);
     if (fail_write) return false;
     files[open_path].append(data, size);
     return true;
   }
-  bool close(int) override { return !fail_close; }
-  bool replace(const char* from, const char* to) override {
-    if (fail_replace || !files.count(from)) return false;
-    files[to] = files[from];
-    files.erase(from);
+  bool carry_access(int, const target& t) override {
+    log("carry access", open_path);
+    if (fail_carry_access) return false;
+    modes[open_path] = t.mode;
     return true;
   }
-  void remove(const char* path) override { files.erase(path); }
+  bool sync(int) override {
+    log("sync", open_path);
+    return !fail_sync;
+  }
+  bool close(int) override {
+    log("close", open_path);
+    return !fail_close;
+  }
+  bool replace(const char* from, const char* to) override {
+    log("replace", std::string(from) + " " + to);
+    if (fail_replace || !files.count(from) || folders.count(to)) return false;
+    files[to] = files[from];
+    modes[to] = mode_of(from);
+    files.erase(from);
+    modes.erase(from);
+    return true;
+  }
+  bool sync_folder(const char* path) override {
+    log("sync folder", path);
+    return !fail_sync_folder;
+  }
+  void remove(const char* path) override {
+    log("remove", path);
+    files.erase(path);
+    modes.erase(path);
+  }
+
+  unsigned mode_of(const std::string& path) const {
+    auto found = modes.find(path);
+    return found == modes.end() ? 0644 : found->second;
+  }
 
   std::map<std::string, std::string> files;
+  std::map<std::string, std::string> links;  // a link's path, what it names
+  std::set<std::string> folders;
+  std::set<std::string> read_only;
+  std::map<std::string, unsigned> modes;  // permission bits; 0644 if not here
+  bool folder_takes_no_new_files = false;
+  std::uint64_t seed = 0;
+  // "look singer.dat", "create for the owner singer.dat.<name>.tmp", ...
+  std::vector<std::string> steps;
   std::string open_path;
-  bool fail_create = false;
+  bool fail_look = false;
+  bool fail_create = false;  // creating or opening
+  bool fail_carry_access = false;
   bool fail_write = false;
+  bool fail_sync = false;
   bool fail_close = false;
   bool fail_replace = false;
+  bool fail_sync_folder = false;
+
+ private:
+  void log(const char* step, const std::string& path) {
+    steps.push_back(std::string(step) + " " + path);
+  }
 };
 
 // Files to read, in memory, handed out in pieces; any step can be made to

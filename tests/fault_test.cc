@@ -170,6 +170,7 @@ TEST(Faults, ASaveWhoseWritesFailKeepsThePreviousFile) {
     EXPECT_EQ(run.output.substr(run.output.size() - end.size()), end);
     EXPECT_EQ(file_bytes(folder / name), previous);
     EXPECT_EQ(file_bytes(folder / (name + ".tmp")), "<missing>");
+    EXPECT_EQ(folder_entries(folder.path()), std::set<std::string>{name});
   }
 }
 

@@ -1,7 +1,9 @@
 #include "tests/run_program.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <ftw.h>
+#include <grp.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -73,6 +75,18 @@ std::string as_printed(const std::string& text) {
   return lines;
 }
 
+std::set<std::string> folder_entries(const std::string& folder) {
+  std::set<std::string> names;
+  if (DIR* dir = opendir(folder.c_str())) {
+    while (dirent* entry = readdir(dir)) {
+      std::string name = entry->d_name;
+      if (name != "." && name != "..") names.insert(name);
+    }
+    closedir(dir);
+  }
+  return names;
+}
+
 std::string file_bytes(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
   if (!file) return "<missing>";
@@ -140,13 +154,19 @@ std::vector<std::string> child_environment(const run_options& options) {
   return env;
 }
 
-// In the child: the limits, the folder, then the program. Never returns.
+// In the child: the limits, the user, the folder, then the program. Never
+// returns.
 [[noreturn]] void start_child(const std::string& program, const run_options& options,
                               std::vector<std::string>& env_strings) {
   rlimit size{options.file_size_limit, options.file_size_limit};
   setrlimit(RLIMIT_FSIZE, &size);
   if (options.file_size_errors) signal(SIGXFSZ, SIG_IGN);
   signal(SIGPIPE, SIG_DFL);
+  if (options.group >= 0 &&
+      (setgroups(0, nullptr) != 0 || setgid(static_cast<gid_t>(options.group)) != 0)) {
+    _exit(126);
+  }
+  if (options.user >= 0 && setuid(static_cast<uid_t>(options.user)) != 0) _exit(126);
   if (chdir(options.folder.c_str()) != 0) _exit(126);
   alarm(static_cast<unsigned>(options.timeout_seconds));  // a hang ends the program
   std::vector<std::string> argv_strings;

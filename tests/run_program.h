@@ -7,6 +7,7 @@
 #define TESTS_RUN_PROGRAM_H
 
 #include <cstddef>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,8 @@ struct run_options {
   bool file_size_errors = false;   // a write past that fails instead of ending it
   std::vector<std::string> arguments;
   std::vector<std::string> environment;  // NAME=value, on top of the test's own
+  int user = -1;   // run as this user id (the test being root); -1: as the test
+  int group = -1;  // and in this group alone; -1: as the test
   int timeout_seconds = 60;
 };
 
@@ -94,6 +97,9 @@ class basic_save_turn {
 // `text` as it reaches standard output: on Windows every line feed
 // printed goes out as CR LF.
 std::string as_printed(const std::string& text);
+
+// The names in a folder, but "." and "..".
+std::set<std::string> folder_entries(const std::string& folder);
 
 // The bytes of a file, or "<missing>" if it cannot be read.
 std::string file_bytes(const std::string& path);

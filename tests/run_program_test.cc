@@ -1,6 +1,7 @@
 // The runner itself: whatever a program under test does, the test that runs
 // it ends, says why, and leaves nothing behind.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 #include <gtest/gtest-spi.h>
@@ -53,6 +54,21 @@ TEST(Runner, WhatIsTypedArrivesWholeAndWhatIsPrintedComesBack) {
   EXPECT_EQ(run.status, 3);
   EXPECT_EQ(run.output, typed);
   EXPECT_EQ(run.errors, "oops\n");
+}
+
+TEST(Runner, AProgramRunsAsTheUserAndGroupAsked) {
+  if (windows_programs()) GTEST_SKIP() << "runs a POSIX shell";
+  if (geteuid() != 0) GTEST_SKIP() << "only root may run a program as another user";
+  scratch_folder folder;
+  ASSERT_EQ(chmod(folder.path().c_str(), 0755), 0);
+  run_options options;
+  options.folder = folder.path();
+  options.user = 12345;
+  options.group = 23456;
+  options.arguments = {"-c", "id -u; id -g; id -G"};
+  program_run run = run_program("/bin/sh", "", options);
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(run.output, "12345\n23456\n23456\n");
 }
 
 }  // namespace

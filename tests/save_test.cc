@@ -1,12 +1,15 @@
 // Saves made by the built programs: the files they leave, byte for byte,
 // and what they print.
-#include <dirent.h>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <set>
 #include <string>
+#include <thread>
 
 #include "tests/gbk.h"
 #include "tests/roster_record.h"
@@ -14,18 +17,6 @@
 #include "tests/transcript.h"
 
 namespace {
-
-std::set<std::string> folder_entries(const std::string& folder) {
-  std::set<std::string> names;
-  if (DIR* dir = opendir(folder.c_str())) {
-    while (dirent* entry = readdir(dir)) {
-      std::string name = entry->d_name;
-      if (name != "." && name != "..") names.insert(name);
-    }
-    closedir(dir);
-  }
-  return names;
-}
 
 // Three singers placed 1, 3, 2, ranked and saved with key `save`.
 std::string three_placed(char save) {
@@ -87,17 +78,243 @@ TEST_F(Save, TxtWritesCrLfLinesAndShowsThemAfterTheSuccessMessage) {
   EXPECT_EQ(saved_file("singer.txt"), "");
 }
 
+// A folder cannot be opened as a file, so it is not replaced either.
 TEST_F(Save, ATargetThatIsAFolderIsLeftAsItWas) {
   ASSERT_EQ(mkdir((folder_ / "singer.dat").c_str(), 0755), 0);
   write_file(folder_ / "singer.dat/keep", "kept");
   program_run r = run(program_path(program_edition::dat), three_placed('6'));
   EXPECT_EQ(r.status, 0);
   std::string p = prompt(program_edition::dat);
-  std::string tail = as_printed(gbk(p + "写入文件失败\n" + p + p));
+  std::string tail = as_printed(gbk(p + "不能打开文件\n" + p + p));
   EXPECT_EQ(r.output.substr(r.output.size() - tail.size()), tail);
   EXPECT_EQ(r.output.find(as_printed(gbk(saved))), std::string::npos);
   EXPECT_EQ(folder_entries(folder_.path()), std::set<std::string>{"singer.dat"});
   EXPECT_EQ(file_bytes(folder_ / "singer.dat/keep"), "kept");
+}
+
+// The records three_placed() saves.
+std::string three_records() {
+  return roster_record(1, "Alice", "001") + roster_record(3, "张三", "002") +
+         roster_record(2, "Bob", "003");
+}
+
+// How the session of three_placed() ends: saved, or refused with `message`.
+std::string saved_tail() {
+  std::string p = prompt(program_edition::dat);
+  return as_printed(gbk(std::string(saved) + p + p));
+}
+std::string refused_tail(const std::string& message) {
+  std::string p = prompt(program_edition::dat);
+  return as_printed(gbk(p + message + "\n" + p + p));
+}
+
+bool ends_with(const std::string& text, const std::string& end) {
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+std::size_t count(const std::string& text, const std::string& part) {
+  std::size_t found = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+    ++found;
+  }
+  return found;
+}
+
+struct stat status_of(const std::string& path) {
+  struct stat st {};
+  EXPECT_EQ(lstat(path.c_str(), &st), 0) << path;
+  return st;
+}
+
+// Two programs saving different rosters into one folder at once, over and
+// over, while the test keeps reading the file: whenever it is read, it is
+// one whole roster or the other, and every save says it saved.
+TEST_F(Save, TwoProgramsSavingAtOnceLeaveOneWholeRosterOrTheOther) {
+  const int saves = 100;
+  const std::string ann = roster_record(0, "Ann", "1");
+  const std::string bob_bud = roster_record(0, "Bob", "2") + roster_record(0, "Bud", "3");
+  const std::string typed[2] = {gbk("1 1 Ann 1\n" + repeat("6\n", saves) + "7\n"),
+                                gbk("1 2 Bob Bud 2 3\n" + repeat("6\n", saves) + "7\n")};
+  const std::string path = folder_ / "singer.dat";
+  for (int round = 0; round < 3; ++round) {
+    std::atomic<int> running{2};
+    program_run runs[2];
+    std::thread programs[2];
+    for (int i = 0; i < 2; ++i) {
+      programs[i] = std::thread([&, i] {
+        runs[i] = run_program(program_path(program_edition::dat), typed[i], folder_.path());
+        --running;
+      });
+    }
+    std::set<std::string> seen;
+    while (running > 0) seen.insert(file_bytes(path));
+    for (std::thread& t : programs) t.join();
+    seen.insert(file_bytes(path));
+    seen.erase("<missing>");  // before the first save
+    for (const std::string& bytes : seen) {
+      EXPECT_TRUE(bytes == ann || bytes == bob_bud)
+          << "round " << round << ": a file of " << bytes.size() << " bytes";
+    }
+    for (const program_run& r : runs) {
+      EXPECT_EQ(r.status, 0);
+      EXPECT_EQ(count(r.output, as_printed(gbk(saved))), std::size_t(saves)) << "round " << round;
+      EXPECT_EQ(r.output.find(gbk("写入文件失败")), std::string::npos) << "round " << round;
+    }
+    EXPECT_EQ(folder_entries(folder_.path()), std::set<std::string>{"singer.dat"});
+  }
+}
+
+// Left by a save that was cut short, or put there by someone else, under
+// the name a temporary file once had: whatever it is, the save neither
+// writes into it nor through it, nor fails because of it.
+TEST(StaleTemporaryFile, OfAnyKindIsNeitherWrittenThroughNorInTheWay) {
+  struct {
+    const char* kind;
+    int (*make)(const char* other, const char* stale);
+  } kinds[] = {
+      {"a hard link to another file", [](const char* other, const char* stale) {
+         return link(other, stale);
+       }},
+      {"a folder", [](const char*, const char* stale) { return mkdir(stale, 0755); }},
+      {"a read-only file", [](const char*, const char* stale) {
+         write_file(stale, "stale");
+         return chmod(stale, 0444);
+       }},
+      {"a symbolic link to another file", [](const char* other, const char* stale) {
+         return symlink(other, stale);
+       }},
+      {"a symbolic link to nothing", [](const char*, const char* stale) {
+         return symlink("nothing-here", stale);
+       }},
+  };
+  for (const auto& k : kinds) {
+    scratch_folder folder;
+    std::string other = folder / "other", stale = folder / "singer.dat.tmp";
+    write_file(other, "another file");
+    ASSERT_EQ(k.make(other.c_str(), stale.c_str()), 0) << k.kind;
+    struct stat before = status_of(stale);
+    program_run r =
+        run_program(program_path(program_edition::dat), gbk(three_placed('6')), folder.path());
+    EXPECT_TRUE(ends_with(r.output, saved_tail())) << k.kind;
+    EXPECT_EQ(file_bytes(folder / "singer.dat"), three_records()) << k.kind;
+    EXPECT_EQ(file_bytes(other), "another file") << k.kind;
+    struct stat after = status_of(stale);
+    EXPECT_EQ(after.st_ino, before.st_ino) << k.kind;
+    EXPECT_EQ(after.st_mode, before.st_mode) << k.kind;
+    EXPECT_EQ(folder_entries(folder.path()),
+              (std::set<std::string>{"other", "singer.dat", "singer.dat.tmp"}))
+        << k.kind;
+  }
+}
+
+// The saved file as its user set it up. The file a link names is
+// replaced and the link kept.
+TEST_F(Save, ASymbolicLinkIsKeptAndTheFileItNamesReplaced) {
+  if (windows_programs()) {
+    GTEST_SKIP() << "Wine shows a POSIX symbolic link to Windows programs as the file it names";
+  }
+  ASSERT_EQ(mkdir((folder_ / "real").c_str(), 0755), 0);
+  write_file(folder_ / "real/roster", "the previous roster");
+  ASSERT_EQ(symlink("real/roster", (folder_ / "singer.dat").c_str()), 0);
+  program_run r = run(program_path(program_edition::dat), three_placed('6'));
+  EXPECT_TRUE(ends_with(r.output, saved_tail()));
+  EXPECT_EQ(file_bytes(folder_ / "real/roster"), three_records());
+  EXPECT_TRUE(S_ISLNK(status_of(folder_ / "singer.dat").st_mode));
+  EXPECT_EQ(folder_entries(folder_.path()), (std::set<std::string>{"real", "singer.dat"}));
+  EXPECT_EQ(folder_entries(folder_ / "real"), std::set<std::string>{"roster"});
+}
+
+// The user who is not root, to run the programs as where the test is root.
+struct unprivileged {
+  int user = -1, group = -1;
+};
+unprivileged nobody() {
+  const passwd* entry = getpwnam("nobody");
+  return entry == nullptr ? unprivileged{} : unprivileged{int(entry->pw_uid), int(entry->pw_gid)};
+}
+
+TEST_F(Save, APrivateFileStaysPrivateAndKeepsItsOwner) {
+  if (windows_programs()) GTEST_SKIP() << "Windows files have no POSIX permissions to keep";
+  std::string path = folder_ / "singer.dat";
+  write_file(path, "the previous roster");
+  ASSERT_EQ(chmod(path.c_str(), 0600), 0);
+  unprivileged owner = nobody();
+  bool root = geteuid() == 0 && owner.user >= 0;
+  if (root) {
+    ASSERT_EQ(chown(path.c_str(), uid_t(owner.user), gid_t(owner.group)), 0);
+  }
+  program_run r = run(program_path(program_edition::dat), three_placed('6'));
+  EXPECT_TRUE(ends_with(r.output, saved_tail()));
+  EXPECT_EQ(file_bytes(path), three_records());
+  struct stat st = status_of(path);
+  EXPECT_EQ(st.st_mode & 07777, 0600u);
+  if (root) {
+    EXPECT_EQ(int(st.st_uid), owner.user);
+    EXPECT_EQ(int(st.st_gid), owner.group);
+  }
+}
+
+// Runs three_placed() in `folder` as the unprivileged user when the test
+// is root; says why not if that user cannot run the program there.
+std::string run_unprivileged(const std::string& folder, program_run& r) {
+  run_options options;
+  options.folder = folder;
+  if (geteuid() == 0) {
+    unprivileged user = nobody();
+    if (user.user < 0) return "there is no user nobody to run the program as";
+    options.user = user.user;
+    options.group = user.group;
+    if (run_program(program_path(program_edition::dat), "7", options).status != 0) {
+      return "the user nobody cannot run the program in the test's folder";
+    }
+  }
+  r = run_program(program_path(program_edition::dat), gbk(three_placed('6')), options);
+  return "";
+}
+
+// A file its user may not write is refused, as opening it would be, even
+// in a folder where a new file could replace it.
+TEST_F(Save, AReadOnlyFileCannotBeOpenedAndStaysAsItWas) {
+  std::string path = folder_ / "singer.dat";
+  write_file(path, "the previous roster");
+  ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+  if (geteuid() == 0 && !windows_programs()) {
+    unprivileged user = nobody();
+    ASSERT_EQ(chown(folder_.path().c_str(), uid_t(user.user), gid_t(user.group)), 0);
+    ASSERT_EQ(chown(path.c_str(), uid_t(user.user), gid_t(user.group)), 0);
+  }
+  program_run r;
+  if (windows_programs()) {
+    r = run(program_path(program_edition::dat), three_placed('6'));  // the read-only attribute
+  } else if (std::string why = run_unprivileged(folder_.path(), r); !why.empty()) {
+    GTEST_SKIP() << why;
+  }
+  EXPECT_TRUE(ends_with(r.output, refused_tail("不能打开文件")));
+  EXPECT_EQ(file_bytes(path), "the previous roster");
+  EXPECT_EQ(status_of(path).st_mode & 07777, 0444u);
+  EXPECT_EQ(folder_entries(folder_.path()), std::set<std::string>{"singer.dat"});
+}
+
+// A folder that takes no new file, holding a file its user may write: the
+// file is written in place.
+TEST_F(Save, AFileInAFolderThatTakesNoNewFileIsWrittenInPlace) {
+  if (windows_programs() && geteuid() == 0) {
+    GTEST_SKIP() << "under Wine as root every folder takes new files";
+  }
+  std::string path = folder_ / "singer.dat";
+  write_file(path, "the previous roster");
+  if (geteuid() == 0) {
+    unprivileged user = nobody();
+    ASSERT_EQ(chown(path.c_str(), uid_t(user.user), gid_t(user.group)), 0);
+  }
+  ASSERT_EQ(chmod(folder_.path().c_str(), 0555), 0);
+  ino_t before = status_of(path).st_ino;
+  program_run r;
+  if (std::string why = run_unprivileged(folder_.path(), r); !why.empty()) GTEST_SKIP() << why;
+  EXPECT_TRUE(ends_with(r.output, saved_tail()));
+  EXPECT_EQ(file_bytes(path), three_records());
+  EXPECT_EQ(status_of(path).st_ino, before);
+  EXPECT_EQ(folder_entries(folder_.path()), std::set<std::string>{"singer.dat"});
 }
 
 // singer_basic saves at the root of the file system (under Wine, in drive
