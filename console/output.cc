@@ -39,11 +39,22 @@ void output::print(const char* format, ...) {
 }
 
 void output::put_int(long long value) {
+  // Straight into the buffer when any number fits in what is left.
+  if (capacity - used_ >= number_text_capacity) {
+    char* at = buffer_.get() + used_;
+    used_ += static_cast<std::size_t>(write_decimal(at, value) - at);
+    return;
+  }
   char text[number_text_capacity];
   put({text, static_cast<std::size_t>(write_decimal(text, value) - text)});
 }
 
 void output::put_fixed(float value, int width, int decimals) {
+  if (capacity - used_ >= number_text_capacity) {
+    char* at = buffer_.get() + used_;
+    used_ += static_cast<std::size_t>(write_fixed(at, value, width, decimals) - at);
+    return;
+  }
   char text[number_text_capacity];
   put({text, static_cast<std::size_t>(write_fixed(text, value, width, decimals) - text)});
 }
