@@ -13,7 +13,26 @@ constexpr char digit_pairs[] =
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
-constexpr std::uint64_t powers_of_ten[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
+constexpr std::uint64_t powers_of_ten[] = {1,
+                                           10,
+                                           100,
+                                           1000,
+                                           10000,
+                                           100000,
+                                           1000000,
+                                           10000000,
+                                           100000000,
+                                           1000000000,
+                                           10000000000,
+                                           100000000000,
+                                           1000000000000,
+                                           10000000000000,
+                                           100000000000000,
+                                           1000000000000000,
+                                           10000000000000000,
+                                           100000000000000000,
+                                           1000000000000000000,
+                                           10000000000000000000u};
 constexpr int most_exact_decimals = 6;
 
 // Writes the digits of `value` backwards, ending just before `end`, at
@@ -63,12 +82,12 @@ char* write_decimal(char* out, long long value) {
     std::memcpy(out, digit_pairs + 2 * magnitude, 2);
     return out + 2;
   }
-  char text[24];
-  char* end = text + sizeof text;
-  char* begin = digits_before(end, magnitude);
-  std::size_t size = static_cast<std::size_t>(end - begin);
-  std::memcpy(out, begin, size);
-  return out + size;
+  // Straight into place, backwards from the end.
+  int digits = 3;
+  while (digits < 20 && magnitude >= powers_of_ten[digits]) ++digits;
+  char* end = out + digits;
+  digits_before(end, magnitude);
+  return end;
 }
 
 char* write_fixed(char* out, float value, int width, int decimals) {
