@@ -48,7 +48,12 @@ void begin_field(roster& r, int count);
 // untouched) a word of `width` bytes or more.
 bool store_word(char* field, std::size_t width, std::string_view word);
 
-// The stored bytes of a field, up to its NUL.
-std::string_view field_text(const char* field, std::size_t width);
+// The stored bytes of a field, up to its NUL. Names and ids are short: a
+// plain scan beats a call.
+inline std::string_view field_text(const char* field, std::size_t width) {
+  std::size_t size = 0;
+  while (size < width && field[size] != '\0') ++size;
+  return std::string_view(field, size);
+}
 
 #endif  // CONTEST_ROSTER_H

@@ -65,6 +65,34 @@ std::uint64_t round_scaled(std::uint64_t m, int exponent) {
   return whole;
 }
 
+// Writes scaled / 10^decimals with that many decimals, right-aligned in a
+// field of `width` (at most 16) blanks: the length first, then backwards
+// from its end the decimals, point, whole part (at least one digit) and
+// sign. One copy for each number of decimals, whose loops the compiler
+// unrolls.
+template <int decimals>
+char* write_scaled(char* out, std::uint64_t scaled, bool negative, int width) {
+  int digits = decimals + 1;
+  while (digits < 20 && scaled >= powers_of_ten[digits]) ++digits;
+  int size = (negative ? 1 : 0) + digits + (decimals > 0 ? 1 : 0);
+  std::memset(out, ' ', 16);  // blanks for the widest field
+  char* end = out + (size < width ? width : size);
+  char* at = end;
+  for (int left = decimals; left >= 2; left -= 2) {
+    at -= 2;
+    std::memcpy(at, digit_pairs + 2 * (scaled % 100), 2);
+    scaled /= 100;
+  }
+  if (decimals % 2 == 1) {
+    *--at = static_cast<char>('0' + scaled % 10);
+    scaled /= 10;
+  }
+  if (decimals > 0) *--at = '.';
+  at = digits_before(at, scaled);
+  if (negative) at[-1] = '-';
+  return end;
+}
+
 }  // namespace
 
 char* write_decimal(char* out, long long value) {
@@ -110,27 +138,13 @@ char* write_fixed(char* out, float value, int width, int decimals) {
   int exponent = (biased == 0 ? 1 : biased) - 127 - 23;
   std::uint64_t scaled = round_scaled(mantissa * powers_of_ten[decimals], exponent);
 
-  // Backwards from the end of a field of blanks: decimals, point, whole
-  // part, sign. At most 1 + 12 + 1 + 6 characters.
-  char text[32];
-  std::memset(text, ' ', sizeof text);
-  char* end = text + sizeof text;
-  char* begin = end;
-  int left = decimals;
-  for (; left >= 2; left -= 2) {
-    begin -= 2;
-    std::memcpy(begin, digit_pairs + 2 * (scaled % 100), 2);
-    scaled /= 100;
+  switch (decimals) {
+    case 0: return write_scaled<0>(out, scaled, std::signbit(v), width);
+    case 1: return write_scaled<1>(out, scaled, std::signbit(v), width);
+    case 2: return write_scaled<2>(out, scaled, std::signbit(v), width);
+    case 3: return write_scaled<3>(out, scaled, std::signbit(v), width);
+    case 4: return write_scaled<4>(out, scaled, std::signbit(v), width);
+    case 5: return write_scaled<5>(out, scaled, std::signbit(v), width);
+    default: return write_scaled<6>(out, scaled, std::signbit(v), width);
   }
-  if (left == 1) {
-    *--begin = static_cast<char>('0' + scaled % 10);
-    scaled /= 10;
-  }
-  if (decimals > 0) *--begin = '.';
-  begin = digits_before(begin, scaled);
-  if (std::signbit(v)) *--begin = '-';
-  if (end - begin < width) begin = end - width;  // right-aligned in the field
-  std::size_t size = static_cast<std::size_t>(end - begin);
-  std::memcpy(out, begin, size);
-  return out + size;
 }

@@ -41,11 +41,12 @@ TEST(NumberText, DecimalsAsPrintfWritesThem) {
                                   std::numeric_limits<long long>::min(),
                                   std::numeric_limits<long long>::max()};
   // Each side of every number of digits: 9 and 10, 99 and 100 ...
-  for (long long power = 1; power <= 1000000000000000000LL; power *= 10) {
+  for (long long power = 1;; power *= 10) {
     for (long long near : {power - 1, power, power + 1}) {
       cases.push_back(near);
       cases.push_back(-near);
     }
+    if (power > std::numeric_limits<long long>::max() / 10) break;
   }
   for (long long value : cases) EXPECT_EQ(decimal(value), printf_decimal(value));
 }
