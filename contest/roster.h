@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 // Slots 0 to 99; slot 0 is never used, singers occupy slots 1, 2, 3 ...
@@ -48,12 +49,10 @@ void begin_field(roster& r, int count);
 // untouched) a word of `width` bytes or more.
 bool store_word(char* field, std::size_t width, std::string_view word);
 
-// The stored bytes of a field, up to its NUL. Names and ids are short: a
-// plain scan beats a call.
+// The stored bytes of a field, up to its NUL.
 inline std::string_view field_text(const char* field, std::size_t width) {
-  std::size_t size = 0;
-  while (size < width && field[size] != '\0') ++size;
-  return std::string_view(field, size);
+  const void* nul = std::memchr(field, '\0', width);
+  return std::string_view(field, nul ? static_cast<const char*>(nul) - field : width);
 }
 
 #endif  // CONTEST_ROSTER_H
