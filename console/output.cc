@@ -38,12 +38,12 @@ void output::print(const char* format, ...) {
   used_ = capacity - 1;  // cut to what fits in an empty buffer
 }
 
-void output::put_int(long long value) {
+void output::put_int_in_pieces(long long value) {
   char text[number_text_capacity];
   put({text, static_cast<std::size_t>(write_decimal(text, value) - text)});
 }
 
-void output::put_fixed(float value, int width, int decimals) {
+void output::put_fixed_in_pieces(float value, int width, int decimals) {
   char text[number_text_capacity];
   put({text, static_cast<std::size_t>(write_fixed(text, value, width, decimals) - text)});
 }

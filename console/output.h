@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "console/byte_streams.h"
+#include "numbers/number_text.h"
 
 #if defined(__GNUC__)
 #define CONSOLE_PRINTF_FORMAT(f, a) __attribute__((format(printf, f, a)))
@@ -31,9 +32,24 @@ class output {
       put_in_pieces(bytes);
     }
   }
-  // As printf's "%d" and "%*.*f" (of a float widened to double).
-  void put_int(long long value);
-  void put_fixed(float value, int width, int decimals);
+  // As printf's "%d" and "%*.*f" (of a float widened to double). Written
+  // straight into the buffer when any number fits in what is left.
+  void put_int(long long value) {
+    if (capacity - used_ >= number_text_capacity) {
+      char* at = buffer_.get() + used_;
+      used_ += static_cast<std::size_t>(write_decimal(at, value) - at);
+    } else {
+      put_int_in_pieces(value);
+    }
+  }
+  void put_fixed(float value, int width, int decimals) {
+    if (capacity - used_ >= number_text_capacity) {
+      char* at = buffer_.get() + used_;
+      used_ += static_cast<std::size_t>(write_fixed(at, value, width, decimals) - at);
+    } else {
+      put_fixed_in_pieces(value, width, decimals);
+    }
+  }
   // Formats as printf does. A single piece longer than the buffer is cut.
   void print(const char* format, ...) CONSOLE_PRINTF_FORMAT(2, 3);
 
@@ -48,6 +64,8 @@ class output {
 
  private:
   void put_in_pieces(std::string_view bytes);
+  void put_int_in_pieces(long long value);
+  void put_fixed_in_pieces(float value, int width, int decimals);
 
   byte_sink& sink_;
   bool failed_ = false;

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
+#include "numbers/number_text.h"
 #include "tests/fakes.h"
 
 namespace {
@@ -18,6 +20,25 @@ TEST(Output, WritesOnlyWhenFullOrFlushed) {
   ASSERT_TRUE(out.flush());
   EXPECT_EQ(sink.bytes, big + "n=42");
   EXPECT_EQ(sink.writes, 2);
+}
+
+TEST(Output, NumbersAsPrintfWritesThemAtEveryEdgeOfTheBuffer) {
+  // Written straight into the buffer when there is room for any number,
+  // else in pieces: the bytes are the same either way.
+  const std::string filler(output::capacity, 'z');
+  for (std::size_t left = 0; left <= 2 * number_text_capacity; ++left) {
+    memory_sink sink;
+    output out(sink);
+    std::string_view before(filler.data(), output::capacity - left);
+    out.put(before);
+    out.put_fixed(-1234.125f, 15, 2);
+    out.put_int(-2147483648LL);
+    out.put_fixed(7.5f, 0, 6);
+    out.put_int(42);
+    ASSERT_TRUE(out.flush());
+    ASSERT_EQ(sink.bytes.compare(0, before.size(), before), 0) << left;
+    EXPECT_EQ(sink.bytes.substr(before.size()), "       -1234.12-21474836487.50000042") << left;
+  }
 }
 
 }  // namespace

@@ -23,9 +23,3 @@ bool store_word(char* field, std::size_t width, std::string_view word) {
   std::memcpy(field, word.data(), word.size());
   return true;
 }
-
-std::string_view field_text(const char* field, std::size_t width) {
-  const void* nul = std::memchr(field, '\0', width);
-  std::size_t size = nul ? static_cast<const char*>(nul) - field : width;
-  return std::string_view(field, size);
-}

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 // Slots 0 to 99; slot 0 is never used, singers occupy slots 1, 2, 3 ...
@@ -49,6 +50,9 @@ void begin_field(roster& r, int count);
 bool store_word(char* field, std::size_t width, std::string_view word);
 
 // The stored bytes of a field, up to its NUL.
-std::string_view field_text(const char* field, std::size_t width);
+inline std::string_view field_text(const char* field, std::size_t width) {
+  const void* nul = std::memchr(field, '\0', width);
+  return std::string_view(field, nul ? static_cast<const char*>(nul) - field : width);
+}
 
 #endif  // CONTEST_ROSTER_H

@@ -1,5 +1,10 @@
 #include "contest/scoring.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
 void sum_scores(roster& r, int slot) {
   std::int64_t sum = 0;
   for (std::int32_t score : r.scores[slot]) sum += score;
@@ -23,13 +28,41 @@ void compute_average(roster& r, int slot) {
   r.average[slot] = static_cast<float>(static_cast<double>(middle) / 8.0);
 }
 
+namespace {
+
+// A key for each average that sorts as the averages compare: a greater
+// average has a smaller key, and equal averages (0.0 and -0.0 among them)
+// have equal keys. Not for NaN, which compares with nothing.
+std::uint32_t descending_key(float average) {
+  if (average == 0.0f) average = 0.0f;  // -0.0 is 0.0
+  std::uint32_t bits;
+  std::memcpy(&bits, &average, sizeof bits);
+  // Negative floats order backwards on their bits: flip them all; positive
+  // ones go above every negative one.
+  std::uint32_t ascending = (bits & 0x80000000u) != 0 ? ~bits : bits | 0x80000000u;
+  return ~ascending;
+}
+
+}  // namespace
+
 void assign_ranks(roster& r, int extent) {
+  // Sorted by key, the singers with a strictly greater average than one are
+  // exactly those before the first of its equals.
+  std::uint64_t sorted[slot_count];
+  int count = 0;
   for (int s = 1; s <= extent; ++s) {
-    int better = 0;
-    for (int t = 1; t <= extent; ++t) {
-      if (r.average[t] > r.average[s]) ++better;
+    if (std::isnan(r.average[s])) {
+      r.singers[s].rank = 1;  // nothing is greater than NaN, nor less
+      continue;
     }
-    r.singers[s].rank = 1 + better;
+    sorted[count++] = std::uint64_t{descending_key(r.average[s])} << 32 |
+                      static_cast<std::uint32_t>(s);
+  }
+  std::sort(sorted, sorted + count);
+  int place = 1;
+  for (int i = 0; i < count; ++i) {
+    if (i > 0 && (sorted[i] >> 32) != (sorted[i - 1] >> 32)) place = i + 1;
+    r.singers[sorted[i] & 0xFFFFFFFFu].rank = place;
   }
 }
 

@@ -20,7 +20,10 @@ void compute_average(roster& r, int slot);
 
 // rank of each slot 1..extent = 1 + the number of slots in 1..extent with a
 // strictly greater average. Ties share a place; places after a tie are
-// skipped (9, 9, 8.5 are placed 1, 1, 3).
+// skipped (9, 9, 8.5 are placed 1, 1, 3). Averages compare as floats: 0.0
+// and -0.0 are equal, and a NaN is neither greater nor less than any, so it
+// is placed first and counts against no one. Sorts, rather than comparing
+// every pair.
 void assign_ranks(roster& r, int extent);
 
 // Fills order[0..extent) with slots 1..extent sorted by rank, slots of equal

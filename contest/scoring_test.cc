@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <limits>
+#include <random>
 #include <vector>
 
 namespace {
@@ -107,6 +111,89 @@ TEST(Ranking, EqualAveragesSharePlacesAndSkipTheNext) {
     int order[slot_count];
     order_by_place(r, extent, order);
     EXPECT_EQ(std::vector<int>(order, order + extent), c.listing) << c.what;
+  }
+}
+
+// The rule as it reads: 1 + the number of slots with a strictly greater
+// average.
+std::vector<int> plain_ranks(const roster& r, int extent) {
+  std::vector<int> ranks;
+  for (int s = 1; s <= extent; ++s) {
+    int better = 0;
+    for (int t = 1; t <= extent; ++t) {
+      if (r.average[t] > r.average[s]) ++better;
+    }
+    ranks.push_back(1 + better);
+  }
+  return ranks;
+}
+
+std::vector<int> ranks_given(roster& r, int extent) {
+  for (int s = 1; s <= extent; ++s) r.singers[s].rank = -7;
+  assign_ranks(r, extent);
+  std::vector<int> ranks;
+  for (int s = 1; s <= extent; ++s) ranks.push_back(r.singers[s].rank);
+  return ranks;
+}
+
+float float_of_bits(std::uint32_t bits) {
+  float value;
+  std::memcpy(&value, &bits, sizeof value);
+  return value;
+}
+
+TEST(Ranking, AsThePlainRuleOnEdgesOfTheFloats) {
+  const float inf = std::numeric_limits<float>::infinity();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float tiny = std::numeric_limits<float>::denorm_min();
+  const float big = std::numeric_limits<float>::max();
+  const float low = std::numeric_limits<float>::lowest();
+  const std::vector<float> cases[] = {
+      {0.0f, -0.0f, 0.0f, -0.0f},
+      {-0.0f, tiny, -tiny, 0.0f},
+      {1.0f, std::nextafter(1.0f, 2.0f), std::nextafter(1.0f, 0.0f), 1.0f},
+      {big, low, inf, -inf, 0.0f, big, -inf},
+      {-1.0f, -2.0f, -1.0f, -0.5f, -3.0f},
+      {nan, 1.0f, nan, -1.0f, 1.0f},
+      {-nan, inf, -inf, nan},
+      {7.125f, 7.125f, 7.25f, -7.125f, -7.25f},
+      {2147483648.0f, -2147483648.0f, 2097152.125f, 2097152.0f},
+      {float_of_bits(0x7FC00001), float_of_bits(0xFFFFFFFF), 5.0f},
+  };
+  for (const std::vector<float>& averages : cases) {
+    roster r{};
+    int extent = static_cast<int>(averages.size());
+    for (int s = 1; s <= extent; ++s) r.average[s] = averages[s - 1];
+    EXPECT_EQ(ranks_given(r, extent), plain_ranks(r, extent));
+  }
+}
+
+TEST(Ranking, AsThePlainRuleOnRandomRosters) {
+  std::mt19937 random(14);
+  for (int trial = 0; trial < 3000; ++trial) {
+    roster r{};
+    int extent = static_cast<int>(random() % slot_count);
+    int kind = trial % 4;
+    for (int s = 1; s <= extent; ++s) {
+      float& a = r.average[s];
+      switch (kind) {
+        case 0:  // any bits at all: every sign, exponent, NaN and infinity
+          a = float_of_bits(static_cast<std::uint32_t>(random()));
+          break;
+        case 1:  // few values, many ties, both zeros
+          a = static_cast<float>(static_cast<int>(random() % 7) - 3) / 2.0f;
+          if (a == 0.0f && random() % 2 == 0) a = -0.0f;
+          break;
+        case 2:  // what scoring gives: an integer over 8
+          a = static_cast<float>(static_cast<double>(static_cast<std::int32_t>(random())) / 8.0);
+          break;
+        default:  // neighbours of one value
+          a = float_of_bits(0x41100000u + static_cast<std::uint32_t>(random() % 5)) *
+              (random() % 3 == 0 ? -1.0f : 1.0f);
+          break;
+      }
+    }
+    ASSERT_EQ(ranks_given(r, extent), plain_ranks(r, extent)) << "trial " << trial;
   }
 }
 

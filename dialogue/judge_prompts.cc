@@ -13,9 +13,16 @@ void judge_prompts::set_slot(int slot) {
   char number[number_text_capacity];
   std::size_t digits = static_cast<std::size_t>(write_decimal(number, slot) - number);
   if (digits == digit_count_) {
-    // Only the singer's number changes.
+    // Only the singer's number changes. Slots have one or two digits:
+    // those are stored byte by byte, cheaper than a call to copy them.
     for (std::size_t judge = 0; judge < judge_count; ++judge) {
-      std::memcpy(text_ + digit_at_[judge], number, digits);
+      char* at = text_ + digit_at_[judge];
+      if (digits > 2) {
+        std::memcpy(at, number, digits);
+        continue;
+      }
+      at[0] = number[0];
+      if (digits == 2) at[1] = number[1];
     }
     return;
   }
