@@ -11,30 +11,6 @@
 
 namespace {
 
-// Hands out the given pieces, one per read (a piece longer than the
-// caller's buffer is handed out over several).
-class piece_source final : public byte_source {
- public:
-  explicit piece_source(std::vector<std::string> pieces) : pieces_(std::move(pieces)) {}
-  std::size_t read(char* buffer, std::size_t capacity) override {
-    if (next_ == pieces_.size()) return 0;
-    std::string& piece = pieces_[next_];
-    std::size_t size = piece.size() - at_ < capacity ? piece.size() - at_ : capacity;
-    std::memcpy(buffer, piece.data() + at_, size);
-    at_ += size;
-    if (at_ == piece.size()) {
-      ++next_;
-      at_ = 0;
-    }
-    return size;
-  }
-
- private:
-  std::vector<std::string> pieces_;
-  std::size_t next_ = 0;
-  std::size_t at_ = 0;
-};
-
 // `piece` repeated up to `size` bytes or just over.
 std::string repeat_to(const std::string& piece, std::size_t size) {
   std::string text;
