@@ -9,6 +9,7 @@
 #include <string>
 
 #include "tests/gbk.h"
+#include "tests/roster_record.h"
 #include "tests/run_program.h"
 #include "tests/transcript.h"
 
@@ -146,6 +147,24 @@ TEST(Faults, OutputThatCannotBeWrittenEndsTheProgramWithStatusOne) {
     EXPECT_EQ(run_with_output(program(e), "/dev/zero", ends[1]), 1);
     close(ends[1]);
   }
+}
+
+TEST(Faults, ANonBlockingStandardInputIsWaitedOnNotTakenAsItsEnd) {
+  // Each line is sent once the program has asked for more, so it finds
+  // its input empty, again and again.
+  scratch_folder folder;
+  run_options options;
+  options.folder = folder.path();
+  options.nonblocking_input = true;
+  options.line_by_line = true;
+  program_run run = run_program(program_path(pe::dat), "1 2 A B 1 2\n6\n7\n", options);
+  EXPECT_EQ(run.status, 0);
+  std::string p = prompt(pe::dat);
+  EXPECT_EQ(run.output, gbk(opening(pe::dat) + p +
+                            "请输入选手的个数（少于100）请输入选手的姓名\n 请输入选手编号\n" + p +
+                            p + " 保存成功\n\n\n" + p + p));
+  EXPECT_EQ(file_bytes(folder / "singer.dat"),
+            roster_record(0, "A", "1") + roster_record(0, "B", "2"));
 }
 
 TEST(Faults, ASaveWhoseWritesFailKeepsThePreviousFile) {
