@@ -241,6 +241,21 @@ TEST_F(Program, QueriesMatchWholeNamesOnly) {
   }
 }
 
+TEST_F(Program, AQueryNameTooLongToBeStoredMatchesNoStoredName) {
+  // The stored name is 19 bytes, the longest that fits; sought names of 20
+  // bytes and more start with it, and match nothing.
+  pe e = pe::dat;
+  std::string p = prompt(e);
+  std::string name19(19, 'n');
+  std::string typed = "1 1 " + name19 + " 1\n";
+  for (std::size_t size : {20, 21, 40, 600}) typed += "4 " + std::string(size, 'n') + "\n";
+  typed += "4 " + name19 + "\n";
+  expect_dialogue(e, typed,
+                  opening(e) + p + entry + repeat(p + p + query_prompt, 5) +
+                      "这位选手的分数是           0.00\n这位选手的编号是1\n这位选手的名次是0\n" +
+                      p + p);
+}
+
 TEST_F(Program, TheEndOfInputInsideACommandEndsTheProgram) {
   pe e = pe::dat;
   std::string p = prompt(e);

@@ -68,6 +68,10 @@ TEST(Refusals, ThrowAwayTheRestOfTheLineAndSayWhereToTypeAgain) {
        count_prompt + std::string("选手个数应在0到99之间\n") + entered + ids_prompt + p + p +
            saved + p + p,
        roster_record(0, "Alice", "1") + roster_record(0, "Bob", "2")},
+      {"a count of a megabyte is one refused token",
+       "1 " + std::string(1 << 20, '7') + "\n1 A 1\n6\n",
+       count_prompt + std::string(not_an_integer) + entered + ids_prompt + p + p + saved + p + p,
+       roster_record(0, "A", "1")},
       {"a count that is no integer, last on its line",
        "1 two\n1 A 1\n6\n",
        count_prompt + std::string(not_an_integer) + entered + ids_prompt + p + p + saved + p + p,
