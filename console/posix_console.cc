@@ -45,6 +45,13 @@ class descriptor_sink final : public byte_sink {
     while (size > 0) {
       ssize_t put = ::write(STDOUT_FILENO, data, size);
       if (put < 0 && errno == EINTR) continue;
+      if (put < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+        // Non-blocking, as a terminal shared with a non-blocking standard
+        // input is: wait until it takes more.
+        pollfd ready = {STDOUT_FILENO, POLLOUT, 0};
+        if (poll(&ready, 1, -1) < 0 && errno != EINTR) return false;
+        continue;
+      }
       if (put <= 0) return false;
       data += put;
       size -= static_cast<std::size_t>(put);

@@ -167,6 +167,21 @@ TEST(Faults, ANonBlockingStandardInputIsWaitedOnNotTakenAsItsEnd) {
             roster_record(0, "A", "1") + roster_record(0, "B", "2"));
 }
 
+TEST(Faults, ANonBlockingTerminalIsWaitedOnBothWays) {
+  // Standard input and output share the terminal's open file: output
+  // faster than the terminal takes it meets a full terminal.
+  scratch_folder folder;
+  run_options options;
+  options.folder = folder.path();
+  options.terminal = true;
+  options.nonblocking_input = true;
+  options.line_by_line = true;
+  std::string keys(200000, '9');
+  program_run run = run_program(program_path(pe::dat), keys + "\n7", options);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.output, gbk(opening(pe::dat) + repeat(prompt(pe::dat), 200002)));
+}
+
 TEST(Faults, ASaveWhoseWritesFailKeepsThePreviousFile) {
   for (pe e : {pe::dat, pe::txt}) {
     scratch_folder folder;

@@ -125,6 +125,8 @@ std::vector<std::string> child_environment(const run_options& options) {
   return env;
 }
 
+void set_nonblocking(int fd) { fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK); }
+
 // In the child: the limits, the folder, then the program. Never returns.
 [[noreturn]] void start_child(const std::string& program, const run_options& options,
                               std::vector<std::string>& env_strings) {
@@ -133,6 +135,9 @@ std::vector<std::string> child_environment(const run_options& options) {
   if (options.file_size_errors) signal(SIGXFSZ, SIG_IGN);
   signal(SIGPIPE, SIG_DFL);
   if (chdir(options.folder.c_str()) != 0) _exit(126);
+  // On a terminal this makes standard output non-blocking too: the two
+  // share the terminal's one open file.
+  if (options.nonblocking_input) set_nonblocking(STDIN_FILENO);
   alarm(static_cast<unsigned>(options.timeout_seconds));  // a hang ends the program
   std::vector<std::string> argv_strings;
   if (windows_programs()) argv_strings.push_back(SINGER_WINE);
@@ -147,8 +152,6 @@ std::vector<std::string> child_environment(const run_options& options) {
   execve(argv[0], argv.data(), env.data());
   _exit(127);
 }
-
-void set_nonblocking(int fd) { fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK); }
 
 // Collects what a child prints on one descriptor, keeping the tail.
 struct collector {
@@ -216,7 +219,6 @@ program_run run_program(const std::string& program, const std::string& typed,
       int stdin_fd = options.input_file.empty() ? in[0] : open(options.input_file.c_str(), O_RDONLY);
       int stdout_fd = options.output_fd >= 0 ? options.output_fd : out[1];
       if (stdin_fd < 0) _exit(126);
-      if (options.nonblocking_input) set_nonblocking(stdin_fd);
       dup2(stdin_fd, 0);
       dup2(stdout_fd, 1);
       dup2(err[1], 2);

@@ -48,7 +48,7 @@ struct run_options {
   // Each line of `typed` is sent only once the program has printed more
   // since the line before was sent: the operator answering each prompt.
   bool line_by_line = false;
-  // Standard input (a pipe) is non-blocking, as a parent may leave it.
+  // Standard input is non-blocking, as a parent may leave it.
   bool nonblocking_input = false;
 };
 
