@@ -5,28 +5,6 @@
 
 #include <cstring>
 
-namespace {
-
-bool in_range(char byte, unsigned low, unsigned high) {
-  unsigned value = static_cast<unsigned char>(byte);
-  return value >= low && value <= high;
-}
-
-// The length of the well-formed GB18030 character at `bytes` (1, 2 or 4),
-// or 0 if the bytes there form none.
-std::size_t gb18030_length(const char* bytes, std::size_t available) {
-  if (in_range(bytes[0], 0x00, 0x7F)) return 1;
-  if (!in_range(bytes[0], 0x81, 0xFE) || available < 2) return 0;
-  if (in_range(bytes[1], 0x40, 0x7E) || in_range(bytes[1], 0x80, 0xFE)) return 2;
-  if (available >= 4 && in_range(bytes[1], 0x30, 0x39) &&
-      in_range(bytes[2], 0x81, 0xFE) && in_range(bytes[3], 0x30, 0x39)) {
-    return 4;
-  }
-  return 0;
-}
-
-}  // namespace
-
 bool codeset_is_gbk_or_ascii(const char* codeset) {
   static const char* const passing[] = {
       "GBK", "GB2312", "GB18030", "CP936", "EUC-CN", "EUCCN",
@@ -46,39 +24,76 @@ converting_source::~converting_source() {
 }
 
 std::size_t converting_source::read(char* buffer, std::size_t capacity) {
-  // Read until at least one whole character has come. A character may come
-  // out longer than it went in (é takes four bytes of GB18030): what does
-  // not fit waits for the next read.
-  if (capacity > sizeof raw_) capacity = sizeof raw_;
+  if (capacity == 0) return 0;
   for (;;) {
-    if (ended_ && held_ == 0) return 0;
-    if (!ended_) {
-      std::size_t got = from_.read(raw_ + held_, capacity - held_);
-      if (got == 0) ended_ = true;
-      held_ += got;
+    if (aside_at_ < aside_end_) {
+      std::size_t size = aside_end_ - aside_at_;
+      if (size > capacity) size = capacity;
+      std::memcpy(buffer, aside_ + aside_at_, size);
+      aside_at_ += size;
+      return size;
     }
-    char* in = raw_;
-    std::size_t in_left = held_;
-    char* out = buffer;
-    std::size_t out_left = capacity;
-    while (in_left > 0) {
-      if (iconv(cd_, &in, &in_left, &out, &out_left) != static_cast<std::size_t>(-1)) {
-        break;
-      }
-      if (errno == EINVAL && !ended_) break;  // the rest of it is yet to come
-      // Not valid in the terminal's encoding, or cut off by the end of
-      // input: this byte becomes '?'.
-      if (out_left == 0) break;
-      *out++ = '?';
-      --out_left;
-      ++in;
-      --in_left;
-    }
-    std::memmove(raw_, in, in_left);
-    held_ = in_left;
-    std::size_t produced = static_cast<std::size_t>(out - buffer);
+    std::size_t produced = convert(buffer, capacity);
     if (produced > 0) return produced;
+    if (aside_at_ < aside_end_) continue;
+    if (ended_) return 0;
+    // Nothing whole is held (at most the start of a character): only now
+    // wait for more. At most the caller's capacity is read, so what comes
+    // is mostly handed on at once.
+    std::size_t room = sizeof raw_ - held_;
+    if (room > capacity) room = capacity;
+    std::size_t got = from_.read(raw_ + held_, room);
+    if (got == 0) ended_ = true;
+    held_ += got;
   }
+}
+
+std::size_t converting_source::convert(char* buffer, std::size_t capacity) {
+  char* in = raw_;
+  std::size_t in_left = held_;
+  char* out = buffer;
+  std::size_t out_left = capacity;
+  bool full = false;
+  while (in_left > 0) {
+    if (iconv(cd_, &in, &in_left, &out, &out_left) != static_cast<std::size_t>(-1)) {
+      break;
+    }
+    // A character may come out longer than it went in (ñ takes four bytes
+    // of GB18030): one that does not fit waits for the next read.
+    full = errno == E2BIG;
+    if (full) break;
+    if (errno == EINVAL && !ended_) break;  // the rest of it is yet to come
+    // Not valid in the terminal's encoding, or cut off by the end of
+    // input: this byte becomes '?'.
+    if (out_left == 0) break;
+    *out++ = '?';
+    --out_left;
+    ++in;
+    --in_left;
+  }
+  std::memmove(raw_, in, in_left);
+  held_ = in_left;
+  if (full && out == buffer) convert_aside();
+  return static_cast<std::size_t>(out - buffer);
+}
+
+void converting_source::convert_aside() {
+  char* in = raw_;
+  std::size_t in_left = held_;
+  char* out = aside_;
+  std::size_t out_left = sizeof aside_;
+  if (iconv(cd_, &in, &in_left, &out, &out_left) == static_cast<std::size_t>(-1) &&
+      out == aside_) {
+    // Not even this much room for it (no real character needs that): it
+    // becomes '?'.
+    *out++ = '?';
+    ++in;
+    --in_left;
+  }
+  std::memmove(raw_, in, in_left);
+  held_ = in_left;
+  aside_at_ = 0;
+  aside_end_ = static_cast<std::size_t>(out - aside_);
 }
 
 converting_sink::converting_sink(byte_sink& to, const char* codeset)
@@ -113,7 +128,7 @@ bool converting_sink::write(const char* data, std::size_t size) {
       }
       if (errno == E2BIG) {
         if (!drain()) return false;
-      } else if (errno == EINVAL && in_left < max_character) {
+      } else if (errno == EINVAL && in_left < gb18030_max_character) {
         // Cut off where this piece ends: keep it for what comes next.
         std::memmove(staged_, in, in_left);
         held_ = in_left;

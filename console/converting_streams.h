@@ -1,8 +1,8 @@
-// Console streams for a terminal whose encoding is not GBK: what is printed
-// is converted from GBK to the terminal's encoding, and what is typed is
-// converted to GB18030, which matches GBK on every GBK character and can
-// hold any other character typed, so nothing typed is lost. The roster and
-// the files only ever see GBK (GB18030) bytes.
+// Console streams for a terminal whose encoding is not GB18030 or GBK:
+// what is printed is converted from GB18030 to the terminal's encoding,
+// and what is typed is converted to GB18030, which is GBK's own bytes for
+// every GBK character and holds any other character typed, so nothing
+// typed is lost. The roster and the files only ever see GB18030 bytes.
 //
 // Bytes that cannot be converted become one '?' each and conversion goes
 // on with the next byte (input) or the next character (output), so a stray
@@ -16,6 +16,7 @@
 #include <cstddef>
 
 #include "console/byte_streams.h"
+#include "console/gb18030.h"
 
 class converting_source final : public byte_source {
  public:
@@ -31,11 +32,24 @@ class converting_source final : public byte_source {
  private:
   static iconv_t invalid() { return reinterpret_cast<iconv_t>(-1); }
 
+  // Converts what is held into `buffer`, as much as fits; returns the
+  // count of bytes produced.
+  std::size_t convert(char* buffer, std::size_t capacity);
+  // Converts the next character aside, for a caller whose buffer cannot
+  // take it whole.
+  void convert_aside();
+
   byte_source& from_;
   iconv_t cd_;
   bool ended_ = false;
-  std::size_t held_ = 0;  // the start of a character split across reads
+  // Typed bytes not yet converted: what did not fit the last caller's
+  // buffer, or the start of a character split across reads.
+  std::size_t held_ = 0;
   char raw_[64 * 1024];
+  // A character converted aside, handed out over the next reads.
+  char aside_[4 * gb18030_max_character];
+  std::size_t aside_at_ = 0;
+  std::size_t aside_end_ = 0;
 };
 
 class converting_sink final : public byte_sink {
@@ -51,8 +65,6 @@ class converting_sink final : public byte_sink {
 
  private:
   static iconv_t invalid() { return reinterpret_cast<iconv_t>(-1); }
-
-  static constexpr std::size_t max_character = 4;
 
   byte_sink& to_;
   iconv_t cd_;

@@ -70,6 +70,20 @@ std::size_t input::read_token(char* buffer, std::size_t capacity,
   return read_token_slowly(buffer, capacity, token);
 }
 
+bool input::skip_line() {
+  // A CR before the LF goes with it; a lone CR is thrown away like any
+  // other byte.
+  for (;;) {
+    const void* line_feed = std::memchr(buffer_ + pos_, '\n', end_ - pos_);
+    if (line_feed != nullptr) {
+      pos_ = static_cast<std::size_t>(static_cast<const char*>(line_feed) - buffer_) + 1;
+      return true;
+    }
+    pos_ = end_;
+    if (!refill(0)) return false;
+  }
+}
+
 bool input::take_small_integer(std::int32_t& value) {
   return take_small_integers(&value, 1);
 }

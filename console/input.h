@@ -39,6 +39,10 @@ class input {
   // read), else in `buffer`.
   std::size_t read_token(char* buffer, std::size_t capacity, std::string_view& token);
 
+  // Takes everything up to and including the next line feed. Returns
+  // false if input ends first.
+  bool skip_line();
+
   // Takes the next token if it is a plain decimal of at most nine digits,
   // optionally after a '-', lying whole in the buffer: the common answer,
   // read in one pass. Otherwise takes nothing and returns false.

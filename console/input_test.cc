@@ -22,6 +22,32 @@ TEST(Input, CrLfReadsAsOneLineFeedAndALoneCrStays) {
   }
 }
 
+// A CR that ends one read is kept at the front of the buffer, and the
+// next read fills the rest of it.
+TEST(Input, ACrAtTheEndOfOneReadThenAReadThatFillsTheBuffer) {
+  std::string full(input::capacity * 2, 'x');
+  for (const char* after : {"\n", "y"}) {
+    piece_source source({"a\r", after + full + "\r\nz"});
+    memory_sink sink;
+    output out(sink);
+    input in(source, out);
+    std::string expected = std::string(*after == '\n' ? "a" : "a\r") + after + full + "\nz";
+    EXPECT_EQ(all_bytes(in), expected) << "after the CR: " << after;
+  }
+}
+
+TEST(Input, SkippingALineTakesItsLineFeedAndNoMore) {
+  for (std::size_t chunk : {1, 2, 3, 1000}) {
+    memory_console io("rest of\ra line\r\nnext\nlast", chunk);
+    ASSERT_TRUE(io.in.skip_line()) << "chunk " << chunk;
+    EXPECT_EQ(io.in.get(), 'n');
+    ASSERT_TRUE(io.in.skip_line());
+    EXPECT_EQ(io.in.get(), 'l');
+    EXPECT_FALSE(io.in.skip_line());
+    EXPECT_EQ(io.in.get(), -1);
+  }
+}
+
 TEST(Input, EveryByteValueComesThrough) {
   std::string bytes;
   for (int b = 0; b < 256; ++b) bytes += char(b);

@@ -1,13 +1,17 @@
 // Standard input, output and error on POSIX systems, through the file
 // descriptors themselves: one read per block of input, one write per flush.
-// On a terminal whose locale is not GBK (UTF-8 above all), all are converted.
+// On a terminal whose locale is not GB18030 or GBK (UTF-8 above all), all
+// are converted.
 #include <errno.h>
 #include <langinfo.h>
 #include <locale.h>
+#include <poll.h>
 #include <signal.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 
 #include "console/converting_streams.h"
@@ -21,7 +25,12 @@ class descriptor_source final : public byte_source {
     for (;;) {
       ssize_t got = ::read(STDIN_FILENO, buffer, capacity);
       if (got >= 0) return static_cast<std::size_t>(got);
-      if (errno != EINTR) return 0;
+      if (errno == EINTR) continue;
+      // A parent may have made the stream non-blocking: nothing there yet
+      // is not its end. Wait for it, then read again.
+      if (errno != EAGAIN && errno != EWOULDBLOCK) return 0;
+      pollfd ready = {STDIN_FILENO, POLLIN, 0};
+      if (poll(&ready, 1, -1) < 0 && errno != EINTR) return 0;
     }
   }
 };
@@ -37,6 +46,13 @@ class descriptor_sink final : public byte_sink {
     while (size > 0) {
       ssize_t put = ::write(fd_, data, size);
       if (put < 0 && errno == EINTR) continue;
+      if (put < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+        // Non-blocking, as a terminal shared with a non-blocking standard
+        // input is: wait until it takes more.
+        pollfd ready = {fd_, POLLOUT, 0};
+        if (poll(&ready, 1, -1) < 0 && errno != EINTR) return false;
+        continue;
+      }
       if (put <= 0) return false;
       data += put;
       size -= static_cast<std::size_t>(put);
@@ -63,15 +79,38 @@ class text_source final : public byte_source {
   std::string_view text_;
 };
 
+// The codeset named in the locale's own name, as in zh_CN.UTF-8@pinyin:
+// the part after the '.', up to an '@'. Empty if it names none.
+void codeset_from_locale_name(char* codeset, std::size_t capacity) {
+  codeset[0] = '\0';
+  const char* name = nullptr;
+  for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    name = std::getenv(variable);
+    if (name != nullptr && *name != '\0') break;
+  }
+  if (name == nullptr) return;
+  const char* dot = std::strchr(name, '.');
+  if (dot == nullptr) return;
+  std::size_t length = std::strcspn(dot + 1, "@");
+  if (length >= capacity) return;
+  std::memcpy(codeset, dot + 1, length);
+  codeset[length] = '\0';
+}
+
 // The console's encoding, from the locale (LC_CTYPE from the
-// environment), or nullptr when GBK bytes pass as they are.
+// environment), or nullptr when GB18030 bytes pass as they are. A locale
+// that is named but not installed still says its encoding in its name.
 const char* console_codeset() {
-  static const char* codeset = [] {
-    if (setlocale(LC_CTYPE, "") == nullptr) return static_cast<const char*>(nullptr);
-    const char* name = nl_langinfo(CODESET);
-    if (name == nullptr || *name == '\0' || codeset_is_gbk_or_ascii(name)) {
-      return static_cast<const char*>(nullptr);
+  static char named[64];
+  static const char* codeset = []() -> const char* {
+    const char* name = nullptr;
+    if (setlocale(LC_CTYPE, "") != nullptr) {
+      name = nl_langinfo(CODESET);
+    } else {
+      codeset_from_locale_name(named, sizeof named);
+      name = named;  // with no codeset named, the C locale's
     }
+    if (name == nullptr || *name == '\0' || codeset_is_gbk_or_ascii(name)) return nullptr;
     return name;
   }();
   return codeset;

@@ -1,77 +1,204 @@
-// Standard input, output and error on Windows. Bytes are read and written with
-// ReadFile and WriteFile, one call per block; every line feed printed goes
-// out as CR LF, as a text-mode stream writes it. When a stream is a real
-// console, its code page is set to 936 (GBK) for the run and restored when
-// the program ends, so the dialogue shows right and what is typed arrives
-// as GBK whatever code page the console had; redirected streams carry the
-// GBK bytes as they are.
+// Standard input, output and error on Windows. A stream that is a real console is
+// read with ReadConsoleW and written with WriteConsoleW, converted from and
+// to GB18030 by the system's own code page 54936 (or 936, GBK, where the
+// system lacks it), so the dialogue shows right and what is typed arrives
+// whole whatever code page the console has; the console's code page is
+// never changed, so nothing is left to restore however the program ends.
+// Redirected streams carry the bytes as they are, through ReadFile and
+// WriteFile, one call per block. Every line feed printed goes out as CR LF,
+// as a text-mode stream writes it.
 #include <windows.h>
 
-#include <cstdlib>
+#include <cstring>
 #include <memory>
 
+#include "console/gb18030.h"
 #include "console/standard_console.h"
 
 namespace {
 
+constexpr UINT gb18030_code_page = 54936;
 constexpr UINT gbk_code_page = 936;
 
-UINT saved_input_page = 0;
-UINT saved_output_page = 0;
-
-void restore_code_pages() {
-  if (saved_input_page != 0) SetConsoleCP(saved_input_page);
-  if (saved_output_page != 0) SetConsoleOutputCP(saved_output_page);
-}
-
-BOOL WINAPI restore_on_break(DWORD) {
-  restore_code_pages();
-  return FALSE;  // and end the program as usual
+// The code page of the roster's bytes: GB18030 where the system has it
+// (every Windows since XP), else GBK, which still covers every GBK name.
+UINT roster_code_page() {
+  static const UINT page =
+      IsValidCodePage(gb18030_code_page) ? gb18030_code_page : gbk_code_page;
+  return page;
 }
 
 bool is_console(HANDLE handle) {
   DWORD mode;
-  return handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode) != 0;
+  return handle != INVALID_HANDLE_VALUE && handle != nullptr &&
+         GetConsoleMode(handle, &mode) != 0;
 }
 
-void use_gbk_on_consoles() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  bool changed = false;
-  if (is_console(GetStdHandle(STD_INPUT_HANDLE)) && GetConsoleCP() != gbk_code_page) {
-    saved_input_page = GetConsoleCP();
-    changed = SetConsoleCP(gbk_code_page) != 0 || changed;
-  }
-  if (is_console(GetStdHandle(STD_OUTPUT_HANDLE)) &&
-      GetConsoleOutputCP() != gbk_code_page) {
-    saved_output_page = GetConsoleOutputCP();
-    changed = SetConsoleOutputCP(gbk_code_page) != 0 || changed;
-  }
-  if (changed) {
-    std::atexit(restore_code_pages);
-    SetConsoleCtrlHandler(restore_on_break, TRUE);
-  }
-}
-
-class handle_source final : public byte_source {
+// What the operator types at a console, as GB18030 bytes.
+class console_source final : public byte_source {
  public:
+  explicit console_source(HANDLE console) : console_(console) {}
+
   std::size_t read(char* buffer, std::size_t capacity) override {
-    DWORD chunk = capacity > 0x10000 ? 0x10000 : static_cast<DWORD>(capacity);
-    DWORD got = 0;
-    if (!ReadFile(GetStdHandle(STD_INPUT_HANDLE), buffer, chunk, &got, nullptr)) {
-      return 0;  // a broken pipe or a closed console: the end of input
+    while (at_ == end_) {
+      if (!read_console()) return 0;
     }
-    return got;
+    std::size_t size = end_ - at_ < capacity ? end_ - at_ : capacity;
+    std::memcpy(buffer, converted_ + at_, size);
+    at_ += size;
+    return size;
   }
+
+ private:
+  // Waits for typing and converts it; false once the console is gone.
+  bool read_console() {
+    DWORD got = 0;
+    if (!ReadConsoleW(console_, typed_ + held_, static_cast<DWORD>(typed_capacity - held_),
+                      &got, nullptr) ||
+        got == 0) {
+      return false;
+    }
+    std::size_t units = held_ + got;
+    // The first half of a character beyond the BMP waits for its second.
+    held_ = IS_HIGH_SURROGATE(typed_[units - 1]) ? 1 : 0;
+    units -= held_;
+    at_ = 0;
+    end_ = 0;
+    if (units > 0) {
+      int size = WideCharToMultiByte(roster_code_page(), 0, typed_, static_cast<int>(units),
+                                     converted_, sizeof converted_, nullptr, nullptr);
+      if (size > 0) {
+        end_ = static_cast<std::size_t>(size);
+      } else {
+        // The conversion itself failed: one '?' for each unit typed.
+        std::memset(converted_, '?', units);
+        end_ = units;
+      }
+    }
+    if (held_ != 0) typed_[0] = typed_[units];
+    return true;
+  }
+
+  static constexpr std::size_t typed_capacity = 4096;
+
+  HANDLE console_;
+  wchar_t typed_[typed_capacity];
+  std::size_t held_ = 0;  // a high surrogate kept from the last read
+  char converted_[typed_capacity * gb18030_max_character];
+  std::size_t at_ = 0;
+  std::size_t end_ = 0;
 };
 
-class handle_sink final : public byte_sink {
+// What the program prints, shown on a console.
+class console_sink final : public byte_sink {
  public:
-  explicit handle_sink(DWORD which = STD_OUTPUT_HANDLE) : which_(which) {}
+  explicit console_sink(HANDLE console) : console_(console) {}
 
   bool write(const char* data, std::size_t size) override {
-    // LF becomes CR LF; the rest goes as it is.
+    while (size > 0) {
+      // The start of a character cut off by the previous write goes first.
+      std::size_t take = size < sizeof staged_ - held_ ? size : sizeof staged_ - held_;
+      std::memcpy(staged_ + held_, data, take);
+      data += take;
+      size -= take;
+      std::size_t staged = held_ + take;
+      std::size_t whole = gb18030_complete_prefix(staged_, staged);
+      if (!show(whole)) return false;
+      held_ = staged - whole;
+      std::memmove(staged_, staged_ + whole, held_);
+    }
+    return true;
+  }
+
+ private:
+  // Converts the first `size` staged bytes, whole characters, and writes
+  // them out.
+  bool show(std::size_t size) {
+    UINT page = roster_code_page();
+    int units = size == 0 ? 0
+                          : MultiByteToWideChar(page, MB_ERR_INVALID_CHARS, staged_,
+                                                static_cast<int>(size), wide_, wide_capacity);
+    if (size > 0 && units <= 0) {
+      // Some bytes are no character of the code page: character by
+      // character, each of those becomes one '?'.
+      units = 0;
+      for (std::size_t at = 0; at < size;) {
+        std::size_t length = gb18030_length(staged_ + at, size - at);
+        int got = length == 0 ? 0
+                              : MultiByteToWideChar(page, MB_ERR_INVALID_CHARS, staged_ + at,
+                                                    static_cast<int>(length), wide_ + units,
+                                                    wide_capacity - units);
+        if (got <= 0) {
+          wide_[units] = L'?';
+          got = 1;
+        }
+        units += got;
+        at += length == 0 ? 1 : length;
+      }
+    }
+    // LF becomes CR LF.
+    std::size_t used = 0;
+    for (int i = 0; i < units; ++i) {
+      if (wide_[i] == L'\n') lines_[used++] = L'\r';
+      lines_[used++] = wide_[i];
+    }
+    for (std::size_t at = 0; at < used;) {
+      DWORD piece = used - at < 8192 ? static_cast<DWORD>(used - at) : 8192;
+      DWORD written = 0;
+      if (!WriteConsoleW(console_, lines_ + at, piece, &written, nullptr) || written == 0) {
+        return false;
+      }
+      at += written;
+    }
+    return true;
+  }
+
+  static constexpr int wide_capacity = 16 * 1024;
+
+  HANDLE console_;
+  // Every byte is at most one UTF-16 unit, so one staged piece fits.
+  char staged_[wide_capacity];
+  std::size_t held_ = 0;  // the start of a character split across writes
+  wchar_t wide_[wide_capacity];
+  wchar_t lines_[2 * wide_capacity];
+};
+
+// Redirected standard input: the bytes as they come.
+class handle_source final : public byte_source {
+ public:
+  explicit handle_source(HANDLE handle) : handle_(handle) {}
+
+  std::size_t read(char* buffer, std::size_t capacity) override {
+    DWORD chunk = capacity > 0x10000 ? 0x10000 : static_cast<DWORD>(capacity);
+    for (;;) {
+      DWORD got = 0;
+      if (!ReadFile(handle_, buffer, chunk, &got, nullptr)) {
+        return 0;  // a broken pipe or a closed stream: the end of input
+      }
+      if (got > 0) return got;
+      // Nothing read: the end of a file, but from a pipe perhaps only an
+      // empty write, while the writer is still there to send more.
+      if (GetFileType(handle_) != FILE_TYPE_PIPE || !writer_still_there()) return 0;
+    }
+  }
+
+ private:
+  // A pipe whose writer has gone fails to be peeked at (a broken pipe);
+  // one that cannot be peeked at all is taken as ended too.
+  bool writer_still_there() {
+    DWORD available = 0;
+    return PeekNamedPipe(handle_, nullptr, 0, nullptr, &available, nullptr) != 0;
+  }
+
+  HANDLE handle_;
+};
+
+// Redirected standard output: the bytes as they are, LF as CR LF.
+class handle_sink final : public byte_sink {
+ public:
+  explicit handle_sink(HANDLE handle) : handle_(handle) {}
+
+  bool write(const char* data, std::size_t size) override {
     std::size_t used = 0;
     for (std::size_t i = 0; i < size; ++i) {
       if (used + 2 > sizeof lines_ && !put(used)) return false;
@@ -86,8 +213,7 @@ class handle_sink final : public byte_sink {
     const char* at = lines_;
     while (used > 0) {
       DWORD written = 0;
-      if (!WriteFile(GetStdHandle(which_), at, static_cast<DWORD>(used),
-                     &written, nullptr) ||
+      if (!WriteFile(handle_, at, static_cast<DWORD>(used), &written, nullptr) ||
           written == 0) {
         return false;
       }
@@ -97,38 +223,58 @@ class handle_sink final : public byte_sink {
     return true;
   }
 
+  HANDLE handle_;
   // A whole flush of the output, each LF grown to CR LF: one write in is
   // one write out.
   char lines_[2 * 1024 * 1024];
-  DWORD which_;
 };
 
 }  // namespace
 
 byte_source& standard_input() {
-  use_gbk_on_consoles();
-  static handle_source source;
+  static byte_source& source = []() -> byte_source& {
+    HANDLE handle = GetStdHandle(STD_INPUT_HANDLE);
+    if (is_console(handle)) {
+      static console_source console(handle);
+      return console;
+    }
+    static handle_source redirected(handle);
+    return redirected;
+  }();
   return source;
 }
 
 byte_sink& standard_output() {
-  use_gbk_on_consoles();
-  static handle_sink sink;
+  static byte_sink& sink = []() -> byte_sink& {
+    HANDLE handle = GetStdHandle(STD_OUTPUT_HANDLE);
+    if (is_console(handle)) {
+      static console_sink console(handle);
+      return console;
+    }
+    static handle_sink redirected(handle);
+    return redirected;
+  }();
   return sink;
 }
 
 byte_sink& standard_error() {
-  use_gbk_on_consoles();
-  static handle_sink sink(STD_ERROR_HANDLE);
+  static byte_sink& sink = []() -> byte_sink& {
+    HANDLE handle = GetStdHandle(STD_ERROR_HANDLE);
+    if (is_console(handle)) {
+      static console_sink console(handle);
+      return console;
+    }
+    static handle_sink redirected(handle);
+    return redirected;
+  }();
   return sink;
 }
 
 std::string gbk_from_command_line(std::string_view text) {
   // The C runtime gives the command line in the ANSI code page.
-  constexpr UINT gb18030_code_page = 54936;
   UINT page = GetACP();
-  if (page == gbk_code_page || page == gb18030_code_page || text.empty() ||
-      text.size() > 0x100000) {
+  UINT roster = roster_code_page();
+  if (page == gbk_code_page || page == roster || text.empty() || text.size() > 0x100000) {
     return std::string(text);
   }
   int size = static_cast<int>(text.size());
@@ -136,11 +282,9 @@ std::string gbk_from_command_line(std::string_view text) {
   if (wide_size <= 0) return std::string(text);
   auto wide = std::make_unique<wchar_t[]>(static_cast<std::size_t>(wide_size));
   MultiByteToWideChar(page, 0, text.data(), size, wide.get(), wide_size);
-  int gbk_size = WideCharToMultiByte(gb18030_code_page, 0, wide.get(), wide_size, nullptr, 0,
-                                     nullptr, nullptr);
+  int gbk_size = WideCharToMultiByte(roster, 0, wide.get(), wide_size, nullptr, 0, nullptr, nullptr);
   if (gbk_size <= 0) return std::string(text);
   std::string gbk(static_cast<std::size_t>(gbk_size), '\0');
-  WideCharToMultiByte(gb18030_code_page, 0, wide.get(), wide_size, gbk.data(), gbk_size,
-                      nullptr, nullptr);
+  WideCharToMultiByte(roster, 0, wide.get(), wide_size, gbk.data(), gbk_size, nullptr, nullptr);
   return gbk;
 }

@@ -2,7 +2,30 @@
 
 #include <cstring>
 
+namespace {
+
+// Copies `count` slots from `from` on to `to` on, every table of them;
+// the two ranges may overlap.
+void copy_slots(roster& r, int from, int to, int count) {
+  auto move = [&](auto& table) {
+    std::memmove(&table[to], &table[from], sizeof table[0] * static_cast<std::size_t>(count));
+  };
+  move(r.singers);
+  move(r.scores);
+  move(r.total);
+  move(r.highest);
+  move(r.lowest);
+  move(r.average);
+}
+
+}  // namespace
+
 void begin_field(roster& r, int count) {
+  // The appended batch follows the field: it moves whole to the slots
+  // after the new one.
+  bool fits = r.n >= 0 && r.m >= 0 && r.n + r.m <= max_singers && count >= 0 &&
+              count + r.m <= max_singers;
+  if (r.m > 0 && count != r.n && fits) copy_slots(r, r.n + 1, count + 1, r.m);
   r.n = count;
   for (int s = 1; s <= count; ++s) {
     for (std::int32_t& score : r.scores[s]) score = 0;

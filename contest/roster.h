@@ -39,9 +39,12 @@ struct roster {
   std::int32_t m;
 };
 
-// Starts a new field of `count` singers in slots 1..count: each gets a blank
-// score sheet (scores, total, extremes, average and rank all 0). Names and
-// ids are left for the caller to fill; `m` and later slots are untouched.
+// Starts a new field of `count` singers in slots 1..count (count + m at
+// most 99): the appended batch first moves whole, every field of its
+// slots, from n+1..n+m to count+1..count+m, then each slot of the field
+// gets a blank score sheet (scores, total, extremes, average and rank all
+// 0). Names and ids are left for the caller to fill; `m` stays, and the
+// slots that the batch left keep what they held.
 void begin_field(roster& r, int count);
 
 // Stores `word` NUL-terminated and zero-padded in a field of `width` bytes;

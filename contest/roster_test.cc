@@ -8,6 +8,7 @@ namespace {
 
 TEST(Roster, ANewFieldGetsBlankSheetsAndLeavesTheRestAlone) {
   roster r{};
+  r.n = 3;  // the same count again: the appended batch stays where it is
   r.m = 2;
   for (int s = 1; s <= 5; ++s) {
     r.scores[s][3] = 7;
@@ -33,6 +34,51 @@ TEST(Roster, ANewFieldGetsBlankSheetsAndLeavesTheRestAlone) {
     EXPECT_EQ(r.average[s], 7.5f);
     EXPECT_EQ(r.singers[s].rank, s);
     EXPECT_EQ(field_text(r.singers[s].name, name_width), "old");
+  }
+}
+
+// Slots 1..7 told apart by every field.
+roster marked_roster(int n, int m) {
+  roster r{};
+  r.n = n;
+  r.m = m;
+  for (int s = 1; s <= 7; ++s) {
+    r.scores[s][9] = s;
+    r.total[s] = 10 * s;
+    r.highest[s] = 20 + s;
+    r.lowest[s] = 30 + s;
+    r.average[s] = 0.5f + static_cast<float>(s);
+    r.singers[s].rank = 40 + s;
+    store_word(r.singers[s].name, name_width, "name" + std::to_string(s));
+    store_word(r.singers[s].id, id_width, "id" + std::to_string(s));
+  }
+  return r;
+}
+
+// Whether slot `at` holds everything slot `was` of marked_roster held.
+void expect_slot_from(const roster& r, int at, int was) {
+  EXPECT_EQ(r.scores[at][9], was) << "slot " << at;
+  EXPECT_EQ(r.total[at], 10 * was) << "slot " << at;
+  EXPECT_EQ(r.highest[at], 20 + was) << "slot " << at;
+  EXPECT_EQ(r.lowest[at], 30 + was) << "slot " << at;
+  EXPECT_EQ(r.average[at], 0.5f + static_cast<float>(was)) << "slot " << at;
+  EXPECT_EQ(r.singers[at].rank, 40 + was) << "slot " << at;
+  EXPECT_EQ(field_text(r.singers[at].name, name_width), "name" + std::to_string(was));
+  EXPECT_EQ(field_text(r.singers[at].id, id_width), "id" + std::to_string(was));
+}
+
+TEST(Roster, TheAppendedBatchFollowsANewFieldWhole) {
+  struct {
+    int n, m, count;
+  } cases[] = {{5, 2, 3}, {2, 2, 4}, {3, 2, 3}, {1, 2, 0}, {0, 2, 5}};
+  for (const auto& c : cases) {
+    roster r = marked_roster(c.n, c.m);
+    begin_field(r, c.count);
+    EXPECT_EQ(r.n, c.count);
+    EXPECT_EQ(r.m, c.m);
+    for (int k = 1; k <= c.m; ++k) expect_slot_from(r, c.count + k, c.n + k);
+    // The slots the batch left, beyond the new field, keep what they held.
+    for (int s = c.count + c.m + 1; s <= c.n + c.m; ++s) expect_slot_from(r, s, s);
   }
 }
 

@@ -38,7 +38,6 @@ bool is_decimal_syntax(std::string_view t) {
 }
 
 const char integer_refused[] = "输入无效，请输入整数\n";
-const char decimal_refused[] = "输入无效，请输入数字\n";
 
 enum class outcome { taken, refused, ended };
 
@@ -97,6 +96,7 @@ bool ask_integer_again(input& in, output& out, std::string_view prompt,
   for (;;) {
     outcome got = take_integer(in, out, value);
     if (got != outcome::refused) return got == outcome::taken;
+    if (!in.skip_line()) return false;
     out.put(prompt);
   }
 }
@@ -109,10 +109,12 @@ bool ask_count(input& in, output& out, std::string_view prompt,
     if (value >= 0 && value <= max) return true;
     out.print(range_format, static_cast<int>(max));
     out.put("\n");
+    if (!in.skip_line()) return false;
   }
 }
 
-bool read_decimal(input& in, output& out, float& value) {
+bool read_decimal(input& in, output& out, float& value, const char* refused_format,
+                  int slot) {
   for (;;) {
     char buffer[number_capacity];
     std::string_view token;
@@ -121,12 +123,14 @@ bool read_decimal(input& in, output& out, float& value) {
     if (length == token.size() && parse_decimal(token, value)) {
       return true;
     }
-    out.put(decimal_refused);
+    out.print(refused_format, slot);
+    out.put("\n");
+    if (!in.skip_line()) return false;
   }
 }
 
 bool read_word(input& in, output& out, char* field, std::size_t width,
-               std::string_view too_long_message) {
+               const char* too_long_format, int slot) {
   for (;;) {
     char buffer[name_width > id_width ? name_width : id_width];
     std::string_view token;
@@ -135,6 +139,8 @@ bool read_word(input& in, output& out, char* field, std::size_t width,
     if (length == token.size() && store_word(field, width, token)) {
       return true;
     }
-    out.put(too_long_message);
+    out.print(too_long_format, slot);
+    out.put("\n");
+    if (!in.skip_line()) return false;
   }
 }

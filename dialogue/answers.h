@@ -1,7 +1,8 @@
 // Reading the operator's answers. Every answer is one whole token: a token
-// that is not entirely of the kind asked for is refused with a message and
-// the answer is read again from the next token. Each read returns false
-// once input has ended.
+// that is not entirely of the kind asked for is refused with a message,
+// the rest of the line it was typed on is thrown away (the answers after
+// it there were typed for the wrong places), and the answer is read again
+// from the next line. Each read returns false once input has ended.
 #ifndef DIALOGUE_ANSWERS_H
 #define DIALOGUE_ANSWERS_H
 
@@ -19,7 +20,7 @@ bool parse_integer(std::string_view token, std::int32_t& value);
 bool parse_decimal(std::string_view token, float& value);
 
 // Prints `prompt`, then reads an integer, showing the prompt again after
-// each refusal.
+// each refusal and the line thrown away.
 bool ask_integer_again(input& in, output& out, std::string_view prompt,
                        std::int32_t& value);
 inline bool ask_integer(input& in, output& out, std::string_view prompt,
@@ -33,13 +34,15 @@ inline bool ask_integer(input& in, output& out, std::string_view prompt,
 bool ask_count(input& in, output& out, std::string_view prompt,
                std::int32_t max, const char* range_format, std::int32_t& value);
 
-// Reads a decimal; refusals are answered with a message only.
-bool read_decimal(input& in, output& out, float& value);
+// Reads the decimal for singer `slot`; a refusal is answered with
+// `refused_format` (a printf format taking the slot) and no prompt.
+bool read_decimal(input& in, output& out, float& value, const char* refused_format,
+                  int slot);
 
-// Reads a word into a field of `width` bytes. A word that does not fit with
-// its NUL is refused whole with `too_long_message` and the word is read
-// again.
+// Reads the word for singer `slot` into a field of `width` bytes. A word
+// that does not fit with its NUL is refused whole with `too_long_format`
+// (a printf format taking the slot).
 bool read_word(input& in, output& out, char* field, std::size_t width,
-               std::string_view too_long_message);
+               const char* too_long_format, int slot);
 
 #endif  // DIALOGUE_ANSWERS_H

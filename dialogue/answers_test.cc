@@ -57,52 +57,74 @@ TEST(ParseDecimal, TakesFiniteDecimalsThatFitAFloat) {
   }
 }
 
-TEST(Answers, ARefusedIntegerIsAskedForAgainWithItsPrompt) {
-  memory_console d("8.5 8abc 99999999999\r\n7 rest");
+TEST(Answers, ARefusedIntegerThrowsAwayItsLineAndIsAskedForAgain) {
+  memory_console d("8.5 1 2\n8abc\r\n99999999999 3\n\n7 rest");
   std::int32_t value = 0;
   ASSERT_TRUE(ask_integer(d.in, d.out, "P:", value));
   EXPECT_EQ(value, 7);
   std::string refused = gbk("输入无效，请输入整数\n");
   EXPECT_EQ(d.printed(), "P:" + refused + "P:" + refused + "P:" + refused + "P:");
-  // The rest of the line is still there.
+  // The rest of the line of the answer taken is still there.
   char token[8];
   EXPECT_EQ(d.in.read_token(token, sizeof token), 4u);
 }
 
 TEST(Answers, ACountOutsideItsRangeIsAskedForAgain) {
-  memory_console d("-1 100 2147483648 96 95");
+  memory_console d("-1 5\n100\n2147483648 5\n96\n95");
   std::int32_t value = 0;
-  ASSERT_TRUE(ask_count(d.in, d.out, "C:", 95, "max %d\n", value));
+  ASSERT_TRUE(ask_count(d.in, d.out, "C:", 95, "max %d", value));
   EXPECT_EQ(value, 95);
-  EXPECT_EQ(d.printed(), "C:max 95\n\nC:max 95\n\nC:" +
+  EXPECT_EQ(d.printed(), "C:max 95\nC:max 95\nC:" +
                              gbk("输入无效，请输入整数\n") +
-                             "C:max 95\n\nC:");
+                             "C:max 95\nC:");
 }
 
+TEST(Answers, ATokenLongerThanTheInputBufferIsOneRefusal) {
+  memory_console d(std::string(1 << 20, '1') + "\n3\n", 4096);
+  std::int32_t value = 0;
+  ASSERT_TRUE(ask_count(d.in, d.out, "C:", 99, "max %d", value));
+  EXPECT_EQ(value, 3);
+  EXPECT_EQ(d.printed(), "C:" + gbk("输入无效，请输入整数\n") + "C:");
+}
+
+// The message of a refusal comes first, then the rest of the line is
+// thrown away: when input ends there, nothing more is printed.
 TEST(Answers, ReadsEndWithTheInput) {
   std::int32_t count = 0;
   float score = 0;
   char field[name_width] = {};
   memory_console a("x");
-  EXPECT_FALSE(ask_integer(a.in, a.out, "", count));
-  memory_console b("nan ");
-  EXPECT_FALSE(read_decimal(b.in, b.out, score));
-  EXPECT_EQ(b.printed(), gbk("输入无效，请输入数字\n"));
-  memory_console c(std::string(30, 'n'));
-  EXPECT_FALSE(read_word(c.in, c.out, field, name_width, "long\n"));
-  EXPECT_EQ(c.printed(), "long\n");
+  EXPECT_FALSE(ask_integer(a.in, a.out, "P:", count));
+  EXPECT_EQ(a.printed(), "P:" + gbk("输入无效，请输入整数\n"));
+  memory_console b("nan 5");
+  EXPECT_FALSE(read_decimal(b.in, b.out, score, "bad %d", 4));
+  EXPECT_EQ(b.printed(), "bad 4\n");
+  memory_console c(std::string(30, 'n') + " A");
+  EXPECT_FALSE(read_word(c.in, c.out, field, name_width, "long %d", 2));
+  EXPECT_EQ(c.printed(), "long 2\n");
+  memory_console d("-1 5");
+  EXPECT_FALSE(ask_count(d.in, d.out, "C:", 9, "max %d", count));
+  EXPECT_EQ(d.printed(), "C:max 9\n");
 }
 
-TEST(Answers, AnOverlongWordIsRefusedWholeAndTheNextTaken) {
+TEST(Answers, AnOverlongWordIsRefusedWholeWithItsLine) {
   std::string chinese_ten = gbk("一二三四五六七八九十");  // 20 bytes
   std::string chinese_nine = gbk("一二三四五六七八九");   // 18 bytes
-  memory_console d(chinese_ten + " " + chinese_nine);
+  memory_console d(chinese_ten + " B C\r\n" + chinese_nine + " D");
   char field[name_width];
   std::memset(field, 'x', sizeof field);
-  ASSERT_TRUE(read_word(d.in, d.out, field, name_width, "long\n"));
+  ASSERT_TRUE(read_word(d.in, d.out, field, name_width, "long %d", 3));
   EXPECT_EQ(field_text(field, name_width), chinese_nine);
   EXPECT_EQ(field[19], '\0');
-  EXPECT_EQ(d.printed(), "long\n");
+  EXPECT_EQ(d.printed(), "long 3\n");
+}
+
+TEST(Answers, ARefusedDecimalThrowsAwayItsLine) {
+  memory_console d("8,5 9 10\n8.5e1 7");
+  float value = 0;
+  ASSERT_TRUE(read_decimal(d.in, d.out, value, "bad %d", 1));
+  EXPECT_EQ(value, 85.0f);
+  EXPECT_EQ(d.printed(), "bad 1\n");
 }
 
 }  // namespace

@@ -6,8 +6,11 @@
 
 namespace {
 
-const char name_too_long[] = "姓名不能超过19个字节，请重新输入\n";
-const char id_too_long[] = "编号不能超过11个字节，请重新输入\n";
+// A refusal names the slot to type again from: the answers typed after
+// the refused one on its line are thrown away with it.
+const char name_too_long[] = "姓名不能超过19个字节，请从第%d位选手起重新输入";
+const char id_too_long[] = "编号不能超过11个字节，请从第%d位选手起重新输入";
+const char score_refused[] = "分数无效，请从第%d位选手起重新输入";
 
 // Reads names, then ids, into slots first..last, each list after its
 // heading.
@@ -16,14 +19,14 @@ bool read_names_and_ids(session& s, int first, int last,
   s.out.put(name_heading);
   for (int slot = first; slot <= last; ++slot) {
     if (!read_word(s.in, s.out, s.r.singers[slot].name, name_width,
-                   name_too_long)) {
+                   name_too_long, slot)) {
       return false;
     }
   }
   s.out.put(id_heading);
   for (int slot = first; slot <= last; ++slot) {
     if (!read_word(s.in, s.out, s.r.singers[slot].id, id_width,
-                   id_too_long)) {
+                   id_too_long, slot)) {
       return false;
     }
   }
@@ -84,7 +87,7 @@ step append_singers(session& s) {
   }
   s.out.put("请输入追加的选手分数\n");
   for (int slot = first; slot <= last; ++slot) {
-    if (!read_decimal(s.in, s.out, s.r.average[slot])) {
+    if (!read_decimal(s.in, s.out, s.r.average[slot], score_refused, slot)) {
       return step::end_of_input;
     }
   }

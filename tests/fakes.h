@@ -40,6 +40,32 @@ class memory_source final : public byte_source {
   std::size_t at_ = 0;
 };
 
+// Hands out the given pieces, one per read, as far as the reader's buffer
+// takes them (the rest of a piece comes with the next read).
+class piece_source final : public byte_source {
+ public:
+  explicit piece_source(std::vector<std::string> pieces) : pieces_(std::move(pieces)) {}
+
+  std::size_t read(char* buffer, std::size_t capacity) override {
+    if (next_ == pieces_.size()) return 0;
+    const std::string& piece = pieces_[next_];
+    std::size_t size = piece.size() - at_;
+    if (size > capacity) size = capacity;
+    std::memcpy(buffer, piece.data() + at_, size);
+    at_ += size;
+    if (at_ == piece.size()) {
+      ++next_;
+      at_ = 0;
+    }
+    return size;
+  }
+
+ private:
+  std::vector<std::string> pieces_;
+  std::size_t next_ = 0;
+  std::size_t at_ = 0;
+};
+
 // Collects what is written; each write is also kept apart. Fails every
 // write once `fail` is set.
 class memory_sink final : public byte_sink {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "tests/gbk.h"
+#include "tests/roster_record.h"
 #include "tests/run_program.h"
 #include "tests/transcript.h"
 
@@ -70,15 +71,15 @@ TEST(Faults, HostileInputIsRefusedOrIgnoredWithFlatMemory) {
   for (int b = 0x80; b <= 0xFF; ++b) high_bytes += static_cast<char>(b);
   const hostile cases[] = {
       {"a line of megabytes at the prompt", "", megabytes, 'x', "\n7", repeat(p, 3)},
-      {"a token of megabytes as a count", "1 ", megabytes, '9', " 1 A 1\n" + query_a,
+      {"a token of megabytes as a count", "1 ", megabytes, '9', "\n1 A 1\n" + query_a,
        "输入无效，请输入整数\n请输入选手的个数（少于100）请输入选手的姓名\n 请输入选手编号\n" +
            answer_a},
-      {"a name of megabytes", "1 1 ", megabytes, 'n', " A 1\n" + query_a,
-       "姓名不能超过19个字节，请重新输入\n请输入选手编号\n" + answer_a},
+      {"a name of megabytes", "1 1 ", megabytes, 'n', "\nA 1\n" + query_a,
+       "姓名不能超过19个字节，请从第1位选手起重新输入\n请输入选手编号\n" + answer_a},
       {"NUL and high bytes at the prompt", "", 1000, '\0', high_bytes + "7", repeat(p, 3)},
       {"a million keys", "", 1000000, '3', "7", "\n\n\n" + p},
       {"counts out of range", "", 0, ' ',
-       "1 -1 100 2147483648 99999999999999999999 1 A 1\n" + query_a,
+       "1 -1\n100\n2147483648\n99999999999999999999\n1 A 1\n" + query_a,
        "选手个数应在0到99之间\n请输入选手的个数（少于100）输入无效，请输入整数\n"
        "请输入选手的个数（少于100）输入无效，请输入整数\n请输入选手的个数（少于100）"
        "请输入选手的姓名\n 请输入选手编号\n" + answer_a},
@@ -86,8 +87,8 @@ TEST(Faults, HostileInputIsRefusedOrIgnoredWithFlatMemory) {
        "请输入选手编号\n" + repeat(p, 3) + "请输入你要查询的选手的姓名\n"
        "这位选手的分数是           0.00\n这位选手的编号是1\n这位选手的名次是0\n" + p + p},
       {"decimals that fit no float", "", 0, ' ',
-       "5 1 A 1 1e999 nan inf -inf 3.5e38 0x10 8.5\n3\n7",
-       repeat("输入无效，请输入数字\n", 6) + p + p +
+       "5 1 A 1 1e999\nnan\ninf\n-inf\n3.5e38\n0x10\n8.5\n3\n7",
+       repeat("分数无效，请从第1位选手起重新输入\n", 6) + p + p +
            "\n\n\nA是第1 得分为           8.50\n\n\n\n" + p + p},
   };
   scratch_folder folder, typed_folder;
@@ -147,6 +148,39 @@ TEST(Faults, OutputThatCannotBeWrittenEndsTheProgramWithStatusOne) {
     EXPECT_EQ(run_with_output(program(e), "/dev/zero", ends[1]), 1);
     close(ends[1]);
   }
+}
+
+TEST(Faults, ANonBlockingStandardInputIsWaitedOnNotTakenAsItsEnd) {
+  // Each line is sent once the program has asked for more, so it finds
+  // its input empty, again and again.
+  scratch_folder folder;
+  run_options options;
+  options.folder = folder.path();
+  options.nonblocking_input = true;
+  options.line_by_line = true;
+  program_run run = run_program(program_path(pe::dat), "1 2 A B 1 2\n6\n7\n", options);
+  EXPECT_EQ(run.status, 0);
+  std::string p = prompt(pe::dat);
+  EXPECT_EQ(run.output, gbk(opening(pe::dat) + p +
+                            "请输入选手的个数（少于100）请输入选手的姓名\n 请输入选手编号\n" + p +
+                            p + " 保存成功\n\n\n" + p + p));
+  EXPECT_EQ(file_bytes(folder / "singer.dat"),
+            roster_record(0, "A", "1") + roster_record(0, "B", "2"));
+}
+
+TEST(Faults, ANonBlockingTerminalIsWaitedOnBothWays) {
+  // Standard input and output share the terminal's open file: output
+  // faster than the terminal takes it meets a full terminal.
+  scratch_folder folder;
+  run_options options;
+  options.folder = folder.path();
+  options.terminal = true;
+  options.nonblocking_input = true;
+  options.line_by_line = true;
+  std::string keys(200000, '9');
+  program_run run = run_program(program_path(pe::dat), keys + "\n7", options);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.output, gbk(opening(pe::dat) + repeat(prompt(pe::dat), 200002)));
 }
 
 TEST(Faults, ASaveWhoseWritesFailKeepsThePreviousFile) {

@@ -1,4 +1,5 @@
-// Test texts are written in UTF-8; the programs speak GBK.
+// Test texts are written in UTF-8; the programs speak GBK, or GB18030 for
+// characters that GBK lacks.
 #ifndef TESTS_GBK_H
 #define TESTS_GBK_H
 
@@ -11,5 +12,10 @@ std::string gbk(std::string_view utf8);
 
 // The UTF-8 text of GBK bytes, for readable failure messages.
 std::string utf8_from_gbk(std::string_view bytes);
+
+// The GB18030 bytes of a UTF-8 text, and back: GBK's own bytes for every
+// GBK character, four bytes for any other.
+std::string gb18030(std::string_view utf8);
+std::string utf8_from_gb18030(std::string_view bytes);
 
 #endif  // TESTS_GBK_H

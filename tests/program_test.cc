@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "tests/gbk.h"
+#include "tests/expect_dialogue.h"
 #include "tests/run_program.h"
 #include "tests/transcript.h"
 
@@ -16,29 +16,8 @@ const pe all_editions[] = {pe::basic, pe::dat, pe::txt};
 
 class Program : public ::testing::Test {
  protected:
-  // Runs the edition with UTF-8 `typed` sent as GBK; expects status 0 and
-  // `printed` (UTF-8) as GBK, byte for byte.
-  void expect_dialogue(pe e, const std::string& typed,
-                       const std::string& printed_lf) {
-    program_run run = run_program(program_path(e), gbk(typed), folder_.path());
-    EXPECT_EQ(run.status, 0);
-    std::string shown = utf8_from_gbk(run.output);
-    const std::string printed = as_printed(printed_lf);
-    // Compared as UTF-8 first, so that a failure reads as text.
-    if (shown != printed) {
-      std::size_t same = 0;
-      while (same < shown.size() && same < printed.size() &&
-             shown[same] == printed[same]) {
-        ++same;
-      }
-      same = printed.rfind('\n', same) == std::string::npos
-                 ? 0 : printed.rfind('\n', same) + 1;
-      ADD_FAILURE() << "from byte " << same << ", printed:\n"
-                    << shown.substr(same) << "\n-- expected:\n"
-                    << printed.substr(same);
-    } else {
-      EXPECT_TRUE(run.output == gbk(printed)) << "the GBK bytes differ";
-    }
+  void expect_dialogue(pe e, const std::string& typed, const std::string& printed) {
+    ::expect_dialogue(e, typed, printed, folder_.path());
   }
 
   scratch_folder folder_;
@@ -137,15 +116,17 @@ TEST_F(Program, RefusedAnswersAreAskedForAgainAndNothingIsLost) {
   std::string p = prompt(e);
   std::string judge1 = "\n请输入评委1对歌手1的打分";
   std::string refused = "输入无效，请输入整数\n";
+  // Each refused answer on a line of its own, so that nothing after it is
+  // thrown away with it.
   expect_dialogue(
       e,
-      "1\n100 -1 abc 1\n一二三四五六七八九十 一二三四五六七八九\n"
-      "123456789012 12345678901\n"
-      "2 8.5\n8abc 5 5 5 5 5 5 5 5 5 99999999999 5\n3\n",
+      "1\n100\n-1\nabc\n1\n一二三四五六七八九十\n一二三四五六七八九\n"
+      "123456789012\n12345678901\n"
+      "2 8.5\n8abc\n5 5 5 5 5 5 5 5 5 99999999999\n5\n3\n",
       opening(e) + p + count_prompt + "选手个数应在0到99之间\n" + count_prompt +
           "选手个数应在0到99之间\n" + count_prompt + refused + count_prompt +
-          names_prompt + "姓名不能超过19个字节，请重新输入\n" + ids_prompt +
-          "编号不能超过11个字节，请重新输入\n" + p + p + judge1 + refused +
+          names_prompt + "姓名不能超过19个字节，请从第1位选手起重新输入\n" + ids_prompt +
+          "编号不能超过11个字节，请从第1位选手起重新输入\n" + p + p + judge1 + refused +
           judge1 + refused + judge1 + judges(1).substr(judge1.size()) +
           refused + "请输入评委10对歌手1的打分" + separator + p + p +
           "第1个选手的平均的分是           5.00\n" + separator +
@@ -178,7 +159,7 @@ TEST_F(Program, CountsKeepTheRosterWithin99Singers) {
   std::string p = prompt(e);
   // After 2 appended, 97 can be entered; after 3 entered, 96 appended.
   expect_dialogue(
-      e, "5 2 A B 1 2 9 8\n1 98 3 X Y Z 1 2 3\n5 97 0\n3\n",
+      e, "5 2 A B 1 2 9 8\n1 98\n3 X Y Z 1 2 3\n5 97\n0\n3\n",
       opening(e) + p + append_prompts + p + p + count_prompt +
           "选手个数应在0到97之间\n" + count_prompt + names_prompt + ids_prompt +
           p + p + "请输入追加的选手的个数\n " + "追加的选手个数应在0到96之间\n" +
@@ -190,11 +171,11 @@ TEST_F(Program, CountsKeepTheRosterWithin99Singers) {
           "Z是第1 得分为           0.00\n" + separator + separator + separator + p + p);
 }
 
-TEST_F(Program, ANewFieldAfterAnAppendCountsTheLaterSlotsAsAppended) {
+TEST_F(Program, ANewFieldAfterAnAppendKeepsTheAppendedSingersAfterIt) {
   pe e = pe::dat;
   std::string p = prompt(e);
-  // Five scored, two appended, then three entered: D and E of the first
-  // field stay in the ranking as slots 4 and 5.
+  // Five scored, two appended, then three entered: the appended F and G
+  // move to slots 4 and 5, after the new field, and D and E are gone.
   expect_dialogue(
       e,
       "1 5 A B C D E 1 2 3 4 5\n2\n" + repeat("1 ", 10) + repeat("2 ", 10) +
@@ -217,8 +198,8 @@ TEST_F(Program, ANewFieldAfterAnAppendCountsTheLaterSlotsAsAppended) {
           "第1个选手的平均的分是           0.00\n"
           "第2个选手的平均的分是           0.00\n"
           "第3个选手的平均的分是           0.00\n" +
-          separator + "D是第1 得分为           9.00\n" + separator +
-          "E是第2 得分为           6.00\n" + separator +
+          separator + "F是第1 得分为           9.00\n" + separator +
+          "G是第2 得分为           8.00\n" + separator +
           "X是第3 得分为           0.00\n"
           "Y是第3 得分为           0.00\nZ是第3 得分为           0.00\n" +
           separator + separator + separator + p);
@@ -260,6 +241,21 @@ TEST_F(Program, QueriesMatchWholeNamesOnly) {
   }
 }
 
+TEST_F(Program, AQueryNameTooLongToBeStoredMatchesNoStoredName) {
+  // The stored name is 19 bytes, the longest that fits; sought names of 20
+  // bytes and more start with it, and match nothing.
+  pe e = pe::dat;
+  std::string p = prompt(e);
+  std::string name19(19, 'n');
+  std::string typed = "1 1 " + name19 + " 1\n";
+  for (std::size_t size : {20, 21, 40, 600}) typed += "4 " + std::string(size, 'n') + "\n";
+  typed += "4 " + name19 + "\n";
+  expect_dialogue(e, typed,
+                  opening(e) + p + entry + repeat(p + p + query_prompt, 5) +
+                      "这位选手的分数是           0.00\n这位选手的编号是1\n这位选手的名次是0\n" +
+                      p + p);
+}
+
 TEST_F(Program, TheEndOfInputInsideACommandEndsTheProgram) {
   pe e = pe::dat;
   std::string p = prompt(e);
@@ -269,7 +265,9 @@ TEST_F(Program, TheEndOfInputInsideACommandEndsTheProgram) {
   expect_dialogue(e, "1 1 A 1 2 5 5",
                   start + entry + p + p + "\n请输入评委1对歌手1的打分请输入评委2对歌手1的打分"
                                       "请输入评委3对歌手1的打分");
-  expect_dialogue(e, "5 1 A 1 abc", start + append_prompts + "输入无效，请输入数字\n");
+  expect_dialogue(e, "1 2 A B 1", start + entry);
+  expect_dialogue(e, "1 2 A B 1 2\n5 1 A 1 abc",
+                  start + entry + p + p + append_prompts + "分数无效，请从第3位选手起重新输入\n");
   expect_dialogue(e, "4", start + query_prompt);
 }
 

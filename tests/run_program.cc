@@ -137,22 +137,30 @@ scratch_folder::~scratch_folder() {
 
 namespace {
 
+// The name of an environment entry NAME=value (or of a bare NAME).
+std::string entry_name(const std::string& entry) { return entry.substr(0, entry.find('=')); }
+
+// `entry` in place of any entry of the same name; a bare NAME only removes.
+void set_entry(std::vector<std::string>& env, const std::string& entry) {
+  std::string name = entry_name(entry);
+  std::erase_if(env, [&](const std::string& e) { return entry_name(e) == name; });
+  if (entry.find('=') != std::string::npos) env.push_back(entry);
+}
+
 std::vector<std::string> child_environment(const run_options& options) {
   std::vector<std::string> env;
-  for (char** e = environ; *e; ++e) {
-    std::string entry = *e;
-    if (!options.locale.empty() && entry.rfind("LC_ALL=", 0) == 0) continue;
-    env.push_back(entry);
-  }
-  if (!options.locale.empty()) env.push_back("LC_ALL=" + options.locale);
+  for (char** e = environ; *e; ++e) env.push_back(*e);
+  if (!options.locale.empty()) set_entry(env, "LC_ALL=" + options.locale);
   if (windows_programs()) {
-    env.push_back(std::string("WINEPREFIX=") + SINGER_WINE_PREFIX);
-    env.push_back("WINEDEBUG=-all");
-    env.push_back("WINEDLLOVERRIDES=mscoree,mshtml=");
+    set_entry(env, std::string("WINEPREFIX=") + SINGER_WINE_PREFIX);
+    set_entry(env, "WINEDEBUG=-all");
+    set_entry(env, "WINEDLLOVERRIDES=mscoree,mshtml=");
   }
-  for (const std::string& e : options.environment) env.push_back(e);
+  for (const std::string& e : options.environment) set_entry(env, e);
   return env;
 }
+
+void set_nonblocking(int fd) { fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK); }
 
 // In the child: the limits, the user, the folder, then the program. Never
 // returns.
@@ -168,6 +176,9 @@ std::vector<std::string> child_environment(const run_options& options) {
   }
   if (options.user >= 0 && setuid(static_cast<uid_t>(options.user)) != 0) _exit(126);
   if (chdir(options.folder.c_str()) != 0) _exit(126);
+  // On a terminal this makes standard output non-blocking too: the two
+  // share the terminal's one open file.
+  if (options.nonblocking_input) set_nonblocking(STDIN_FILENO);
   alarm(static_cast<unsigned>(options.timeout_seconds));  // a hang ends the program
   std::vector<std::string> argv_strings;
   if (windows_programs()) argv_strings.push_back(SINGER_WINE);
@@ -182,8 +193,6 @@ std::vector<std::string> child_environment(const run_options& options) {
   execve(argv[0], argv.data(), env.data());
   _exit(127);
 }
-
-void set_nonblocking(int fd) { fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK); }
 
 // Collects what a child prints on one descriptor, keeping the tail.
 struct collector {
@@ -279,6 +288,10 @@ program_run run_program(const std::string& program, const std::string& typed,
   collector err{errors_from_child, &run.errors, options.keep};
   std::size_t sent = 0;
   std::size_t printed = 0;
+  // How much of `typed` may be sent so far, and how much had been printed
+  // when the last line was let go.
+  std::size_t released = options.line_by_line ? 0 : typed.size();
+  std::size_t printed_at_release = 0;
   bool out_open = from_child >= 0, err_open = errors_from_child >= 0;
   int status = 0;
   rusage usage{};
@@ -290,9 +303,14 @@ program_run run_program(const std::string& program, const std::string& typed,
       close(to_child);  // the end of input
       to_child = -1;
     }
+    if (sent == released && released < typed.size() && printed > printed_at_release) {
+      std::size_t line_end = typed.find('\n', released);
+      released = line_end == std::string::npos ? typed.size() : line_end + 1;
+      printed_at_release = printed;
+    }
     pollfd watched[3];
     nfds_t count = 0;
-    bool writing = to_child >= 0 && sent < typed.size();
+    bool writing = to_child >= 0 && sent < released;
     if (options.terminal) {
       watched[count++] = {to_child, static_cast<short>(POLLIN | (writing ? POLLOUT : 0)), 0};
     } else {
@@ -302,7 +320,7 @@ program_run run_program(const std::string& program, const std::string& typed,
     }
     if (count > 0) poll(watched, count, 20);
     if (writing) {
-      ssize_t put = write(to_child, typed.data() + sent, typed.size() - sent);
+      ssize_t put = write(to_child, typed.data() + sent, released - sent);
       if (put > 0) sent += static_cast<std::size_t>(put);
       if (put < 0 && errno == EPIPE) {
         close(to_child);  // the program has stopped reading

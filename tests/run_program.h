@@ -43,10 +43,16 @@ struct run_options {
   std::size_t file_size_limit = default_output_cap;  // the size of any file it writes
   bool file_size_errors = false;   // a write past that fails instead of ending it
   std::vector<std::string> arguments;
-  std::vector<std::string> environment;  // NAME=value, on top of the test's own
+  // NAME=value, in place of the test's own NAME; a bare NAME removes it.
+  std::vector<std::string> environment;
   int user = -1;   // run as this user id (the test being root); -1: as the test
   int group = -1;  // and in this group alone; -1: as the test
   int timeout_seconds = 60;
+  // Each line of `typed` is sent only once the program has printed more
+  // since the line before was sent: the operator answering each prompt.
+  bool line_by_line = false;
+  // Standard input is non-blocking, as a parent may leave it.
+  bool nonblocking_input = false;
 };
 
 struct program_run {

@@ -62,6 +62,18 @@ TEST_F(Save, AppendedSingersAreSavedLastAndSavingAgainOverwrites) {
   EXPECT_NE(empty.output.find(as_printed(gbk(saved))), std::string::npos);
 }
 
+TEST_F(Save, ANameTypedWithANulStopsThere) {
+  // Names on CR LF lines are read byte by byte, the others straight from
+  // the buffer: a NUL ends the stored text either way, and a name that
+  // starts with one is stored empty.
+  using namespace std::string_literals;
+  program_run r = run(program_path(program_edition::dat),
+                      "1 4 A\0B\r\n\0C\r\nD\0 E\0\0F\n1 2 3 4\n6\n"s);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(saved_file("singer.dat"), roster_record(0, "A", "1") + roster_record(0, "", "2") +
+                                          roster_record(0, "D", "3") + roster_record(0, "E", "4"));
+}
+
 TEST_F(Save, TxtWritesCrLfLinesAndShowsThemAfterTheSuccessMessage) {
   program_run r = run(program_path(program_edition::txt), three_placed('6'));
   EXPECT_EQ(r.status, 0);

@@ -1,10 +1,13 @@
-// The programs on a real pseudo-terminal, in a UTF-8 locale and in the C
-// locale: what the operator sees and types is in the terminal's encoding,
-// while the roster and the saved files stay GBK.
+// The programs on a real pseudo-terminal. On POSIX, in a UTF-8 locale and
+// in the C locale: what the operator sees and types is in the terminal's
+// encoding, while the roster and the saved files stay GB18030 (GBK for
+// every GBK character). The Windows programs, run by Wine on a
+// pseudo-terminal, get a real console, as on Windows.
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "tests/gbk.h"
 #include "tests/roster_record.h"
@@ -13,90 +16,244 @@
 
 namespace {
 
-// Pseudo-terminals are POSIX's; the Windows build is tested on redirected
-// streams only.
-class Terminal : public ::testing::Test {
- protected:
-  void SetUp() override {
-    if (windows_programs()) GTEST_SKIP() << "no pseudo-terminal for Windows programs";
-  }
-};
+using pe = program_edition;
 
 // Runs `program` in `folder` on a new pseudo-terminal in raw mode (no echo,
 // no line-end translation), under `locale`, typing `typed`.
 program_run run_on_terminal(const std::string& program, const std::string& typed,
-                            const std::string& folder, const char* locale) {
+                            const std::string& folder, const char* locale,
+                            std::vector<std::string> arguments = {}) {
   run_options options;
   options.folder = folder;
   options.terminal = true;
   options.locale = locale;
+  options.arguments = std::move(arguments);
   return run_program(program, typed, options);
+}
+
+// What a console shows, as Wine's console draws it on the terminal: its
+// control sequences and carriage returns taken out. Lines longer than the
+// console is wide are broken where it wraps them.
+std::string screen_text(const std::string& drawn) {
+  std::string text;
+  for (std::size_t i = 0; i < drawn.size(); ++i) {
+    char c = drawn[i];
+    if (c == '\x1b' && i + 1 < drawn.size() && drawn[i + 1] == '[') {
+      i += 2;
+      while (i < drawn.size() && !(drawn[i] >= 0x40 && drawn[i] <= 0x7E)) ++i;
+    } else if (c == '\x1b' && i + 1 < drawn.size() && drawn[i + 1] == ']') {
+      while (i < drawn.size() && drawn[i] != '\a') ++i;
+    } else if (c != '\r') {
+      text += c;
+    }
+  }
+  return text;
+}
+
+// The Windows path of a file under Wine, whose drive Z: is the root.
+std::string wine_path(const std::string& path) {
+  std::string windows = "Z:" + path;
+  for (char& c : windows) {
+    if (c == '/') c = '\\';
+  }
+  return windows;
+}
+
+// Whether the Windows console, as this Wine gives it, has code page 54936.
+bool windows_console_has_gb18030() {
+  scratch_folder folder;
+  program_run run = run_on_terminal("cmd", "", folder.path(), "C.UTF-8", {"/c", "chcp 54936"});
+  return screen_text(run.output).find("Active code page: 54936") != std::string::npos;
+}
+
+// Runs a Windows program in a console of cmd's, showing the console's code
+// page before and after it; the terminal's Enter key is CR.
+program_run run_in_windows_console(pe e, const std::string& typed_lines,
+                                   const std::string& folder) {
+  std::string typed = typed_lines;
+  for (char& c : typed) {
+    if (c == '\n') c = '\r';
+  }
+  std::string command = "chcp & " + wine_path(program_path(e)) + " & chcp";
+  return run_on_terminal("cmd", typed, folder, "C.UTF-8", {"/c", command});
+}
+
+// The code pages that chcp showed, in order.
+std::vector<std::string> code_pages_shown(const std::string& screen) {
+  std::vector<std::string> pages;
+  const std::string label = "Active code page: ";
+  for (std::size_t at = screen.find(label); at != std::string::npos;
+       at = screen.find(label, at + 1)) {
+    std::size_t start = at + label.size();
+    std::size_t end = screen.find_first_not_of("0123456789", start);
+    pages.push_back(screen.substr(start, end - start));
+  }
+  return pages;
+}
+
+void expect_shown(const std::string& screen, const std::string& line) {
+  EXPECT_NE(screen.find(line), std::string::npos) << "not shown: " << line << "\nscreen:\n"
+                                                  << screen;
 }
 
 // A contest typed in Chinese: a ten-character name is refused, a
 // nine-character one taken.
 const std::string typed =
-    "1 2 一二三四五六七八九十 一二三四五六七八九 张三 001 002\n2\n" +
+    "1 2 一二三四五六七八九十 张三\n一二三四五六七八九 张三 001 002\n2\n" +
     repeat("8 ", 10) + repeat("9 ", 9) + "9\n3\n4 张三\n6\n7";
 
-std::string printed(program_edition e, const std::string& saved_lines) {
+std::string printed(pe e, const std::string& saved_lines) {
   std::string p = prompt(e);
   return opening(e) + p + "请输入选手的个数（少于100）请输入选手的姓名\n " +
-         "姓名不能超过19个字节，请重新输入\n请输入选手编号\n" + p + p +
+         "姓名不能超过19个字节，请从第1位选手起重新输入\n请输入选手编号\n" + p + p +
          judges(1) + judges(2) + "\n\n\n" + p + p +
          "第1个选手的平均的分是           8.00\n"
          "第2个选手的平均的分是           9.00\n\n\n\n"
          "张三是第1 得分为           9.00\n\n\n\n"
          "一二三四五六七八九是第2 得分为           8.00\n\n\n\n" +
          p + p + "请输入你要查询的选手的姓名\n" +
-         (e == program_edition::txt ? "这位选手的分数是9.000000\n"
-                                    : "这位选手的分数是           9.00\n") +
+         (e == pe::txt ? "这位选手的分数是9.000000\n"
+                       : "这位选手的分数是           9.00\n") +
          "这位选手的编号是002\n这位选手的名次是1\n" + p + p + " 保存成功\n\n\n" +
          saved_lines + p + p;
 }
 
 const std::string report_lines =
     "姓名:一二三四五六七八九 编号:001 名次:2\n姓名:张三 编号:002 名次:1\n";
+const std::string saved_records =
+    roster_record(2, "一二三四五六七八九", "001") + roster_record(1, "张三", "002");
+const std::string saved_report = gbk(
+    "姓名:一二三四五六七八九 编号:001 名次:2\r\n"
+    "姓名:张三 编号:002 名次:1\r\n");
+
+// Names with characters that GBK lacks (生僻字 above all) keep their
+// GB18030 bytes: 䶮 is two of them, 𠮷 and ë four.
+const char rare_names[] = "王䶮 李𠮷 Zoë";
+const std::string rare_records =
+    roster_record_of_bytes(1, "\xCD\xF5\xFE\x9F", "1") +
+    roster_record_of_bytes(1, "\xC0\xEE\x95\x34\xB2\x35", "2") +
+    roster_record_of_bytes(1, "\x5A\x6F\x81\x30\x8A\x35", "3");
+const std::string rare_listing =
+    "王䶮是第1 得分为           0.00\n李𠮷是第1 得分为           0.00\n"
+    "Zoë是第1 得分为           0.00\n";
+
+// On Windows: the names typed at the console are stored as their GBK
+// bytes and shown back, and the console's code page is left as it was.
+void expect_windows_console_session() {
+  for (pe e : {pe::dat, pe::txt}) {
+    scratch_folder folder;
+    program_run run = run_in_windows_console(e, typed + "\n", folder.path());
+    EXPECT_EQ(run.status, 0);
+    std::string screen = screen_text(run.output);
+    expect_shown(screen, "姓名不能超过19个字节，请从第1位选手起重新输入");
+    expect_shown(screen, "张三是第1 得分为           9.00");
+    expect_shown(screen, "一二三四五六七八九是第2 得分为           8.00");
+    expect_shown(screen, "这位选手的编号是002");
+    expect_shown(screen, " 保存成功");
+    if (e == pe::dat) {
+      EXPECT_EQ(file_bytes(folder / "singer.dat"), saved_records);
+    } else {
+      expect_shown(screen, "姓名:张三 编号:002 名次:1");
+      EXPECT_EQ(file_bytes(folder / "singer.txt"), saved_report);
+    }
+    // The program leaves the console's code page as it found it.
+    std::vector<std::string> pages = code_pages_shown(screen);
+    ASSERT_EQ(pages.size(), 2u) << screen;
+    EXPECT_EQ(pages[0], pages[1]);
+  }
+}
+
+void expect_rare_names_at_windows_console() {
+  if (!windows_console_has_gb18030()) {
+    GTEST_SKIP() << "this Wine has no code page 54936 (GB18030); the programs fall back "
+                    "to 936, GBK, which cannot hold these names";
+  }
+  scratch_folder folder;
+  program_run run = run_in_windows_console(
+      pe::dat, "1 3 " + std::string(rare_names) + " 1 2 3\n3\n6\n7\n", folder.path());
+  EXPECT_EQ(run.status, 0);
+  std::string screen = screen_text(run.output);
+  expect_shown(screen, "王䶮是第1 得分为           0.00");
+  expect_shown(screen, "李𠮷是第1 得分为           0.00");
+  expect_shown(screen, "Zoë是第1 得分为           0.00");
+  EXPECT_EQ(file_bytes(folder / "singer.dat"), rare_records);
+}
+
+// On Windows, Wine's console decodes what the terminal sends, and what it
+// makes of bytes that are no UTF-8 is its own affair: what was typed after
+// them must still arrive whole.
+void expect_invalid_utf8_at_windows_console() {
+  scratch_folder folder;
+  program_run run = run_in_windows_console(pe::dat, "1 2 \xFF\xFE\xE5 张三 1 2\n4 张三\n6\n7\n",
+                                           folder.path());
+  EXPECT_EQ(run.status, 0);
+  std::string screen = screen_text(run.output);
+  expect_shown(screen, "这位选手的编号是2");
+  std::string saved = file_bytes(folder / "singer.dat");
+  ASSERT_EQ(saved.size(), 72u);
+  EXPECT_EQ(saved.substr(24, 12), std::string("1") + std::string(11, '\0'));
+  EXPECT_EQ(saved.substr(36), roster_record(0, "张三", "2"));
+}
+
+class Terminal : public ::testing::Test {};
 
 TEST_F(Terminal, AUtf8TerminalShowsAndTakesUtf8AndTheFilesStayGbk) {
+  if (windows_programs()) return expect_windows_console_session();
   scratch_folder folder;
-  program_run dat = run_on_terminal(program_path(program_edition::dat), typed, folder.path(), "C.UTF-8");
+  program_run dat = run_on_terminal(program_path(pe::dat), typed, folder.path(), "C.UTF-8");
   EXPECT_EQ(dat.status, 0);
-  EXPECT_EQ(dat.output, printed(program_edition::dat, ""));
-  EXPECT_EQ(file_bytes(folder / "singer.dat"),
-            roster_record(2, "一二三四五六七八九", "001") + roster_record(1, "张三", "002"));
+  EXPECT_EQ(dat.output, printed(pe::dat, ""));
+  EXPECT_EQ(file_bytes(folder / "singer.dat"), saved_records);
 
-  program_run txt = run_on_terminal(program_path(program_edition::txt), typed, folder.path(), "C.UTF-8");
+  program_run txt = run_on_terminal(program_path(pe::txt), typed, folder.path(), "C.UTF-8");
   EXPECT_EQ(txt.status, 0);
-  EXPECT_EQ(txt.output, printed(program_edition::txt, report_lines));
-  EXPECT_EQ(file_bytes(folder / "singer.txt"),
-            gbk("姓名:一二三四五六七八九 编号:001 名次:2\r\n"
-                "姓名:张三 编号:002 名次:1\r\n"));
+  EXPECT_EQ(txt.output, printed(pe::txt, report_lines));
+  EXPECT_EQ(file_bytes(folder / "singer.txt"), saved_report);
 }
 
 TEST_F(Terminal, TheCLocaleGetsTheRawGbkBytes) {
+  if (windows_programs()) {
+    GTEST_SKIP() << "a Windows console has no locale: it always takes and shows Unicode";
+  }
   scratch_folder folder;
-  program_run txt = run_on_terminal(program_path(program_edition::txt), gbk(typed), folder.path(), "C");
+  program_run txt = run_on_terminal(program_path(pe::txt), gbk(typed), folder.path(), "C");
   EXPECT_EQ(txt.status, 0);
-  EXPECT_EQ(txt.output, gbk(printed(program_edition::txt, report_lines)));
-  EXPECT_EQ(file_bytes(folder / "singer.txt"),
-            gbk("姓名:一二三四五六七八九 编号:001 名次:2\r\n"
-                "姓名:张三 编号:002 名次:1\r\n"));
+  EXPECT_EQ(txt.output, gbk(printed(pe::txt, report_lines)));
+  EXPECT_EQ(file_bytes(folder / "singer.txt"), saved_report);
 }
 
 TEST_F(Terminal, InvalidUtf8TypedAsANameIsTakenAsQuestionMarks) {
+  if (windows_programs()) return expect_invalid_utf8_at_windows_console();
   scratch_folder folder;
   program_run run = run_on_terminal(
-      program_path(program_edition::dat), "1 2 \xFF\xFE\xE5 张三 1 2\n4 ???\n4 张三\n7", folder.path(), "C.UTF-8");
+      program_path(pe::dat), "1 2 \xFF\xFE\xE5 张三 1 2\n4 ???\n4 张三\n7", folder.path(), "C.UTF-8");
   EXPECT_EQ(run.status, 0);
-  std::string p = prompt(program_edition::dat);
+  std::string p = prompt(pe::dat);
   std::string answer = "这位选手的分数是           0.00\n这位选手的编号是";
   EXPECT_EQ(run.output,
-            opening(program_edition::dat) + p +
+            opening(pe::dat) + p +
                 "请输入选手的个数（少于100）请输入选手的姓名\n 请输入选手编号\n" + p + p +
                 "请输入你要查询的选手的姓名\n" + answer + "1\n这位选手的名次是0\n" + p +
                 p + "请输入你要查询的选手的姓名\n" + answer + "2\n这位选手的名次是0\n" +
                 p + p);
+}
+
+TEST_F(Terminal, RareCharactersAreShownBackAndStoredAsGb18030) {
+  if (windows_programs()) return expect_rare_names_at_windows_console();
+  scratch_folder folder;
+  pe e = pe::dat;
+  std::string p = prompt(e);
+  program_run run = run_on_terminal(program_path(e), "1 3 " + std::string(rare_names) +
+                                                         " 1 2 3\n3\n6\n7",
+                                    folder.path(), "C.UTF-8");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.output,
+            opening(e) + p + "请输入选手的个数（少于100）请输入选手的姓名\n 请输入选手编号\n" +
+                p + p + "第1个选手的平均的分是           0.00\n"
+                "第2个选手的平均的分是           0.00\n第3个选手的平均的分是           0.00\n"
+                "\n\n\n" + rare_listing + "\n\n\n\n\n\n\n\n\n" + p + p + " 保存成功\n\n\n" + p +
+                p);
+  EXPECT_EQ(file_bytes(folder / "singer.dat"), rare_records);
 }
 
 }  // namespace

@@ -1,0 +1,20 @@
+// The shape of GB18030 text, which the roster holds: one byte for ASCII,
+// two for every GBK character, four for the rest of Unicode.
+#ifndef CONSOLE_GB18030_H
+#define CONSOLE_GB18030_H
+
+#include <cstddef>
+
+// The most bytes one character takes.
+constexpr std::size_t gb18030_max_character = 4;
+
+// The length of the well-formed character at `bytes` (1, 2 or 4), or 0 if
+// the `available` bytes there start none, or only part of one.
+std::size_t gb18030_length(const char* bytes, std::size_t available);
+
+// How many of the `size` bytes at `bytes`, which start at a character
+// boundary, to convert now: all but the start of a character cut off at
+// the end, which waits for the rest of it.
+std::size_t gb18030_complete_prefix(const char* bytes, std::size_t size);
+
+#endif  // CONSOLE_GB18030_H

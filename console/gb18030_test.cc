@@ -1,0 +1,35 @@
+#include "console/gb18030.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+TEST(Gb18030, CharactersAreOneTwoOrFourBytes) {
+  struct {
+    std::string bytes;
+    std::size_t length;
+  } cases[] = {
+      {"A", 1},           {std::string(1, '\0'), 1}, {"\xD5\xC5", 2},     {"\xFE\x9F", 2},
+      {"\x81\x30\x8A\x39", 4}, {"\x95\x34\xB2\x35", 4}, {"\x80", 0},       {"\xFF\x40", 0},
+      {"\xD5", 0},        {"\x81\x30\x8A", 0},       {"\x81\x20", 0},     {"\x81\x30\x20\x30", 0},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(gb18030_length(c.bytes.data(), c.bytes.size()), c.length) << c.bytes;
+  }
+}
+
+TEST(Gb18030, OnlyTheStartOfACharacterCutOffAtTheEndWaits) {
+  const std::string whole = "A\xD5\xC5\x81\x30\x8A\x39";  // A 张 ñ
+  for (std::size_t size = 0; size <= whole.size(); ++size) {
+    std::size_t expected = size == 2 ? 1 : size >= 4 && size < 7 ? 3 : size;
+    EXPECT_EQ(gb18030_complete_prefix(whole.data(), size), expected) << "of " << size;
+  }
+  // Bytes that start no character are passed on, to be shown as '?'.
+  EXPECT_EQ(gb18030_complete_prefix("A\x80", 2), 2u);
+  EXPECT_EQ(gb18030_complete_prefix("A\x81\x20", 3), 3u);
+  EXPECT_EQ(gb18030_complete_prefix("\x81\x30\x20", 3), 3u);
+}
+
+}  // namespace

@@ -1,0 +1,17 @@
+// The check of most whole-program tests: a program run on typed bytes
+// prints exactly the expected dialogue.
+#ifndef TESTS_EXPECT_DIALOGUE_H
+#define TESTS_EXPECT_DIALOGUE_H
+
+#include <string>
+
+#include "tests/run_program.h"
+#include "tests/transcript.h"
+
+// Runs edition `e` in `folder` with UTF-8 `typed` sent as GBK; expects
+// status 0 and `printed` (UTF-8, LF line ends) as GBK, byte for byte. A
+// failure shows both from the first line that differs.
+void expect_dialogue(program_edition e, const std::string& typed, const std::string& printed,
+                     const std::string& folder);
+
+#endif  // TESTS_EXPECT_DIALOGUE_H
