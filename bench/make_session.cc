@@ -5,6 +5,8 @@
 // txt) with ASCII and Chinese names, some as long as a name may be, scores
 // them one singer per line, ranks, queries about 20 names (some absent) and
 // saves. The quit key ends the session.
+#include <iconv.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -25,9 +27,27 @@ struct random_source {
   int below(int bound) { return static_cast<int>(next() % static_cast<std::uint64_t>(bound)); }
 };
 
-const char* const family[] = {"王", "李", "张", "刘", "陈", "杨", "赵", "黄", "周", "吴"};
-const char* const given[] = {"伟", "芳", "娜", "敏", "静", "丽", "强", "磊", "军", "洋",
-                             "勇", "艳", "杰", "涛", "明", "超", "秀英", "霞", "平", "刚"};
+// The names' characters, written in UTF-8 here and typed as GBK.
+const char* const family_utf8[] = {"王", "李", "张", "刘", "陈", "杨", "赵", "黄", "周", "吴"};
+const char* const given_utf8[] = {"伟", "芳", "娜", "敏", "静", "丽", "强", "磊", "军", "洋",
+                                  "勇", "艳", "杰", "涛", "明", "超", "秀英", "霞", "平", "刚"};
+std::string family[10];
+std::string given[20];
+
+std::string gbk(const char* utf8) {
+  static iconv_t cd = iconv_open("GBK", "UTF-8");
+  char in[16], out[16];
+  std::size_t in_left = std::strlen(utf8), out_left = sizeof out;
+  std::memcpy(in, utf8, in_left);
+  char* from = in;
+  char* to = out;
+  if (cd == reinterpret_cast<iconv_t>(-1) ||
+      iconv(cd, &from, &in_left, &to, &out_left) == static_cast<std::size_t>(-1)) {
+    std::fprintf(stderr, "make_session: no GBK conversion\n");
+    std::exit(1);
+  }
+  return std::string(out, sizeof out - out_left);
+}
 const char* const latin[] = {"Alice", "Bob", "Carol", "Dave", "Erin", "Frank", "Grace",
                              "Heidi", "Ivan", "Judy", "Mallory", "Oscar", "Peggy", "Trent"};
 
@@ -42,7 +62,7 @@ std::string name_of(random_source& r, int slot) {
   } else if (slot % 2 == 0) {
     name = std::string(latin[r.below(14)]) + std::to_string(slot);
   } else {
-    name = std::string(family[r.below(10)]) + given[r.below(20)] + std::to_string(slot);
+    name = family[r.below(10)] + given[r.below(20)] + std::to_string(slot);
   }
   return name;
 }
@@ -54,6 +74,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: make_session basic|dat|txt ROUNDS SEED\n");
     return 2;
   }
+  for (int i = 0; i < 10; ++i) family[i] = gbk(family_utf8[i]);
+  for (int i = 0; i < 20; ++i) given[i] = gbk(given_utf8[i]);
+  const std::string absent = gbk("无此人");  // a name no singer has
   bool basic = std::strcmp(argv[1], "basic") == 0;
   int rounds = std::atoi(argv[2]);
   random_source r{std::strtoull(argv[3], nullptr, 10) * 2 + 1};
@@ -94,7 +117,7 @@ int main(int argc, char** argv) {
     }
     out += "3\n";
     for (int q = 0; q < 20; ++q) {
-      out += "4\n" + (q % 4 == 3 ? "无此人" + std::to_string(q) : names[1 + r.below(99)]) + "\n";
+      out += "4\n" + (q % 4 == 3 ? absent + std::to_string(q) : names[1 + r.below(99)]) + "\n";
     }
     out += basic ? "5\n" : "6\n";
     std::fwrite(out.data(), 1, out.size(), stdout);

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "contest/roster.h"
+#include "texts/texts.h"
 
 namespace {
 
@@ -37,8 +38,6 @@ bool is_decimal_syntax(std::string_view t) {
   return at == t.size();
 }
 
-const char integer_refused[] = "输入无效，请输入整数\n";
-
 enum class outcome { taken, refused, ended };
 
 outcome take_integer(input& in, output& out, std::int32_t& value) {
@@ -50,7 +49,7 @@ outcome take_integer(input& in, output& out, std::int32_t& value) {
   if (length == token.size() && parse_integer(token, value)) {
     return outcome::taken;
   }
-  out.put(integer_refused);
+  out.put(text::integer_refused);
   return outcome::refused;
 }
 

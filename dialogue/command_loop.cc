@@ -2,13 +2,10 @@
 
 #include "dialogue/commands.h"
 #include "dialogue/edition.h"
+#include "texts/texts.h"
 
 namespace {
 
-const char banner[] =
-    "***************************歌手比赛管理系统************************************\n"
-    " G**********************G \n"
-    "***********************************G*******************************************\n";
 const char rule[] =
     "*******************************************************************************\n";
 
@@ -28,7 +25,7 @@ int command_loop(const edition& e, roster& r, byte_source& source,
   input in(source, out);
   session s{r, e, in, out, files};
 
-  out.put(banner);
+  out.put(text::banner);
   out.put(e.first_menu);
   out.put(e.second_menu);
   out.put("\n");

@@ -1,9 +1,8 @@
 #include "dialogue/edition.h"
 
-namespace {
+#include "texts/texts.h"
 
-const char first_menu[] = " 1.输入选手数据 2. 评委打分 3.成绩排序 \n 4.数据查询";
-const char appending_menu[] = " 5.追加学生数据 6.写入数据文件\n 7.退出系统";
+namespace {
 
 const command_key basic_keys[] = {
     {'1', enter_singers}, {'2', enter_scores}, {'3', rank_singers},
@@ -32,9 +31,9 @@ int roster_extent(const edition& e, const roster& r) {
 edition basic_edition(const char* save_path) {
   return {
       .identifier = "basic",
-      .first_menu = first_menu,
-      .second_menu = "  5.写入数据文件\n 6.退出系统",
-      .prompt = " 请输入操作名\r",
+      .first_menu = text::first_menu,
+      .second_menu = text::basic_second_menu,
+      .prompt = text::command_prompt,
       .keys = basic_keys,
       .appending = false,
       .query_score = {.width = 15, .decimals = 2},
@@ -45,9 +44,9 @@ edition basic_edition(const char* save_path) {
 
 const edition dat_edition = {
     .identifier = "dat",
-    .first_menu = first_menu,
-    .second_menu = appending_menu,
-    .prompt = " 请输入操作名\r",
+    .first_menu = text::first_menu,
+    .second_menu = text::appending_second_menu,
+    .prompt = text::command_prompt,
     .keys = appending_keys,
     .appending = true,
     .query_score = {.width = 15, .decimals = 2},
@@ -57,9 +56,9 @@ const edition dat_edition = {
 
 const edition txt_edition = {
     .identifier = "txt",
-    .first_menu = first_menu,
-    .second_menu = appending_menu,
-    .prompt = "请输入操作名\r",
+    .first_menu = text::first_menu,
+    .second_menu = text::appending_second_menu,
+    .prompt = text::txt_command_prompt,
     .keys = appending_keys,
     .appending = true,
     .query_score = {.width = 0, .decimals = 6},

@@ -3,30 +3,26 @@
 #include "dialogue/edition.h"
 #include "dialogue/judge_prompts.h"
 #include "contest/scoring.h"
+#include "texts/texts.h"
 
 namespace {
 
-// A refusal names the slot to type again from: the answers typed after
-// the refused one on its line are thrown away with it.
-const char name_too_long[] = "姓名不能超过19个字节，请从第%d位选手起重新输入";
-const char id_too_long[] = "编号不能超过11个字节，请从第%d位选手起重新输入";
-const char score_refused[] = "分数无效，请从第%d位选手起重新输入";
-
 // Reads names, then ids, into slots first..last, each list after its
-// heading.
+// heading. A refusal names the slot to type again from: the answers typed
+// after the refused one on its line are thrown away with it.
 bool read_names_and_ids(session& s, int first, int last,
                         const char* name_heading, const char* id_heading) {
   s.out.put(name_heading);
   for (int slot = first; slot <= last; ++slot) {
     if (!read_word(s.in, s.out, s.r.singers[slot].name, name_width,
-                   name_too_long, slot)) {
+                   text::name_too_long, slot)) {
       return false;
     }
   }
   s.out.put(id_heading);
   for (int slot = first; slot <= last; ++slot) {
     if (!read_word(s.in, s.out, s.r.singers[slot].id, id_width,
-                   id_too_long, slot)) {
+                   text::id_too_long, slot)) {
       return false;
     }
   }
@@ -37,13 +33,13 @@ bool read_names_and_ids(session& s, int first, int last,
 
 step enter_singers(session& s) {
   std::int32_t count = 0;
-  if (!ask_count(s.in, s.out, "请输入选手的个数（少于100）",
-                 max_singers - s.r.m, "选手个数应在0到%d之间", count)) {
+  if (!ask_count(s.in, s.out, text::count_prompt,
+                 max_singers - s.r.m, text::count_out_of_range, count)) {
     return step::end_of_input;
   }
   begin_field(s.r, count);
-  if (!read_names_and_ids(s, 1, count, "请输入选手的姓名\n ",
-                          "请输入选手编号\n")) {
+  if (!read_names_and_ids(s, 1, count, text::names_prompt,
+                          text::ids_prompt)) {
     return step::end_of_input;
   }
   return step::carry_on;
@@ -73,21 +69,20 @@ step enter_scores(session& s) {
 
 step append_singers(session& s) {
   std::int32_t count = 0;
-  if (!ask_count(s.in, s.out, "请输入追加的选手的个数\n ",
-                 max_singers - s.r.n, "追加的选手个数应在0到%d之间",
-                 count)) {
+  if (!ask_count(s.in, s.out, text::append_count_prompt,
+                 max_singers - s.r.n, text::append_count_out_of_range, count)) {
     return step::end_of_input;
   }
   s.r.m = count;
   int first = s.r.n + 1;
   int last = s.r.n + count;
-  if (!read_names_and_ids(s, first, last, "请输入追加的选手姓名\n",
-                          "请输入追加的选手编号\n")) {
+  if (!read_names_and_ids(s, first, last, text::append_names_prompt,
+                          text::append_ids_prompt)) {
     return step::end_of_input;
   }
-  s.out.put("请输入追加的选手分数\n");
+  s.out.put(text::append_scores_prompt);
   for (int slot = first; slot <= last; ++slot) {
-    if (!read_decimal(s.in, s.out, s.r.average[slot], score_refused, slot)) {
+    if (!read_decimal(s.in, s.out, s.r.average[slot], text::score_refused, slot)) {
       return step::end_of_input;
     }
   }

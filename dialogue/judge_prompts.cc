@@ -3,13 +3,14 @@
 #include <cstring>
 
 #include "numbers/number_text.h"
+#include "texts/texts.h"
 
 void judge_prompts::set_slot(int slot) {
   static const std::string_view asks[judge_count] = {
-      "\n请输入评委1对歌手", "请输入评委2对歌手", "请输入评委3对歌手", "请输入评委4对歌手",
-      "请输入评委5对歌手", "请输入评委6对歌手", "请输入评委7对歌手", "请输入评委8对歌手",
-      "请输入评委9对歌手", "请输入评委10对歌手"};
-  static const std::string_view score = "的打分";
+      text::judge_1_asks, text::judge_2_asks, text::judge_3_asks, text::judge_4_asks,
+      text::judge_5_asks, text::judge_6_asks, text::judge_7_asks, text::judge_8_asks,
+      text::judge_9_asks, text::judge_10_asks};
+  static const std::string_view score = text::judge_score;
   char number[number_text_capacity];
   std::size_t digits = static_cast<std::size_t>(write_decimal(number, slot) - number);
   if (digits == digit_count_) {

@@ -3,6 +3,7 @@
 #include "dialogue/commands.h"
 #include "dialogue/edition.h"
 #include "contest/scoring.h"
+#include "texts/texts.h"
 
 step rank_singers(session& s) {
   roster& r = s.r;
@@ -10,9 +11,9 @@ step rank_singers(session& s) {
   for (int slot = 1; slot <= r.n; ++slot) {
     compute_average(r, slot);
     // "第%d个选手的平均的分是%15.2f\n"
-    s.out.put("第");
+    s.out.put(text::average_before_slot);
     s.out.put_int(slot);
-    s.out.put("个选手的平均的分是");
+    s.out.put(text::average_after_slot);
     s.out.put_fixed(r.average[slot], 15, 2);
     s.out.put("\n");
   }
@@ -30,9 +31,9 @@ step rank_singers(session& s) {
       int slot = order[next];
       // "%s是第%d 得分为%15.2f\n"
       s.out.put(field_text(r.singers[slot].name, name_width));
-      s.out.put("是第");
+      s.out.put(text::place_after_name);
       s.out.put_int(place);
-      s.out.put(" 得分为");
+      s.out.put(text::place_after_place);
       s.out.put_fixed(r.average[slot], 15, 2);
       s.out.put("\n");
     }
@@ -42,7 +43,7 @@ step rank_singers(session& s) {
 }
 
 step query_singer(session& s) {
-  s.out.put("请输入你要查询的选手的姓名\n");
+  s.out.put(text::query_prompt);
   char sought[name_width];
   std::size_t length = s.in.read_token(sought, sizeof sought);
   if (length == 0) return step::end_of_input;
@@ -58,11 +59,11 @@ step query_singer(session& s) {
         std::memcmp(one.name, sought, length) != 0) {
       continue;
     }
-    s.out.put("这位选手的分数是");
+    s.out.put(text::query_score);
     s.out.put_fixed(r.average[slot], s.e.query_score.width, s.e.query_score.decimals);
-    s.out.put("\n这位选手的编号是");
+    s.out.put(text::query_id);
     s.out.put(field_text(one.id, id_width));
-    s.out.put("\n这位选手的名次是");
+    s.out.put(text::query_place);
     s.out.put_int(one.rank);
     s.out.put("\n");
   }

@@ -2,6 +2,7 @@
 #include "dialogue/edition.h"
 #include "rosterfiles/roster_file.h"
 #include "rosterfiles/roster_report.h"
+#include "texts/texts.h"
 
 step save_roster(session& s) {
   int extent = roster_extent(s.e, s.r);
@@ -11,15 +12,15 @@ step save_roster(session& s) {
           : write_roster_report(s.r, extent, s.files, s.e.save_path);
   switch (result) {
     case save_result::cannot_open:
-      s.out.put("不能打开文件\n");
+      s.out.put(text::cannot_open);
       return step::carry_on;
     case save_result::write_failed:
-      s.out.put("写入文件失败\n");
+      s.out.put(text::write_failed);
       return step::carry_on;
     case save_result::saved:
       break;
   }
-  s.out.put(" 保存成功\n\n\n");
+  s.out.put(text::saved);
   if (s.e.save == save_kind::roster_report) {
     // The report's lines are shown as saved.
     for (int slot = 1; slot <= extent; ++slot) {

@@ -4,14 +4,15 @@
 #include <cstring>
 
 #include "rosterfiles/roster_file.h"
+#include "texts/texts.h"
 
 namespace {
 
-// The report's labels as the file holds them, GBK in every build: 姓名:
-// (name), 编号: (number) and 名次: (place), the last two after a blank.
-constexpr std::string_view name_label = "\xD0\xD5\xC3\xFB:";
-constexpr std::string_view id_label = " \xB1\xE0\xBA\xC5:";
-constexpr std::string_view place_label = " \xC3\xFB\xB4\xCE:";
+// The report's labels as the file holds them: 姓名: (name), 编号: (number)
+// and 名次: (place), the last two after a blank.
+constexpr std::string_view name_label = text::report_name;
+constexpr std::string_view id_label = text::report_id;
+constexpr std::string_view place_label = text::report_place;
 
 // The white space that ends a typed answer, which no saved name or id can
 // hold: blank, tab, LF, VT, FF, CR.

@@ -1,8 +1,10 @@
 #include "rosterfiles/roster_report.h"
 
-#include "numbers/number_text.h"
 #include <cstring>
 #include <string_view>
+
+#include "numbers/number_text.h"
+#include "texts/texts.h"
 
 namespace {
 
@@ -16,11 +18,11 @@ char* put(char* out, std::string_view text) {
 std::size_t format_report_line(const roster& r, int slot, char* out) {
   // "姓名:%s 编号:%s 名次:%d"
   const singer& one = r.singers[slot];
-  char* at = put(out, "姓名:");
+  char* at = put(out, text::report_name);
   at = put(at, field_text(one.name, name_width));
-  at = put(at, " 编号:");
+  at = put(at, text::report_id);
   at = put(at, field_text(one.id, id_width));
-  at = put(at, " 名次:");
+  at = put(at, text::report_place);
   at = write_decimal(at, one.rank);
   return static_cast<std::size_t>(at - out);
 }

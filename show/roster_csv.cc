@@ -2,6 +2,7 @@
 
 #include "show/place_order.h"
 #include "show/place_text.h"
+#include "texts/texts.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ void put_field(std::string& out, std::string_view field) {
 }  // namespace
 
 std::string roster_csv(const std::vector<singer>& singers, std::string_view line_end) {
-  std::string out = "名次,姓名,编号";
+  std::string out = text::show_csv_header;
   out += line_end;
   for (const singer* one : in_place_order(singers)) {
     put_field(out, place_text(*one));

@@ -5,6 +5,7 @@
 #include "show/display_width.h"
 #include "show/place_order.h"
 #include "show/place_text.h"
+#include "texts/texts.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ void put_row(std::string& out, const row& cells, const std::array<std::size_t, 3
 
 std::string roster_table(const std::vector<singer>& singers) {
   std::vector<row> rows;
-  rows.push_back({"名次", "姓名", "编号"});
+  rows.push_back({text::show_place, text::show_name, text::show_id});
   for (const singer* one : in_place_order(singers)) {
     rows.push_back({place_text(*one), std::string(field_text(one->name, name_width)),
                     std::string(field_text(one->id, id_width))});
@@ -38,6 +39,8 @@ std::string roster_table(const std::vector<singer>& singers) {
   }
   std::string out;
   for (const row& cells : rows) put_row(out, cells, widths);
-  out += "共 " + std::to_string(singers.size()) + " 位选手\n";
+  out += text::show_count_before;
+  out += std::to_string(singers.size());
+  out += text::show_count_after;
   return out;
 }

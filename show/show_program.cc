@@ -3,15 +3,11 @@
 #include "rosterfiles/roster_reader.h"
 #include "show/roster_csv.h"
 #include "show/roster_table.h"
+#include "texts/texts.h"
 
 namespace {
 
-const char usage[] =
-    "用法：singer_show [--csv] [文件]\n"
-    "按名次显示比赛程序保存的选手名单（singer.dat 或 singer.txt）。\n"
-    "不给文件时，读取当前文件夹中的 singer.dat，没有则读取 singer.txt。\n"
-    "  --csv   输出 CSV，可保存为 .csv 文件，用电子表格打开\n"
-    "  --help  显示本说明\n";
+const char* const usage = text::show_usage;
 
 const char program_name[] = "singer_show: ";
 
@@ -46,32 +42,32 @@ std::string number(std::size_t value) { return std::to_string(value); }
 // What is wrong with a damaged file, after "文件 X 已损坏：".
 std::string fault_text(const roster_reading& reading) {
   std::string where = reading.format == roster_format::binary_file
-                          ? "第 " + number(reading.at) + " 条记录"
-                          : "第 " + number(reading.at) + " 行";
+                          ? text::show_record_before + number(reading.at) + text::show_record_after
+                          : text::show_line_before + number(reading.at) + text::show_line_after;
   std::string place = std::to_string(reading.value);
   switch (reading.fault) {
     case roster_fault::size_not_whole_records:
-      return "长度为 " + place + " 字节，不是 36 字节记录的整数倍（文本名单应以“姓名:”开头）";
+      return text::show_size_before + place + text::show_size_after;
     case roster_fault::name_without_nul:
-      return where + "的姓名字段中没有结束符 NUL";
+      return where + text::show_name_unended;
     case roster_fault::id_without_nul:
-      return where + "的编号字段中没有结束符 NUL";
+      return where + text::show_id_unended;
     case roster_fault::name_with_space:
-      return where + "的姓名含有空白字符";
+      return where + text::show_name_spaced;
     case roster_fault::id_with_space:
-      return where + "的编号含有空白字符";
+      return where + text::show_id_spaced;
     case roster_fault::line_without_crlf:
-      return where + "没有以 CR LF 结束";
+      return where + text::show_no_crlf;
     case roster_fault::line_misshapen:
-      return where + "不是“姓名:<姓名> 编号:<编号> 名次:<名次>”的格式";
+      return where + text::show_misshapen;
     case roster_fault::name_too_long:
-      return where + "的姓名超过 19 个字节";
+      return where + text::show_name_too_long;
     case roster_fault::id_too_long:
-      return where + "的编号超过 11 个字节";
+      return where + text::show_id_too_long;
     case roster_fault::place_negative:
-      return where + "的名次 " + place + " 是负数";
+      return where + text::show_place_before + place + text::show_place_negative;
     case roster_fault::place_beyond_count:
-      return where + "的名次 " + place + " 大于文件中的选手人数";
+      return where + text::show_place_before + place + text::show_place_too_high;
     case roster_fault::none:
       break;
   }
@@ -86,9 +82,9 @@ class run {
     request r = read_arguments(arguments);
     if (r.help) return print(usage) ? 0 : 1;
     if (!r.wrong_option.empty()) {
-      return fail("未知的选项 " + printable(r.wrong_option) + "\n" + usage);
+      return fail(text::show_unknown_option + printable(r.wrong_option) + "\n" + usage);
     }
-    if (r.files.size() > 1) return fail(std::string("只能读取一个文件\n") + usage);
+    if (r.files.size() > 1) return fail(std::string(text::show_one_file_only) + usage);
 
     std::string path;
     std::string bytes;
@@ -100,7 +96,7 @@ class run {
         path = "singer.txt";
         result = read_whole_file(files_, path.c_str(), show_file_limit, bytes);
         if (result == read_result::missing) {
-          return fail("当前文件夹中没有 singer.dat，也没有 singer.txt\n");
+          return fail(text::show_no_file_here);
         }
       }
     } else {
@@ -113,22 +109,22 @@ class run {
       case read_result::read:
         break;
       case read_result::missing:
-        return fail("文件 " + name + " 不存在\n");
+        return fail(text::show_file + name + text::show_missing);
       case read_result::cannot_open:
-        return fail("不能打开文件 " + name + "\n");
+        return fail(text::show_cannot_open + name + "\n");
       case read_result::cannot_read:
-        return fail("读取文件 " + name + " 失败\n");
+        return fail(text::show_read_before + name + text::show_read_failed);
       case read_result::too_large:
-        return fail("文件 " + name + " 太大（超过 " + number(show_file_limit) +
-                    " 字节），不是保存的选手名单\n");
+        return fail(text::show_file + name + text::show_too_big_before + number(show_file_limit) +
+                    text::show_too_big_after);
     }
     roster_reading reading = read_roster(bytes);
     if (reading.fault != roster_fault::none) {
-      return fail("文件 " + name + " 已损坏：" + fault_text(reading) + "\n");
+      return fail(text::show_file + name + text::show_damaged + fault_text(reading) + "\n");
     }
     std::string shown = r.csv ? roster_csv(reading.singers, console_.csv_line_end)
                               : roster_table(reading.singers);
-    if (!print(shown)) return fail("写入标准输出失败\n");
+    if (!print(shown)) return fail(text::show_stdout_failed);
     return 0;
   }
 

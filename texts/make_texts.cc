@@ -11,6 +11,7 @@
 // error, as is anything else that is not an entry.
 #include <iconv.h>
 
+#include <cctype>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -168,7 +169,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::string source((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  parser p{source};
+  parser p{source, 0, 1, {}};
   std::vector<entry> entries;
   if (!p.entries(entries)) {
     std::fprintf(stderr, "%s:%s\n", argv[1], p.error.c_str());
