@@ -244,9 +244,14 @@ byte_source& standard_input() {
   return source;
 }
 
-byte_sink& standard_output() {
+namespace {
+
+// Standard output or standard error: a console's own, or the redirected
+// stream's bytes.
+template <DWORD which>
+byte_sink& standard_sink() {
   static byte_sink& sink = []() -> byte_sink& {
-    HANDLE handle = GetStdHandle(STD_OUTPUT_HANDLE);
+    HANDLE handle = GetStdHandle(which);
     if (is_console(handle)) {
       static console_sink console(handle);
       return console;
@@ -257,18 +262,11 @@ byte_sink& standard_output() {
   return sink;
 }
 
-byte_sink& standard_error() {
-  static byte_sink& sink = []() -> byte_sink& {
-    HANDLE handle = GetStdHandle(STD_ERROR_HANDLE);
-    if (is_console(handle)) {
-      static console_sink console(handle);
-      return console;
-    }
-    static handle_sink redirected(handle);
-    return redirected;
-  }();
-  return sink;
-}
+}  // namespace
+
+byte_sink& standard_output() { return standard_sink<STD_OUTPUT_HANDLE>(); }
+
+byte_sink& standard_error() { return standard_sink<STD_ERROR_HANDLE>(); }
 
 std::string gbk_from_command_line(std::string_view text) {
   // The C runtime gives the command line in the ANSI code page.
