@@ -5,6 +5,58 @@
 
 #include <cstring>
 
+namespace {
+
+// A run of ASCII shorter than this goes through iconv with the text around
+// it: finding a run and the extra call to iconv it takes cost about as much
+// as converting a few dozen bytes.
+constexpr std::size_t shortest_passing_run = 64;
+
+// Where the next run of ASCII to pass as it is lies in `size` bytes: from
+// `start`, `size` long (0 if there is none).
+struct ascii_run {
+  std::size_t start;
+  std::size_t size;
+};
+
+bool is_ascii(char byte) { return static_cast<unsigned char>(byte) < 0x80; }
+
+// A run passes from its fourth byte on: its first three go to iconv with
+// what comes before them, so that every character begun before the run,
+// whole, cut off or invalid, is settled there (none takes more than four
+// bytes), and iconv ends at a character boundary. From there on each
+// ASCII byte is a character of its own, in GB18030 as in UTF-8.
+ascii_run next_ascii_run(const char* bytes, std::size_t size) {
+  constexpr std::size_t lead_in = gb18030_max_character - 1;
+  constexpr std::size_t shortest = lead_in + shortest_passing_run;
+  // No run long enough starts before `from`; it is at the start or just
+  // after a byte that is not ASCII. A run long enough to start by `from +
+  // shortest - 1` covers that byte, so text without one is skipped at
+  // that stride.
+  std::size_t from = 0;
+  while (size - from >= shortest) {
+    std::size_t probe = from + shortest - 1;
+    if (!is_ascii(bytes[probe])) {
+      from = probe + 1;
+      continue;
+    }
+    std::size_t start = probe;
+    while (start > from && is_ascii(bytes[start - 1])) --start;
+    std::size_t end = probe + 1;
+    while (end < size && is_ascii(bytes[end])) ++end;
+    if (end - start >= shortest) return {start + lead_in, end - start - lead_in};
+    if (end == size) break;
+    from = end + 1;
+  }
+  return {size, 0};
+}
+
+}  // namespace
+
+bool codeset_is_utf8(const char* codeset) {
+  return strcasecmp(codeset, "UTF-8") == 0 || strcasecmp(codeset, "UTF8") == 0;
+}
+
 bool codeset_is_gbk_or_ascii(const char* codeset) {
   static const char* const passing[] = {
       "GBK", "GB2312", "GB18030", "CP936", "EUC-CN", "EUCCN",
@@ -16,8 +68,11 @@ bool codeset_is_gbk_or_ascii(const char* codeset) {
   return false;
 }
 
-converting_source::converting_source(byte_source& from, const char* codeset)
-    : from_(from), cd_(iconv_open("GB18030", codeset)) {}
+converting_source::converting_source(byte_source& from, const char* codeset,
+                                     bool pass_ascii)
+    : from_(from),
+      cd_(iconv_open("GB18030", codeset)),
+      pass_ascii_(pass_ascii && codeset_is_utf8(codeset)) {}
 
 converting_source::~converting_source() {
   if (ready()) iconv_close(cd_);
@@ -54,22 +109,39 @@ std::size_t converting_source::convert(char* buffer, std::size_t capacity) {
   char* out = buffer;
   std::size_t out_left = capacity;
   bool full = false;
-  while (in_left > 0) {
-    if (iconv(cd_, &in, &in_left, &out, &out_left) != static_cast<std::size_t>(-1)) {
-      break;
+  while (in_left > 0 && out_left > 0) {
+    ascii_run run = pass_ascii_ ? next_ascii_run(in, in_left) : ascii_run{in_left, 0};
+    // What comes before the run goes through iconv; it ends in ASCII, so
+    // only the last of it can end with a character cut off.
+    std::size_t stretch_left = run.start;
+    bool stopped = false;
+    while (stretch_left > 0) {
+      if (iconv(cd_, &in, &stretch_left, &out, &out_left) != static_cast<std::size_t>(-1)) {
+        break;
+      }
+      // A character may come out longer than it went in (ñ takes four
+      // bytes of GB18030): one that does not fit waits for the next read.
+      full = errno == E2BIG;
+      stopped = true;
+      if (full) break;
+      if (errno == EINVAL && !ended_) break;  // the rest of it is yet to come
+      // Not valid in the terminal's encoding, or cut off by the end of
+      // input: this byte becomes '?'.
+      if (out_left == 0) break;
+      *out++ = '?';
+      --out_left;
+      ++in;
+      --stretch_left;
+      stopped = false;
     }
-    // A character may come out longer than it went in (ñ takes four bytes
-    // of GB18030): one that does not fit waits for the next read.
-    full = errno == E2BIG;
-    if (full) break;
-    if (errno == EINVAL && !ended_) break;  // the rest of it is yet to come
-    // Not valid in the terminal's encoding, or cut off by the end of
-    // input: this byte becomes '?'.
-    if (out_left == 0) break;
-    *out++ = '?';
-    --out_left;
-    ++in;
-    --in_left;
+    in_left -= run.start - stretch_left;
+    if (stopped || stretch_left > 0) break;
+    std::size_t size = run.size < out_left ? run.size : out_left;
+    std::memcpy(out, in, size);
+    in += size;
+    in_left -= size;
+    out += size;
+    out_left -= size;
   }
   std::memmove(raw_, in, in_left);
   held_ = in_left;
@@ -96,23 +168,65 @@ void converting_source::convert_aside() {
   aside_end_ = static_cast<std::size_t>(out - aside_);
 }
 
-converting_sink::converting_sink(byte_sink& to, const char* codeset)
-    : to_(to), cd_(iconv_open(codeset, "GB18030")) {}
+converting_sink::converting_sink(byte_sink& to, const char* codeset, bool pass_ascii)
+    : to_(to),
+      cd_(iconv_open(codeset, "GB18030")),
+      pass_ascii_(pass_ascii && codeset_is_utf8(codeset)) {}
 
 converting_sink::~converting_sink() {
   if (ready()) iconv_close(cd_);
 }
 
+bool converting_sink::drain() {
+  std::size_t used = sizeof converted_ - out_left_;
+  out_ = converted_;
+  out_left_ = sizeof converted_;
+  return used == 0 || to_.write(converted_, used);
+}
+
+bool converting_sink::copy(const char* in, std::size_t size) {
+  while (size > 0) {
+    if (out_left_ == 0 && !drain()) return false;
+    std::size_t take = size < out_left_ ? size : out_left_;
+    std::memcpy(out_, in, take);
+    out_ += take;
+    out_left_ -= take;
+    in += take;
+    size -= take;
+  }
+  return true;
+}
+
+bool converting_sink::convert(char* in, std::size_t in_left, bool last) {
+  while (in_left > 0) {
+    if (iconv(cd_, &in, &in_left, &out_, &out_left_) != static_cast<std::size_t>(-1)) {
+      break;
+    }
+    if (errno == E2BIG) {
+      if (!drain()) return false;
+    } else if (errno == EINVAL && last && in_left < gb18030_max_character) {
+      // Cut off where this piece ends: keep it for what comes next.
+      std::memmove(staged_, in, in_left);
+      held_ = in_left;
+      break;
+    } else {
+      // Not a character, or none the terminal can show: one '?' for the
+      // character, or for the byte if it starts none.
+      if (out_left_ == 0 && !drain()) return false;
+      *out_++ = '?';
+      --out_left_;
+      std::size_t skip = gb18030_length(in, in_left);
+      if (skip == 0) skip = 1;
+      in += skip;
+      in_left -= skip;
+    }
+  }
+  return true;
+}
+
 bool converting_sink::write(const char* data, std::size_t size) {
-  char* out = converted_;
-  std::size_t out_left = sizeof converted_;
-  auto drain = [&]() {
-    std::size_t used = sizeof converted_ - out_left;
-    bool ok = used == 0 || to_.write(converted_, used);
-    out = converted_;
-    out_left = sizeof converted_;
-    return ok;
-  };
+  out_ = converted_;
+  out_left_ = sizeof converted_;
   while (size > 0) {
     // The start of a character cut off by the previous write goes first.
     std::size_t take = size < sizeof staged_ - held_ ? size : sizeof staged_ - held_;
@@ -123,27 +237,11 @@ bool converting_sink::write(const char* data, std::size_t size) {
     std::size_t in_left = held_ + take;
     held_ = 0;
     while (in_left > 0) {
-      if (iconv(cd_, &in, &in_left, &out, &out_left) != static_cast<std::size_t>(-1)) {
-        break;
-      }
-      if (errno == E2BIG) {
-        if (!drain()) return false;
-      } else if (errno == EINVAL && in_left < gb18030_max_character) {
-        // Cut off where this piece ends: keep it for what comes next.
-        std::memmove(staged_, in, in_left);
-        held_ = in_left;
-        break;
-      } else {
-        // Not a character, or none the terminal can show: one '?' for the
-        // character, or for the byte if it starts none.
-        if (out_left == 0 && !drain()) return false;
-        *out++ = '?';
-        --out_left;
-        std::size_t skip = gb18030_length(in, in_left);
-        if (skip == 0) skip = 1;
-        in += skip;
-        in_left -= skip;
-      }
+      ascii_run run = pass_ascii_ ? next_ascii_run(in, in_left) : ascii_run{in_left, 0};
+      if (!convert(in, run.start, run.size == 0)) return false;
+      if (!copy(in + run.start, run.size)) return false;
+      in += run.start + run.size;
+      in_left -= run.start + run.size;
     }
   }
   return drain();

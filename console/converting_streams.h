@@ -8,6 +8,10 @@
 // on with the next byte (input) or the next character (output), so a stray
 // byte never stops the program or swallows what follows. A character split
 // across two reads or two writes is held back until the rest of it comes.
+//
+// On a UTF-8 terminal, long runs of ASCII, which is the same in both
+// encodings, pass as they are; only the text around them goes through
+// iconv. The bytes are the same as if all of it had.
 #ifndef CONSOLE_CONVERTING_STREAMS_H
 #define CONSOLE_CONVERTING_STREAMS_H
 
@@ -20,8 +24,9 @@
 
 class converting_source final : public byte_source {
  public:
-  // Reads `from` in `codeset`. Check ready() before use.
-  converting_source(byte_source& from, const char* codeset);
+  // Reads `from` in `codeset`. Check ready() before use. With
+  // `pass_ascii` false, every byte goes through iconv.
+  converting_source(byte_source& from, const char* codeset, bool pass_ascii = true);
   ~converting_source();
   converting_source(const converting_source&) = delete;
   converting_source& operator=(const converting_source&) = delete;
@@ -41,6 +46,7 @@ class converting_source final : public byte_source {
 
   byte_source& from_;
   iconv_t cd_;
+  bool pass_ascii_;
   bool ended_ = false;
   // Typed bytes not yet converted: what did not fit the last caller's
   // buffer, or the start of a character split across reads.
@@ -54,8 +60,9 @@ class converting_source final : public byte_source {
 
 class converting_sink final : public byte_sink {
  public:
-  // Writes to `to` in `codeset`. Check ready() before use.
-  converting_sink(byte_sink& to, const char* codeset);
+  // Writes to `to` in `codeset`. Check ready() before use. With
+  // `pass_ascii` false, every byte goes through iconv.
+  converting_sink(byte_sink& to, const char* codeset, bool pass_ascii = true);
   ~converting_sink();
   converting_sink(const converting_sink&) = delete;
   converting_sink& operator=(const converting_sink&) = delete;
@@ -66,14 +73,28 @@ class converting_sink final : public byte_sink {
  private:
   static iconv_t invalid() { return reinterpret_cast<iconv_t>(-1); }
 
+  // Converts the `size` bytes at `in` into converted_, writing it out
+  // whenever it fills. A character cut off at the end is held when
+  // `last`. Returns false once a write has failed.
+  bool convert(char* in, std::size_t size, bool last);
+  // Copies bytes as they are into converted_, the same way.
+  bool copy(const char* in, std::size_t size);
+  bool drain();
+
   byte_sink& to_;
   iconv_t cd_;
+  bool pass_ascii_;
+  char* out_ = converted_;
+  std::size_t out_left_ = sizeof converted_;
   std::size_t held_ = 0;  // the start of a character split across writes
   char staged_[64 * 1024];
   // A whole flush of the output, converted: GBK grows by half in UTF-8 at
   // most, so one write in is one write out.
   char converted_[2 * 1024 * 1024];
 };
+
+// Whether `codeset` is UTF-8, whose ASCII characters are GB18030's.
+bool codeset_is_utf8(const char* codeset);
 
 // Whether a terminal in `codeset` takes GBK bytes as they are: the GBK
 // family, and plain ASCII (the C and POSIX locales).

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -213,6 +214,106 @@ TEST(Codesets, PassingAsTheyAreIsRightExactlyWhenConversionChangesNothing) {
   // ASCII terminals (the C locale) get the bytes as they are too: a
   // conversion could only turn every Chinese character into '?'.
   EXPECT_TRUE(codeset_is_gbk_or_ascii("ANSI_X3.4-1968"));
+}
+
+// Text of every kind at random, in `encoding`'s bytes: runs of ASCII short
+// and long, characters of every length, and bytes that start none or only
+// part of one, some right before a run of ASCII.
+std::string random_mixed_text(std::mt19937& random, bool gb18030_bytes) {
+  static const char* const gb18030_pieces[] = {
+      "\xD5\xC5", "\xC8\xFD", "\xA1\xA4", "\x81\x40", "\xFE\xFE",  // two bytes
+      "\x81\x30\x81\x30", "\x95\x32\x82\x36", "\xE3\x32\x9A\x35",    // four
+      "\x80", "\xFF", "\x81", "\x81\x30", "\x81\x30\x81", "\xA1\x7F", "\x84\x31\xA5\x30",
+  };
+  static const char* const utf8_pieces[] = {
+      "\xC3\xB1", "\xE5\xBC\xA0", "\xED\x95\x9C", "\xF0\xA0\xAE\xB7", "\xF0\x9F\x98\x80",
+      "\x80", "\xFF", "\xC0\xAF", "\xE5", "\xE5\xBC", "\xF0\xA0\xAE", "\xED\xA0\x80",
+  };
+  std::string text;
+  int pieces = 1 + static_cast<int>(random() % 40);
+  for (int i = 0; i < pieces; ++i) {
+    if (random() % 2 == 0) {
+      std::size_t length = random() % 4 == 0 ? random() % 120 : random() % 8;
+      for (std::size_t k = 0; k < length; ++k) text += static_cast<char>(' ' + random() % 95);
+      if (random() % 8 == 0) text += '\n';
+    } else if (gb18030_bytes) {
+      text += gb18030_pieces[random() % std::size(gb18030_pieces)];
+    } else {
+      text += utf8_pieces[random() % std::size(utf8_pieces)];
+    }
+  }
+  return text;
+}
+
+// `text` written in the pieces that the cuts at `cuts` make.
+std::string shown(const std::string& text, const std::vector<std::size_t>& cuts,
+                  bool pass_ascii) {
+  memory_sink raw;
+  converting_sink sink(raw, "UTF-8", pass_ascii);
+  std::size_t at = 0;
+  for (std::size_t cut : cuts) {
+    EXPECT_TRUE(sink.write(text.data() + at, cut - at));
+    at = cut;
+  }
+  EXPECT_TRUE(sink.write(text.data() + at, text.size() - at));
+  return raw.bytes;
+}
+
+// Runs of ASCII pass as they are; the bytes shown must be those that
+// iconv gives for all of it, wherever the writes end.
+TEST(ConvertingSink, PassingAsciiAsItIsShowsWhatConvertingAllOfItShows) {
+  std::mt19937 random(14);
+  for (int texts = 0; texts < 300; ++texts) {
+    std::string text = random_mixed_text(random, true);
+    for (std::size_t at = 0; at <= text.size(); ++at) {
+      ASSERT_EQ(shown(text, {at}, true), shown(text, {at}, false)) << "split at " << at;
+    }
+    std::vector<std::size_t> cuts;
+    for (std::size_t at = 0; at < text.size(); at += 1 + random() % 7) cuts.push_back(at);
+    ASSERT_EQ(shown(text, cuts, true), shown(text, cuts, false));
+  }
+}
+
+TEST(ConvertingSink, PassingAsciiFillsTheOutputBufferAndGoesOn) {
+  std::mt19937 random(41);
+  std::string text;
+  while (text.size() < 5 * 1024 * 1024) text += random_mixed_text(random, true);
+  for (std::size_t piece : {std::size_t{4096}, std::size_t{1} << 20, text.size()}) {
+    std::vector<std::size_t> cuts;
+    for (std::size_t at = piece; at < text.size(); at += piece) cuts.push_back(at);
+    ASSERT_EQ(shown(text, cuts, true), shown(text, cuts, false)) << "writes of " << piece;
+  }
+}
+
+// Everything typed, read `capacity` bytes at a time from reads of at most
+// `chunk` bytes; each read's size is noted, with a '|' where the source
+// was read from, so that the two ways must also hand on as much as soon.
+std::string typed(const std::string& text, std::size_t chunk, std::size_t capacity,
+                  bool pass_ascii) {
+  memory_source raw(text, chunk);
+  converting_source source(raw, "UTF-8", pass_ascii);
+  std::string got;
+  std::vector<char> buffer(capacity);
+  int reads = 0;
+  while (std::size_t n = source.read(buffer.data(), capacity)) {
+    got += (raw.reads > reads ? "|" : "") + std::to_string(n) + ":";
+    reads = raw.reads;
+    got.append(buffer.data(), n);
+  }
+  return got;
+}
+
+TEST(ConvertingSource, PassingAsciiAsItIsReadsWhatConvertingAllOfItReads) {
+  std::mt19937 random(14);
+  for (int texts = 0; texts < 300; ++texts) {
+    std::string text = random_mixed_text(random, false);
+    for (std::size_t chunk : {1, 2, 3, 5, 7, 64, 1000}) {
+      for (std::size_t capacity : {1, 2, 3, 5, 16, 64, 4096}) {
+        ASSERT_EQ(typed(text, chunk, capacity, true), typed(text, chunk, capacity, false))
+            << "chunk " << chunk << ", capacity " << capacity;
+      }
+    }
+  }
 }
 
 }  // namespace

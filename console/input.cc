@@ -1,10 +1,38 @@
 #include "console/input.h"
 
+#include <array>
 #include <cstring>
+
+namespace {
+
+// What each byte is to the scans of a token that lies in the buffer.
+enum : unsigned char {
+  blank = 1,       // white space skipped before a token; a CR is left to peek()
+  ends_token = 2,  // white space, and the stop byte (a NUL may also be typed)
+};
+
+constexpr std::array<unsigned char, 256> byte_kinds = [] {
+  std::array<unsigned char, 256> kinds{};
+  for (int byte = 0; byte < 256; ++byte) {
+    if (is_space_byte(byte)) kinds[byte] = byte == '\r' ? ends_token : blank | ends_token;
+  }
+  kinds[0] = ends_token;
+  return kinds;
+}();
+static_assert(byte_kinds['\0'] == ends_token, "the stop byte is a NUL");
+
+// A blank or a line end (LF, or CR LF) between plain numbers; `at` has a
+// byte after it (the stop byte at the end at least).
+bool is_number_separator(const unsigned char* at) {
+  return *at == ' ' || *at == '\n' || (*at == '\r' && at[1] == '\n');
+}
+
+}  // namespace
 
 bool input::refill(std::size_t keep) {
   pos_ = 0;
   end_ = keep;
+  buffer_[end_] = stop_byte;
   if (ended_) return false;
   // The program is about to wait: everything printed must be on screen.
   if (!out_.flush()) {
@@ -14,6 +42,7 @@ bool input::refill(std::size_t keep) {
   std::size_t got = source_.read(buffer_ + keep, capacity - keep);
   if (got == 0) ended_ = true;
   end_ += got;
+  buffer_[end_] = stop_byte;
   return got > 0;
 }
 
@@ -54,19 +83,24 @@ std::size_t input::read_token(char* buffer, std::size_t capacity) {
 std::size_t input::read_token(char* buffer, std::size_t capacity,
                               std::string_view& token) {
   // Most tokens lie whole inside the buffer, with no carriage return near
-  // them: take those straight from it.
-  const char* at = buffer_ + pos_;
-  const char* end = buffer_ + end_;
-  while (at < end && is_space_byte(static_cast<unsigned char>(*at)) && *at != '\r') ++at;
-  const char* start = at;
-  while (at < end && !is_space_byte(static_cast<unsigned char>(*at))) ++at;
+  // them: take those straight from it. The scans stop at the stop byte.
+  const unsigned char* bytes = reinterpret_cast<const unsigned char*>(buffer_);
+  const unsigned char* at = bytes + pos_;
+  const unsigned char* end = bytes + end_;
+  while (byte_kinds[*at] & blank) ++at;
+  const unsigned char* start = at;
+  for (;;) {
+    while (!(byte_kinds[*at] & ends_token)) ++at;
+    if (*at != stop_byte || at == end) break;
+    ++at;  // a NUL within the token
+  }
   if (start < at && at < end && *at != '\r') {
-    pos_ = static_cast<std::size_t>(at - buffer_);
+    pos_ = static_cast<std::size_t>(at - bytes);
     std::size_t length = static_cast<std::size_t>(at - start);
-    token = {start, length < capacity ? length : capacity};
+    token = {buffer_ + (start - bytes), length < capacity ? length : capacity};
     return length;
   }
-  pos_ = static_cast<std::size_t>(start - buffer_);  // the blanks are taken either way
+  pos_ = static_cast<std::size_t>(start - bytes);  // the blanks are taken either way
   return read_token_slowly(buffer, capacity, token);
 }
 
@@ -90,29 +124,36 @@ bool input::take_small_integer(std::int32_t& value) {
 
 bool input::take_small_integers(std::int32_t* values, int count) {
   std::int32_t taken[16];
-  if (count > 16) return false;
-  const char* at = buffer_ + pos_;
-  const char* end = buffer_ + end_;
-  for (int i = 0; i < count; ++i) {
-    while (at < end && (*at == ' ' || *at == '\n')) ++at;  // the usual blanks
-    bool negative = at < end && *at == '-';
-    if (negative) ++at;
-    const char* digits = at;
-    // Nine digits at most, so the value cannot overflow; a tenth digit
-    // then fails the check for the blank that must follow.
-    const char* limit = end - digits > 9 ? digits + 9 : end;
-    std::int32_t magnitude = 0;
-    for (unsigned digit; at < limit && (digit = static_cast<unsigned char>(*at) - '0') <= 9; ++at) {
-      magnitude = magnitude * 10 + static_cast<std::int32_t>(digit);
+  if (count <= 0 || count > 16) return count == 0;
+  // No check of the end: every scan stops at the stop byte, which is no
+  // separator, so a number that reaches the end is left whole. `digit`
+  // is the value of the byte at `at` if it is a digit, else above 9.
+  const unsigned char* bytes = reinterpret_cast<const unsigned char*>(buffer_);
+  const unsigned char* at = bytes + pos_;
+  std::uint32_t digit = *at - std::uint32_t{'0'};
+  for (int i = 0;;) {
+    while (digit > 9 && is_number_separator(at)) digit = *++at - std::uint32_t{'0'};
+    bool negative = false;
+    if (digit > 9) {
+      if (*at != '-') return false;
+      negative = true;
+      digit = *++at - std::uint32_t{'0'};
+      if (digit > 9) return false;
     }
-    // Anything unusual, a CR or other white space after it included, is
-    // left to read_token.
-    if (at == digits || at == end || (*at != ' ' && *at != '\n')) {
-      return false;
-    }
-    taken[i] = negative ? -magnitude : magnitude;
+    // Unsigned, so a long run of digits wraps harmlessly before it is
+    // refused; nine digits cannot overflow 32 bits.
+    const unsigned char* digits = at;
+    std::uint32_t magnitude = digit;
+    while ((digit = *++at - std::uint32_t{'0'}) <= 9) magnitude = magnitude * 10 + digit;
+    // Anything unusual, such as other white space after it, is left to
+    // read_token.
+    if (at - digits > 9 || !is_number_separator(at)) return false;
+    std::int32_t value = static_cast<std::int32_t>(magnitude);
+    taken[i] = negative ? -value : value;
+    if (++i == count) break;
+    digit = *++at - std::uint32_t{'0'};  // past the separator: the last stays unread
   }
-  pos_ = static_cast<std::size_t>(at - buffer_);
+  pos_ = static_cast<std::size_t>(at - bytes);
   for (int i = 0; i < count; ++i) values[i] = taken[i];
   return true;
 }

@@ -12,7 +12,7 @@
 #include "console/output.h"
 
 // The white space that separates answers: blank, tab, LF, CR, VT, FF.
-inline bool is_space_byte(int byte) {
+constexpr bool is_space_byte(int byte) {
   return byte == ' ' || (byte >= '\t' && byte <= '\r');
 }
 
@@ -20,7 +20,9 @@ class input {
  public:
   // Before waiting for more input, everything printed so far is flushed to
   // `out`. Once `out` has failed, input counts as ended.
-  input(byte_source& source, output& out) : source_(source), out_(out) {}
+  input(byte_source& source, output& out) : source_(source), out_(out) {
+    buffer_[0] = stop_byte;
+  }
   input(const input&) = delete;
   input& operator=(const input&) = delete;
 
@@ -44,8 +46,9 @@ class input {
   bool skip_line();
 
   // Takes the next token if it is a plain decimal of at most nine digits,
-  // optionally after a '-', lying whole in the buffer: the common answer,
-  // read in one pass. Otherwise takes nothing and returns false.
+  // optionally after a '-', lying whole in the buffer after blanks and
+  // line ends, and followed by one: the common answer, read in one pass.
+  // Otherwise takes nothing and returns false.
   bool take_small_integer(std::int32_t& value);
   // Takes `count` such tokens, or, if they are not all there, none.
   bool take_small_integers(std::int32_t* values, int count);
@@ -53,6 +56,11 @@ class input {
   static constexpr std::size_t capacity = 64 * 1024;
 
  private:
+  // The byte kept just after what the buffer holds: neither white space
+  // nor a digit, so scans of blanks and digits stop there with no check
+  // of the end, which is needed only where they stop.
+  static constexpr char stop_byte = '\0';
+
   bool refill(std::size_t keep);
   // A token that crosses the end of the buffer, or is near a CR.
   std::size_t read_token_slowly(char* buffer, std::size_t capacity, std::string_view& token);
@@ -62,7 +70,7 @@ class input {
   bool ended_ = false;
   std::size_t pos_ = 0;
   std::size_t end_ = 0;
-  char buffer_[capacity];
+  char buffer_[capacity + 1];  // and the stop byte at end_
 };
 
 #endif  // CONSOLE_INPUT_H

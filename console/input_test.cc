@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 #include "tests/fakes.h"
+#include "tests/random_typing.h"
 
 namespace {
 
@@ -115,7 +117,10 @@ TEST(Input, PlainIntegersAreTakenInOnePassOrLeftWhole) {
       {"1234567890 ", false, 0},  // ten digits: left to the full reading
       {"99999999999999999999 ", false, 0},
       {"5", false, 0},            // may go on in the next read
-      {"5\r\n", false, 0},
+      {"5\r\n", true, 5},       // CR LF ends a line as LF does
+      {"\r\n5\r\n", true, 5},
+      {"5\r", false, 0},         // a CR LF may be cut by the end of a read
+      {"5\rx", false, 0},
       {"\t5 ", false, 0},
       {"5x ", false, 0},
       {"- ", false, 0},
@@ -144,6 +149,36 @@ TEST(Input, SeveralPlainIntegersAreTakenAllOrNone) {
   EXPECT_FALSE(io.in.take_small_integers(more, 3));
   EXPECT_EQ(more[0], 9);
   EXPECT_EQ(all_bytes(io.in), "\n4 5 x 7 ");
+}
+
+// Typed one byte a read, no token ever lies whole in the buffer with the
+// byte after it: every token is read the plain way, byte by byte through
+// peek(). Read in larger pieces, most are taken straight from the buffer.
+TEST(Input, TokensTakenFromTheBufferAreTheTokensReadByteByByte) {
+  std::mt19937 random(14);
+  for (int texts = 0; texts < 300; ++texts) {
+    std::string text = random_typing(random, 40);
+    for (std::size_t chunk : typing_chunks) {
+      memory_console fast(text, chunk);
+      memory_console plain(text, 1);
+      for (;;) {
+        char fast_kept[24];
+        char plain_kept[24];
+        std::size_t capacity = 1 + random() % sizeof fast_kept;  // cuts some
+        std::string_view fast_token;
+        std::string_view plain_token;
+        std::size_t length = fast.in.read_token(fast_kept, capacity, fast_token);
+        ASSERT_EQ(length, plain.in.read_token(plain_kept, capacity, plain_token)) << text;
+        ASSERT_EQ(fast_token, plain_token) << text;
+        if (length == 0) break;
+        ASSERT_EQ(fast.in.peek(), plain.in.peek()) << text;
+        if (random() % 5 == 0) {
+          ASSERT_EQ(fast.in.skip_line(), plain.in.skip_line());
+        }
+      }
+      EXPECT_EQ(fast.in.get(), -1);
+    }
+  }
 }
 
 }  // namespace

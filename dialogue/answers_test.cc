@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <string>
 
 #include "contest/roster.h"
 #include "tests/gbk.h"
 #include "tests/fakes.h"
+#include "tests/random_typing.h"
 
 namespace {
 
@@ -125,6 +127,87 @@ TEST(Answers, ARefusedDecimalThrowsAwayItsLine) {
   ASSERT_TRUE(read_decimal(d.in, d.out, value, "bad %d", 1));
   EXPECT_EQ(value, 85.0f);
   EXPECT_EQ(d.printed(), "bad 1\n");
+}
+
+// Typed one byte a read, no number ever lies whole in the buffer: each is
+// read as a token and parsed with every range check. Read in larger pieces,
+// most are taken in one pass; each must be the number the full reading
+// gives, and leave the same bytes unread.
+TEST(Answers, PlainNumbersTakenInOnePassAreWhatTheFullReadingGives) {
+  std::mt19937 random(14);
+  int taken = 0;
+  for (int texts = 0; texts < 1000; ++texts) {
+    std::string text = random_typing(random, 40);
+    for (std::size_t chunk : typing_chunks) {
+      memory_console fast(text, chunk);
+      memory_console plain(text, 1);
+      for (;;) {
+        std::int32_t values[judge_count];
+        int count = random() % 4 == 0 ? judge_count : 1 + static_cast<int>(random() % 3);
+        char fast_kept[600];
+        char plain_kept[600];
+        std::string_view fast_token;
+        std::string_view plain_token;
+        if (fast.in.take_small_integers(values, count)) {
+          taken += count;
+          for (int i = 0; i < count; ++i) {
+            ASSERT_GT(plain.in.read_token(plain_kept, sizeof plain_kept, plain_token), 0u);
+            std::int32_t value = 0;
+            ASSERT_TRUE(parse_integer(plain_token, value)) << plain_token;
+            ASSERT_EQ(value, values[i]) << plain_token;
+          }
+        } else {
+          std::size_t length = fast.in.read_token(fast_kept, sizeof fast_kept, fast_token);
+          ASSERT_EQ(length, plain.in.read_token(plain_kept, sizeof plain_kept, plain_token));
+          ASSERT_EQ(fast_token, plain_token);
+          if (length == 0) break;
+        }
+        ASSERT_EQ(fast.in.peek(), plain.in.peek()) << text;
+      }
+    }
+  }
+  EXPECT_GT(taken, 8000) << "numbers taken in one pass";
+}
+
+// Whole answers, refusals and the lines they throw away included, whatever
+// the reads the typing comes in.
+TEST(Answers, AnswersAreTheSameHoweverTheTypingIsSplit) {
+  std::mt19937 random(41);
+  for (int texts = 0; texts < 300; ++texts) {
+    std::string text = random_typing(random, 40);
+    for (std::size_t chunk : typing_chunks) {
+      memory_console fast(text, chunk);
+      memory_console plain(text, 1);
+      for (bool going = true; going;) {
+        switch (random() % 3) {
+          case 0: {
+            std::int32_t fast_value = 0;
+            std::int32_t plain_value = 0;
+            going = ask_integer(fast.in, fast.out, "P:", fast_value);
+            ASSERT_EQ(going, ask_integer(plain.in, plain.out, "P:", plain_value));
+            ASSERT_EQ(fast_value, plain_value);
+            break;
+          }
+          case 1: {
+            float fast_value = 0;
+            float plain_value = 0;
+            going = read_decimal(fast.in, fast.out, fast_value, "bad %d", 1);
+            ASSERT_EQ(going, read_decimal(plain.in, plain.out, plain_value, "bad %d", 1));
+            ASSERT_EQ(fast_value, plain_value);
+            break;
+          }
+          default: {
+            char fast_field[name_width] = {};
+            char plain_field[name_width] = {};
+            going = read_word(fast.in, fast.out, fast_field, name_width, "long %d", 2);
+            ASSERT_EQ(going, read_word(plain.in, plain.out, plain_field, name_width, "long %d", 2));
+            ASSERT_EQ(std::string(fast_field, name_width), std::string(plain_field, name_width));
+          }
+        }
+      }
+      EXPECT_EQ(fast.printed(), plain.printed()) << text;
+    }
+  }
 }
 
 }  // namespace
