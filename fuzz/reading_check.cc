@@ -137,8 +137,7 @@ void check_roster_reading(const unsigned char* data, std::size_t size) {
     require(std::memchr(one.id, '\0', id_width) != nullptr, "an id ends within its field");
     require(!has_space(field_text(one.name, name_width)), "no white space in a name");
     require(!has_space(field_text(one.id, id_width)), "no white space in an id");
-    require(one.rank >= 0 && static_cast<std::size_t>(one.rank) <= count,
-            "a place is within 0 and the count");
+    require(one.rank >= 0 && one.rank <= max_singers, "a place is within 0 and 99");
   }
   if (reading.format == roster_format::binary_file) {
     require(saved_again(reading) == meaning_of_binary(bytes),

@@ -35,11 +35,13 @@ roster_reading fault_at(roster_format format, roster_fault fault, std::size_t at
   return reading;
 }
 
-// The place must be one a ranking of `count` singers gives, or 0 (saved
-// before the first ranking).
-roster_fault place_fault(long long place, std::size_t count) {
+// The place must be one a ranking gives, or 0 (saved before the first
+// ranking). It may exceed the file's own count: a save writes the places of
+// the last ranking, which a larger field may have given before fewer
+// singers were appended.
+roster_fault place_fault(long long place) {
   if (place < 0) return roster_fault::place_negative;
-  if (static_cast<unsigned long long>(place) > count) return roster_fault::place_beyond_count;
+  if (place > max_singers) return roster_fault::place_beyond_roster;
   return roster_fault::none;
 }
 
@@ -76,7 +78,7 @@ roster_reading read_binary(std::string_view bytes) {
       bits = (bits << 8) | static_cast<unsigned char>(record[byte]);
     }
     one.rank = static_cast<std::int32_t>(bits);
-    if (roster_fault f = place_fault(one.rank, count); f != roster_fault::none) {
+    if (roster_fault f = place_fault(one.rank); f != roster_fault::none) {
       return fault_at(format, f, at, one.rank);
     }
     reading.singers.push_back(one);
@@ -150,7 +152,7 @@ roster_reading read_report(std::string_view bytes) {
     if (!store_word(one.id, id_width, id)) {
       return fault_at(format, roster_fault::id_too_long, at);
     }
-    if (roster_fault f = place_fault(place, count); f != roster_fault::none) {
+    if (roster_fault f = place_fault(place); f != roster_fault::none) {
       return fault_at(format, f, at, place);
     }
     one.rank = static_cast<std::int32_t>(place);

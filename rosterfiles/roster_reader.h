@@ -28,8 +28,8 @@ enum class roster_fault {
   name_too_long,           // report: line `at`'s name is over 19 bytes
   id_too_long,             // report: line `at`'s id is over 11 bytes
   place_negative,          // record or line `at` has place `value` < 0
-  place_beyond_count,      // record or line `at` has a place (value) larger
-                           // than the number of singers in the file
+  place_beyond_roster,     // record or line `at` has a place (value) larger
+                           // than any roster's 99 singers could give
 };
 
 struct roster_reading {

@@ -121,8 +121,8 @@ TEST(RosterReader, NamesTheFirstDamageInAFile) {
       {"a negative place", good + roster_record(-1, "B", "2"), bin, rf::place_negative, 2, -1},
       {"the lowest place", roster_record(INT32_MIN, "B", "2"), bin, rf::place_negative, 1,
        INT32_MIN},
-      {"a place past the count", good + roster_record(3, "B", "2"), bin,
-       rf::place_beyond_count, 2, 3},
+      {"a place past any roster", good + roster_record(100, "B", "2"), bin,
+       rf::place_beyond_roster, 2, 100},
       {"no line end", report("姓名:A 编号:1 名次:1"), txt, rf::line_without_crlf, 1, 0},
       {"a line feed alone", line + report("姓名:B 编号:2 名次:1\n"), txt,
        rf::line_without_crlf, 2, 0},
@@ -151,8 +151,8 @@ TEST(RosterReader, NamesTheFirstDamageInAFile) {
        rf::id_too_long, 1, 0},
       {"a negative place", line + report("姓名:B 编号:2 名次:-2\r\n"), txt, rf::place_negative,
        2, -2},
-      {"a place past the count", line + report("姓名:B 编号:2 名次:3\r\n"), txt,
-       rf::place_beyond_count, 2, 3},
+      {"a place past any roster", line + report("姓名:B 编号:2 名次:100\r\n"), txt,
+       rf::place_beyond_roster, 2, 100},
       {"records after a report line", line + good, txt, rf::line_without_crlf, 2, 0},
   };
   for (const damage& c : cases) {

@@ -66,7 +66,7 @@ std::string fault_text(const roster_reading& reading) {
       return where + text::show_id_too_long;
     case roster_fault::place_negative:
       return where + text::show_place_before + place + text::show_place_negative;
-    case roster_fault::place_beyond_count:
+    case roster_fault::place_beyond_roster:
       return where + text::show_place_before + place + text::show_place_too_high;
     case roster_fault::none:
       break;

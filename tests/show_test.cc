@@ -100,6 +100,30 @@ TEST(Show, AFileSavedBeforeRankingListsEverySingerUnplacedInFileOrder) {
   }
 }
 
+// A save writes the places of the last ranking: after seven singers were
+// placed, a batch of one appended in place of four leaves places up to 7
+// in a file of four. They are shown as saved, not taken for damage.
+TEST(Show, PlacesFromARankingOfMoreSingersThanTheFileHoldsAreShownAsSaved) {
+  for (pe e : {pe::dat, pe::txt}) {
+    scratch_folder folder;
+    ASSERT_EQ(run_program(program_path(e),
+                          gbk("1 3 a b c 1 2 3\n2\n" + repeat("1 ", 10) + repeat("2 ", 10) +
+                              repeat("3 ", 10) + "\n5 4 d e f g 4 5 6 7 9 9 9 9\n3\n" +
+                              "5 1 h 8 9\n6\n7\n"),
+                          folder.path())
+                  .status,
+              0);
+    expect_shown(folder.path(), {},
+                 as_printed("名次  姓名  编号\n"
+                            "1     h     8\n"
+                            "5     c     3\n"
+                            "6     b     2\n"
+                            "7     a     1\n"
+                            "共 4 位选手\n"));
+    expect_shown(folder.path(), {"--csv"}, "名次,姓名,编号\r\n1,h,8\r\n5,c,3\r\n6,b,2\r\n7,a,1\r\n");
+  }
+}
+
 TEST(Show, AnEmptyFileIsARosterOfNoSingers) {
   for (const char* name : {"singer.dat", "singer.txt"}) {
     scratch_folder folder;
@@ -142,12 +166,12 @@ TEST(Show, ADamagedFileIsNamedOnStandardErrorWithStatusOne) {
       {"a name without its NUL", good + no_nul_name, "文件 bad.dat 已损坏：第 2 条记录的姓名字段中没有结束符 NUL"},
       {"an id without its NUL", no_nul_id, "文件 bad.dat 已损坏：第 1 条记录的编号字段中没有结束符 NUL"},
       {"a negative place", roster_record(-1, "Alice", "001"), "文件 bad.dat 已损坏：第 1 条记录的名次 -1 是负数"},
-      {"a place past the count", good + roster_record(3, "Bob", "002"), "文件 bad.dat 已损坏：第 2 条记录的名次 3 大于文件中的选手人数"},
+      {"a place past any roster", good + roster_record(100, "Bob", "002"), "文件 bad.dat 已损坏：第 2 条记录的名次 100 大于一份名单最多的 99 位选手"},
       {"a name with a blank", good + roster_record(2, "A B", "002"), "文件 bad.dat 已损坏：第 2 条记录的姓名含有空白字符"},
       {"a line misshapen", line + gbk("姓名:Bob 编号:002 名次:二\r\n"), "文件 bad.dat 已损坏：第 2 行不是“姓名:<姓名> 编号:<编号> 名次:<名次>”的格式"},
       {"a line without CR", line + gbk("姓名:Bob 编号:002 名次:1\n"), "文件 bad.dat 已损坏：第 2 行没有以 CR LF 结束"},
       {"a name too long", gbk("姓名:一二三四五六七八九十 编号:002 名次:1\r\n"), "文件 bad.dat 已损坏：第 1 行的姓名超过 19 个字节"},
-      {"a place past the count in a report", gbk("姓名:Bob 编号:002 名次:2\r\n"), "文件 bad.dat 已损坏：第 1 行的名次 2 大于文件中的选手人数"},
+      {"a place past any roster in a report", gbk("姓名:Bob 编号:002 名次:100\r\n"), "文件 bad.dat 已损坏：第 1 行的名次 100 大于一份名单最多的 99 位选手"},
   };
   for (const damaged& c : cases) {
     SCOPED_TRACE(c.what);

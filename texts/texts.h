@@ -278,9 +278,9 @@ inline constexpr char show_place_before[] =
 inline constexpr char show_place_negative[] =
     " \312\307\270\272\312\375";
 
-// " 大于文件中的选手人数"
+// " 大于一份名单最多的 99 位选手"
 inline constexpr char show_place_too_high[] =
-    " \264\363\323\332\316\304\274\376\326\320\265\304\321\241\312\326\310\313\312\375";
+    " \264\363\323\332\322\273\267\335\303\373\265\245\327\356\266\340\265\304 99 \316\273\321\241\312\326";
 
 // "未知的选项 "
 inline constexpr char show_unknown_option[] =
