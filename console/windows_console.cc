@@ -58,7 +58,11 @@ class console_source final : public byte_source {
         got == 0) {
       return false;
     }
+    // Ctrl+Z at the start of a line ends the input, as on every Windows
+    // console.
+    if (held_ == 0 && at_line_start_ && typed_[0] == 0x1A) return false;
     std::size_t units = held_ + got;
+    at_line_start_ = typed_[units - 1] == L'\n';
     // The first half of a character beyond the BMP waits for its second.
     held_ = IS_HIGH_SURROGATE(typed_[units - 1]) ? 1 : 0;
     units -= held_;
@@ -84,6 +88,7 @@ class console_source final : public byte_source {
   HANDLE console_;
   wchar_t typed_[typed_capacity];
   std::size_t held_ = 0;  // a high surrogate kept from the last read
+  bool at_line_start_ = true;
   char converted_[typed_capacity * gb18030_max_character];
   std::size_t at_ = 0;
   std::size_t end_ = 0;

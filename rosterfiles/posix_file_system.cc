@@ -2,6 +2,7 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
@@ -105,8 +106,21 @@ class posix_file_system final : public file_system {
 
   open_result open_existing(const char* path, int& file) override {
     // Not blocking on a pipe put there since it was looked at.
-    file = open_retrying(path, O_WRONLY | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0);
-    return file >= 0 ? open_result::opened : open_error();
+    file = open_retrying(path, O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0);
+    if (file < 0) return open_error();
+    // Emptied only once no other save writes it in place: two saves at
+    // once take turns, each writing its whole roster (the lock goes with
+    // the close).
+    int locked;
+    do {
+      locked = ::flock(file, LOCK_EX);
+    } while (locked != 0 && errno == EINTR);
+    if (locked != 0 || ::ftruncate(file, 0) != 0) {
+      ::close(file);
+      file = -1;
+      return open_result::failed;
+    }
+    return open_result::opened;
   }
 
   bool write(int file, const char* data, std::size_t size) override {
@@ -132,9 +146,14 @@ class posix_file_system final : public file_system {
         st.st_gid != group && ::fchown(file, static_cast<uid_t>(-1), group) != 0) {
       // The new file keeps the process's own group.
     }
+    if (::fstat(file, &st) != 0) return false;
+    // A group that could not be kept gets none of the target's group
+    // rights: they were the other group's, not this one's.
+    mode_t mode = static_cast<mode_t>(t.mode);
+    if (st.st_gid != group) mode &= static_cast<mode_t>(~070);
     // Not asked of a file system that has the bits already and may not
     // take a change (a FAT stick).
-    return (st.st_mode & 07777) == t.mode || ::fchmod(file, static_cast<mode_t>(t.mode)) == 0;
+    return (st.st_mode & 07777) == mode || ::fchmod(file, mode) == 0;
   }
 
   bool sync(int file) override {

@@ -284,6 +284,30 @@ std::string run_unprivileged(const std::string& folder, program_run& r) {
   return "";
 }
 
+// A file readable by a group the saving user is not in: the new file cannot
+// be that group's, and it is not given to the user's own group instead.
+TEST_F(Save, AGroupThatCannotBeKeptGetsNoneOfTheGroupRights) {
+  if (windows_programs() || geteuid() != 0) {
+    GTEST_SKIP() << "needs root, to set up a file of another group";
+  }
+  unprivileged user = nobody();
+  if (user.user < 0) GTEST_SKIP() << "there is no user nobody to run the program as";
+  const int other_group = user.group == 4 ? 5 : 4;  // adm, or tty
+  std::string path = folder_ / "singer.dat";
+  write_file(path, "the previous roster");
+  ASSERT_EQ(chown(path.c_str(), uid_t(user.user), gid_t(other_group)), 0);
+  ASSERT_EQ(chmod(path.c_str(), 0640), 0);
+  ASSERT_EQ(chown(folder_.path().c_str(), uid_t(user.user), gid_t(user.group)), 0);
+  program_run r;
+  if (std::string why = run_unprivileged(folder_.path(), r); !why.empty()) GTEST_SKIP() << why;
+  EXPECT_TRUE(ends_with(r.output, saved_tail()));
+  EXPECT_EQ(file_bytes(path), three_records());
+  struct stat st = status_of(path);
+  EXPECT_EQ(int(st.st_uid), user.user);
+  EXPECT_EQ(int(st.st_gid), user.group);
+  EXPECT_EQ(st.st_mode & 07777, 0600u);
+}
+
 // A file its user may not write is refused, as opening it would be, even
 // in a folder where a new file could replace it.
 TEST_F(Save, AReadOnlyFileCannotBeOpenedAndStaysAsItWas) {
@@ -326,6 +350,59 @@ TEST_F(Save, AFileInAFolderThatTakesNoNewFileIsWrittenInPlace) {
   EXPECT_TRUE(ends_with(r.output, saved_tail()));
   EXPECT_EQ(file_bytes(path), three_records());
   EXPECT_EQ(status_of(path).st_ino, before);
+  EXPECT_EQ(folder_entries(folder_.path()), std::set<std::string>{"singer.dat"});
+}
+
+// Two programs saving in place at once, over and over: they take turns, so
+// the file ends as one whole roster or the other, and whenever it is read
+// it is on its way to one of them (a part of one, never a mix of both).
+TEST_F(Save, TwoProgramsSavingInPlaceAtOnceNeverMixTheirRosters) {
+  if (windows_programs() || geteuid() != 0) {
+    GTEST_SKIP() << "needs root, to run the programs as a user the folder refuses";
+  }
+  unprivileged user = nobody();
+  if (user.user < 0) GTEST_SKIP() << "there is no user nobody to run the programs as";
+  const int saves = 400;
+  const std::string ann = roster_record(0, "Ann", "1") + roster_record(0, "Amy", "2") +
+                          roster_record(0, "Abe", "3");
+  const std::string zoe = roster_record(0, "Zoe", "9");
+  const std::string typed[2] = {gbk("1 3 Ann Amy Abe 1 2 3\n" + repeat("6\n", saves) + "7\n"),
+                                gbk("1 1 Zoe 9\n" + repeat("6\n", saves) + "7\n")};
+  const std::string path = folder_ / "singer.dat";
+  write_file(path, "the previous roster");
+  ASSERT_EQ(chown(path.c_str(), uid_t(user.user), gid_t(user.group)), 0);
+  ASSERT_EQ(chmod(folder_.path().c_str(), 0555), 0);
+  run_options options;
+  options.folder = folder_.path();
+  options.user = user.user;
+  options.group = user.group;
+  if (run_program(program_path(program_edition::dat), "7", options).status != 0) {
+    GTEST_SKIP() << "the user nobody cannot run the program in the test's folder";
+  }
+  std::atomic<int> running{2};
+  program_run runs[2];
+  std::thread programs[2];
+  for (int i = 0; i < 2; ++i) {
+    programs[i] = std::thread([&, i] {
+      runs[i] = run_program(program_path(program_edition::dat), typed[i], options);
+      --running;
+    });
+  }
+  std::set<std::string> seen;
+  while (running > 0) seen.insert(file_bytes(path));
+  for (std::thread& t : programs) t.join();
+  std::string last = file_bytes(path);
+  EXPECT_TRUE(last == ann || last == zoe) << "a file of " << last.size() << " bytes";
+  seen.erase("the previous roster");
+  for (const std::string& bytes : seen) {
+    EXPECT_TRUE(ann.compare(0, bytes.size(), bytes) == 0 ||
+                zoe.compare(0, bytes.size(), bytes) == 0)
+        << "a file of " << bytes.size() << " bytes, mixing the two";
+  }
+  for (const program_run& r : runs) {
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(count(r.output, as_printed(gbk(saved))), std::size_t(saves));
+  }
   EXPECT_EQ(folder_entries(folder_.path()), std::set<std::string>{"singer.dat"});
 }
 
