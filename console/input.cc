@@ -133,25 +133,33 @@ bool input::take_small_integers(std::int32_t* values, int count) {
   std::uint32_t digit = *at - std::uint32_t{'0'};
   for (int i = 0;;) {
     while (digit > 9 && is_number_separator(at)) digit = *++at - std::uint32_t{'0'};
-    bool negative = false;
+    std::uint32_t sign = 0;  // all ones for a '-'
     if (digit > 9) {
       if (*at != '-') return false;
-      negative = true;
+      sign = ~std::uint32_t{0};
       digit = *++at - std::uint32_t{'0'};
       if (digit > 9) return false;
     }
+    // Most answers are one to three digits: those without a loop.
     // Unsigned, so a long run of digits wraps harmlessly before it is
     // refused; nine digits cannot overflow 32 bits.
     const unsigned char* digits = at;
     std::uint32_t magnitude = digit;
-    while ((digit = *++at - std::uint32_t{'0'}) <= 9) magnitude = magnitude * 10 + digit;
+    if ((digit = *++at - std::uint32_t{'0'}) <= 9) {
+      magnitude = magnitude * 10 + digit;
+      while ((digit = *++at - std::uint32_t{'0'}) <= 9) magnitude = magnitude * 10 + digit;
+      if (at - digits > 9) return false;
+    }
     // Anything unusual, such as other white space after it, is left to
-    // read_token.
-    if (at - digits > 9 || !is_number_separator(at)) return false;
-    std::int32_t value = static_cast<std::int32_t>(magnitude);
-    taken[i] = negative ? -value : value;
+    // read_token. The separator stays unread.
+    if (!is_number_separator(at)) return false;
+    // (m ^ sign) - sign is m, or its negation for a '-', without wrapping
+    // the signed value.
+    taken[i] = static_cast<std::int32_t>((magnitude ^ sign) - sign);
     if (++i == count) break;
-    digit = *++at - std::uint32_t{'0'};  // past the separator: the last stays unread
+    // Past the separator (a CR LF is two bytes): the last stays unread.
+    at += *at == '\r' ? 2 : 1;
+    digit = *at - std::uint32_t{'0'};
   }
   pos_ = static_cast<std::size_t>(at - bytes);
   for (int i = 0; i < count; ++i) values[i] = taken[i];
