@@ -130,28 +130,52 @@ bool input::take_small_integers(std::int32_t* values, int count) {
   // is the value of the byte at `at` if it is a digit, else above 9.
   const unsigned char* bytes = reinterpret_cast<const unsigned char*>(buffer_);
   const unsigned char* at = bytes + pos_;
+  std::int32_t* next = taken;
+  std::int32_t* const last = taken + (count - 1);
   std::uint32_t digit = *at - std::uint32_t{'0'};
-  for (int i = 0;;) {
-    while (digit > 9 && is_number_separator(at)) digit = *++at - std::uint32_t{'0'};
-    bool negative = false;
+  for (;;) {
+    std::uint32_t sign = 0;  // all ones for a '-'
     if (digit > 9) {
-      if (*at != '-') return false;
-      negative = true;
-      digit = *++at - std::uint32_t{'0'};
-      if (digit > 9) return false;
+      while (digit > 9 && is_number_separator(at)) digit = *++at - std::uint32_t{'0'};
+      if (digit > 9) {
+        if (*at != '-') return false;
+        sign = ~std::uint32_t{0};
+        digit = *++at - std::uint32_t{'0'};
+        if (digit > 9) return false;
+      }
     }
-    // Unsigned, so a long run of digits wraps harmlessly before it is
-    // refused; nine digits cannot overflow 32 bits.
-    const unsigned char* digits = at;
+    // Most answers are one to three digits: those without a loop, and
+    // only a longer run counted. Unsigned, so a long run of digits wraps
+    // harmlessly before it is refused; nine digits cannot overflow 32 bits.
     std::uint32_t magnitude = digit;
-    while ((digit = *++at - std::uint32_t{'0'}) <= 9) magnitude = magnitude * 10 + digit;
+    if ((digit = at[1] - std::uint32_t{'0'}) > 9) {
+      at += 1;
+    } else if (magnitude = magnitude * 10 + digit; (digit = at[2] - std::uint32_t{'0'}) > 9) {
+      at += 2;
+    } else {
+      magnitude = magnitude * 10 + digit;
+      at += 3;
+      const unsigned char* fourth = at;
+      while ((digit = *at - std::uint32_t{'0'}) <= 9) {
+        magnitude = magnitude * 10 + digit;
+        ++at;
+      }
+      if (at - fourth > 6) return false;
+    }
     // Anything unusual, such as other white space after it, is left to
-    // read_token.
-    if (at - digits > 9 || !is_number_separator(at)) return false;
-    std::int32_t value = static_cast<std::int32_t>(magnitude);
-    taken[i] = negative ? -value : value;
-    if (++i == count) break;
-    digit = *++at - std::uint32_t{'0'};  // past the separator: the last stays unread
+    // read_token. The last separator stays unread; a CR LF is two bytes.
+    std::size_t step = 1;
+    if (*at != ' ' && *at != '\n') {
+      if (*at != '\r' || at[1] != '\n') return false;
+      step = 2;
+    }
+    // (m ^ sign) - sign is m, or its negation for a '-', without wrapping
+    // the signed value.
+    *next = static_cast<std::int32_t>((magnitude ^ sign) - sign);
+    if (next == last) break;
+    ++next;
+    at += step;
+    digit = *at - std::uint32_t{'0'};
   }
   pos_ = static_cast<std::size_t>(at - bytes);
   for (int i = 0; i < count; ++i) values[i] = taken[i];

@@ -4,6 +4,7 @@
 
 #include <random>
 #include <string>
+#include <vector>
 
 #include "tests/fakes.h"
 #include "tests/random_typing.h"
@@ -149,6 +150,67 @@ TEST(Input, SeveralPlainIntegersAreTakenAllOrNone) {
   EXPECT_FALSE(io.in.take_small_integers(more, 3));
   EXPECT_EQ(more[0], 9);
   EXPECT_EQ(all_bytes(io.in), "\n4 5 x 7 ");
+}
+
+// The rule of the one-pass reading, written the plain way on the text:
+// blanks, LFs and CR LFs, an optional '-', one to nine digits, then a
+// blank, LF or CR LF, `count` times. Returns where the reading stops, or
+// npos if it takes nothing.
+std::size_t plain_small_integers(const std::string& text, int count,
+                                 std::vector<std::int32_t>& values) {
+  auto is_separator = [&](std::size_t at) {
+    return at < text.size() && (text[at] == ' ' || text[at] == '\n' ||
+                                text.compare(at, 2, "\r\n") == 0);
+  };
+  auto is_digit = [&](std::size_t at) {
+    return at < text.size() && text[at] >= '0' && text[at] <= '9';
+  };
+  std::size_t at = 0;
+  for (int i = 0; i < count; ++i) {
+    while (is_separator(at)) ++at;
+    bool negative = at < text.size() && text[at] == '-';
+    if (negative) ++at;
+    std::size_t digits = at;
+    while (is_digit(at)) ++at;
+    if (at == digits || at - digits > 9 || !is_separator(at)) return std::string::npos;
+    std::int32_t magnitude = std::stoi(text.substr(digits, at - digits));
+    values.push_back(negative ? -magnitude : magnitude);
+  }
+  return at;
+}
+
+TEST(Input, PlainIntegersInOnePassAreThoseOfThePlainRule) {
+  std::mt19937 random(15);
+  const char* pieces[] = {" ", "\n", "\r\n", "\r", "\t", "-", "+", "x", "0",
+                          "7", "42", "100", "999999999", "1000000000", "12345"};
+  std::vector<std::string> texts = {"", " ", "5 ", "-0 ", "999999999 -999999999\n",
+                                    "0000000001 ", "000000001 ", "1 2 3", "\r\n\r\n8\r\n"};
+  for (int i = 0; i < 3000; ++i) {
+    std::string text;
+    for (int n = random() % 12; n > 0; --n) text += pieces[random() % std::size(pieces)];
+    texts.push_back(text);
+  }
+  for (const std::string& text : texts) {
+    for (int count = 1; count <= 4; ++count) {
+      std::vector<std::int32_t> expected;
+      std::size_t stop = plain_small_integers(text, count, expected);
+      memory_console io(text);
+      io.in.peek();
+      std::int32_t values[4] = {-1, -1, -1, -1};
+      ASSERT_EQ(io.in.take_small_integers(values, count), stop != std::string::npos)
+          << text << " count " << count;
+      if (stop == std::string::npos) {
+        stop = 0;  // nothing taken, no value stored
+        expected.assign(count, -1);
+      }
+      for (std::size_t v = 0; v < expected.size(); ++v) {
+        EXPECT_EQ(values[v], expected[v]) << text;
+      }
+      memory_source rest(text.substr(stop));
+      input untouched(rest, io.out);
+      EXPECT_EQ(all_bytes(io.in), all_bytes(untouched)) << text;
+    }
+  }
 }
 
 // Typed one byte a read, no token ever lies whole in the buffer with the
