@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "tests/gbk.h"
 #include "tests/roster_record.h"
@@ -43,9 +45,24 @@ TEST(Faults, TheEndOfInputAtEveryByteEndsTheProgramCleanly) {
 }
 
 // What a tiny session holds, to measure the hostile ones against.
+// Memory is measured with the sanitizers' own bookkeeping held to the same
+// amount on every system: where AddressSanitizer moves stack frames to the
+// heap to catch a use after return (its default since Debian 13), a long
+// run of commands grows that heap with no byte of the program's own.
+std::vector<std::string> memory_environment() {
+  const char* given = std::getenv("ASAN_OPTIONS");
+  std::string options = given != nullptr && *given != '\0' ? std::string(given) + ":" : "";
+  return {"ASAN_OPTIONS=" + options + "detect_stack_use_after_return=0"};
+}
+
 long baseline_kb() {
   static scratch_folder folder;
-  static long kb = run_program(program_path(pe::dat), "7", folder.path()).peak_kb;
+  static long kb = [] {
+    run_options options;
+    options.folder = folder.path();
+    options.environment = memory_environment();
+    return run_program(program_path(pe::dat), "7", options).peak_kb;
+  }();
   return kb;
 }
 
@@ -110,6 +127,7 @@ TEST(Faults, HostileInputIsRefusedOrIgnoredWithFlatMemory) {
     options.folder = folder.path();
     options.input_file = typed_path;
     options.keep = 4096;
+    options.environment = memory_environment();
     program_run run = run_program(program_path(pe::dat), "", options);
     EXPECT_EQ(run.status, 0) << c.what;
     EXPECT_TRUE(run.output.size() >= end.size() &&

@@ -19,7 +19,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 
 #include <gtest/gtest.h>
 
@@ -87,12 +86,26 @@ std::set<std::string> folder_entries(const std::string& folder) {
   return names;
 }
 
+// Read under a shared lock, the one a save in place holds while it
+// empties and writes the file: without it a read in several calls could
+// take the start of one save's roster and the rest of the next one's.
 std::string file_bytes(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return "<missing>";
-  std::ostringstream bytes;
-  bytes << file.rdbuf();
-  return bytes.str();
+  int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return "<missing>";
+  int locked;
+  do {
+    locked = flock(fd, LOCK_SH);
+  } while (locked != 0 && errno == EINTR);
+  std::string bytes;
+  char buffer[65536];
+  for (;;) {
+    ssize_t got = read(fd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    bytes.append(buffer, static_cast<std::size_t>(got));
+  }
+  close(fd);
+  return bytes;
 }
 
 void write_file(const std::string& path, const std::string& bytes) {

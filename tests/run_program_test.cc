@@ -59,10 +59,9 @@ TEST(Runner, WhatIsTypedArrivesWholeAndWhatIsPrintedComesBack) {
 TEST(Runner, AProgramRunsAsTheUserAndGroupAsked) {
   if (windows_programs()) GTEST_SKIP() << "runs a POSIX shell";
   if (geteuid() != 0) GTEST_SKIP() << "only root may run a program as another user";
-  scratch_folder folder;
-  ASSERT_EQ(chmod(folder.path().c_str(), 0755), 0);
   run_options options;
-  options.folder = folder.path();
+  // A folder every user can enter: the build tree may be in a private one.
+  options.folder = "/";
   options.user = 12345;
   options.group = 23456;
   options.arguments = {"-c", "id -u; id -g; id -G"};

@@ -287,9 +287,8 @@ std::string run_unprivileged(const std::string& folder, program_run& r) {
 // A file readable by a group the saving user is not in: the new file cannot
 // be that group's, and it is not given to the user's own group instead.
 TEST_F(Save, AGroupThatCannotBeKeptGetsNoneOfTheGroupRights) {
-  if (windows_programs() || geteuid() != 0) {
-    GTEST_SKIP() << "needs root, to set up a file of another group";
-  }
+  if (windows_programs()) GTEST_SKIP() << "Windows files have no POSIX group to keep";
+  if (geteuid() != 0) GTEST_SKIP() << "needs root, to set up a file of another group";
   unprivileged user = nobody();
   if (user.user < 0) GTEST_SKIP() << "there is no user nobody to run the program as";
   const int other_group = user.group == 4 ? 5 : 4;  // adm, or tty
@@ -357,9 +356,11 @@ TEST_F(Save, AFileInAFolderThatTakesNoNewFileIsWrittenInPlace) {
 // the file ends as one whole roster or the other, and whenever it is read
 // it is on its way to one of them (a part of one, never a mix of both).
 TEST_F(Save, TwoProgramsSavingInPlaceAtOnceNeverMixTheirRosters) {
-  if (windows_programs() || geteuid() != 0) {
-    GTEST_SKIP() << "needs root, to run the programs as a user the folder refuses";
+  if (windows_programs()) {
+    GTEST_SKIP() << "runs the programs as another user, which needs root, and under Wine as "
+                    "root every folder takes new files: no save is written in place";
   }
+  if (geteuid() != 0) GTEST_SKIP() << "needs root, to run the programs as a user the folder refuses";
   unprivileged user = nobody();
   if (user.user < 0) GTEST_SKIP() << "there is no user nobody to run the programs as";
   const int saves = 400;
