@@ -49,6 +49,24 @@ std::string show_program_path() {
   return std::string(std::getenv("SINGER_WINDOWS_PROGRAMS")) + "/singer_show.exe";
 }
 
+std::string shared_program_path(program_edition e) {
+  static scratch_folder folder(scratch_place::shared);
+  static const bool copied = [] {
+    bool all = chmod(folder.path().c_str(), 0755) == 0;
+    for (program_edition each : {program_edition::basic, program_edition::dat,
+                                 program_edition::txt}) {
+      std::string from = program_path(each);
+      std::string to = folder / from.substr(from.rfind('/') + 1);
+      write_file(to, file_bytes(from));
+      all = chmod(to.c_str(), 0755) == 0 && all;
+    }
+    return all;
+  }();
+  if (!copied) ADD_FAILURE() << "cannot copy the programs into " << folder.path();
+  std::string from = program_path(e);
+  return folder / from.substr(from.rfind('/') + 1);
+}
+
 basic_save_turn::basic_save_turn() {
 #ifdef SINGER_TEST_SCRATCH
   std::string base = SINGER_TEST_SCRATCH;
@@ -114,8 +132,8 @@ void write_file(const std::string& path, const std::string& bytes) {
 }
 
 // Scratch folders live in the build tree (or TMPDIR), never beside the
-// sources.
-scratch_folder::scratch_folder() {
+// sources; shared ones in /tmp.
+scratch_folder::scratch_folder(scratch_place place) {
 #ifdef SINGER_TEST_SCRATCH
   std::string base = SINGER_TEST_SCRATCH;
   mkdir(base.c_str(), 0755);
@@ -123,6 +141,7 @@ scratch_folder::scratch_folder() {
   const char* tmp = std::getenv("TMPDIR");
   std::string base = tmp && *tmp ? tmp : "/tmp";
 #endif
+  if (place == scratch_place::shared) base = "/tmp";
   path_ = base + "/singer-test-XXXXXX";
   if (mkdtemp(path_.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed in " << base;
 }

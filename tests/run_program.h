@@ -13,11 +13,15 @@
 
 #include "tests/transcript.h"
 
+// Where a scratch folder is made: in the build tree, or in /tmp, which
+// every user can reach even when the build tree is in a private folder.
+enum class scratch_place { build_tree, shared };
+
 // A folder of the test's own, made empty and removed with all it holds
 // when the test is done, whether it passed or not.
 class scratch_folder {
  public:
-  scratch_folder();
+  explicit scratch_folder(scratch_place place = scratch_place::build_tree);
   ~scratch_folder();
   scratch_folder(const scratch_folder&) = delete;
   scratch_folder& operator=(const scratch_folder&) = delete;
@@ -86,6 +90,11 @@ std::string program_path(program_edition e);
 
 // singer_show, of the build under test.
 std::string show_program_path();
+
+// A copy of the program under test that every user can run, in a shared
+// scratch folder kept for the whole run: for running it as another user,
+// who may not reach the build tree.
+std::string shared_program_path(program_edition e);
 
 // Held while a test uses singer_basic's save path, which tests that run
 // side by side share: they take turns.

@@ -28,6 +28,9 @@ const char saved[] = " 保存成功\n\n\n";
 
 class Save : public ::testing::Test {
  protected:
+  Save() : Save(scratch_place::build_tree) {}
+  explicit Save(scratch_place place) : folder_(place) {}
+
   program_run run(const std::string& program, const std::string& typed_utf8) {
     return run_program(program, gbk(typed_utf8), folder_.path());
   }
@@ -236,6 +239,13 @@ TEST_F(Save, ASymbolicLinkIsKeptAndTheFileItNamesReplaced) {
   EXPECT_EQ(folder_entries(folder_ / "real"), std::set<std::string>{"roster"});
 }
 
+// Saves run as the user nobody where the test is root: in a folder of
+// /tmp, which that user can reach wherever the build tree is.
+class SaveAsAnotherUser : public Save {
+ protected:
+  SaveAsAnotherUser() : Save(scratch_place::shared) {}
+};
+
 // The user who is not root, to run the programs as where the test is root.
 struct unprivileged {
   int user = -1, group = -1;
@@ -271,22 +281,24 @@ TEST_F(Save, APrivateFileStaysPrivateAndKeepsItsOwner) {
 std::string run_unprivileged(const std::string& folder, program_run& r) {
   run_options options;
   options.folder = folder;
-  if (geteuid() == 0) {
+  std::string program = program_path(program_edition::dat);
+  if (geteuid() == 0 && !windows_programs()) {
     unprivileged user = nobody();
     if (user.user < 0) return "there is no user nobody to run the program as";
     options.user = user.user;
     options.group = user.group;
-    if (run_program(program_path(program_edition::dat), "7", options).status != 0) {
+    program = shared_program_path(program_edition::dat);
+    if (run_program(program, "7", options).status != 0) {
       return "the user nobody cannot run the program in the test's folder";
     }
   }
-  r = run_program(program_path(program_edition::dat), gbk(three_placed('6')), options);
+  r = run_program(program, gbk(three_placed('6')), options);
   return "";
 }
 
 // A file readable by a group the saving user is not in: the new file cannot
 // be that group's, and it is not given to the user's own group instead.
-TEST_F(Save, AGroupThatCannotBeKeptGetsNoneOfTheGroupRights) {
+TEST_F(SaveAsAnotherUser, AGroupThatCannotBeKeptGetsNoneOfTheGroupRights) {
   if (windows_programs()) GTEST_SKIP() << "Windows files have no POSIX group to keep";
   if (geteuid() != 0) GTEST_SKIP() << "needs root, to set up a file of another group";
   unprivileged user = nobody();
@@ -309,7 +321,7 @@ TEST_F(Save, AGroupThatCannotBeKeptGetsNoneOfTheGroupRights) {
 
 // A file its user may not write is refused, as opening it would be, even
 // in a folder where a new file could replace it.
-TEST_F(Save, AReadOnlyFileCannotBeOpenedAndStaysAsItWas) {
+TEST_F(SaveAsAnotherUser, AReadOnlyFileCannotBeOpenedAndStaysAsItWas) {
   std::string path = folder_ / "singer.dat";
   write_file(path, "the previous roster");
   ASSERT_EQ(chmod(path.c_str(), 0444), 0);
@@ -332,7 +344,7 @@ TEST_F(Save, AReadOnlyFileCannotBeOpenedAndStaysAsItWas) {
 
 // A folder that takes no new file, holding a file its user may write: the
 // file is written in place.
-TEST_F(Save, AFileInAFolderThatTakesNoNewFileIsWrittenInPlace) {
+TEST_F(SaveAsAnotherUser, AFileInAFolderThatTakesNoNewFileIsWrittenInPlace) {
   if (windows_programs() && geteuid() == 0) {
     GTEST_SKIP() << "under Wine as root every folder takes new files";
   }
@@ -355,7 +367,7 @@ TEST_F(Save, AFileInAFolderThatTakesNoNewFileIsWrittenInPlace) {
 // Two programs saving in place at once, over and over: they take turns, so
 // the file ends as one whole roster or the other, and whenever it is read
 // it is on its way to one of them (a part of one, never a mix of both).
-TEST_F(Save, TwoProgramsSavingInPlaceAtOnceNeverMixTheirRosters) {
+TEST_F(SaveAsAnotherUser, TwoProgramsSavingInPlaceAtOnceNeverMixTheirRosters) {
   if (windows_programs()) {
     GTEST_SKIP() << "runs the programs as another user, which needs root, and under Wine as "
                     "root every folder takes new files: no save is written in place";
@@ -377,7 +389,8 @@ TEST_F(Save, TwoProgramsSavingInPlaceAtOnceNeverMixTheirRosters) {
   options.folder = folder_.path();
   options.user = user.user;
   options.group = user.group;
-  if (run_program(program_path(program_edition::dat), "7", options).status != 0) {
+  const std::string program = shared_program_path(program_edition::dat);
+  if (run_program(program, "7", options).status != 0) {
     GTEST_SKIP() << "the user nobody cannot run the program in the test's folder";
   }
   std::atomic<int> running{2};
@@ -385,7 +398,7 @@ TEST_F(Save, TwoProgramsSavingInPlaceAtOnceNeverMixTheirRosters) {
   std::thread programs[2];
   for (int i = 0; i < 2; ++i) {
     programs[i] = std::thread([&, i] {
-      runs[i] = run_program(program_path(program_edition::dat), typed[i], options);
+      runs[i] = run_program(program, typed[i], options);
       --running;
     });
   }
