@@ -171,7 +171,7 @@ TEST_F(Save, TwoProgramsSavingAtOnceLeaveOneWholeRosterOrTheOther) {
           << "round " << round << ": a file of " << bytes.size() << " bytes";
     }
     for (const program_run& r : runs) {
-      EXPECT_EQ(r.status, 0);
+      EXPECT_EQ(r.status, 0) << "round " << round << ", standard error: " << r.errors;
       EXPECT_EQ(count(r.output, as_printed(gbk(saved))), std::size_t(saves)) << "round " << round;
       EXPECT_EQ(r.output.find(gbk("写入文件失败")), std::string::npos) << "round " << round;
     }
