@@ -35,7 +35,9 @@ if(WIN32)
   install(FILES ${guide_file} DESTINATION .)
 else()
   install(FILES README.md ${guide_file} DESTINATION ${CMAKE_INSTALL_DOCDIR})
-  install(DIRECTORY doc/ DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  install(FILES doc/roster-files.md doc/copyright ${CMAKE_BINARY_DIR}/changelog.gz
+          DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  include(${CMAKE_CURRENT_LIST_DIR}/man_pages.cmake)
 endif()
 
 set(CPACK_PACKAGE_NAME singer)
@@ -43,6 +45,13 @@ set(CPACK_PACKAGE_VENDOR "Singing competition")
 set(CPACK_PACKAGE_CONTACT "Singing competition maintainers <maintainers@singer.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "Console programs that run a singing competition, in Simplified Chinese")
+set(CPACK_PACKAGE_DESCRIPTION
+    "An operator enters the singers, types in ten judges' scores for each, and
+the programs compute each final score (the mean of the eight scores left
+after one highest and one lowest are dropped), place the singers, list them,
+look singers up by name, append late singers and save the roster to a file.
+singer_basic, singer_dat and singer_txt are three editions of the contest
+program; singer_show shows a saved roster as a table or as CSV.")
 set(CPACK_STRIP_FILES ON)
 if(WIN32)
   set(CPACK_GENERATOR ZIP)
@@ -50,7 +59,7 @@ if(WIN32)
 else()
   set(CPACK_GENERATOR DEB)
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-  set(CPACK_DEBIAN_PACKAGE_SECTION games)
+  set(CPACK_DEBIAN_PACKAGE_SECTION utils)
   # The dependencies are read off the programs themselves.
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
   set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
