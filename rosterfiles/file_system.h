@@ -45,7 +45,8 @@ class file_system {
  public:
   // Looks at `path`, following symbolic links, and fills `t`. False if it
   // cannot be looked at: a folder on the way missing or closed, links that
-  // loop, a path too long.
+  // loop, a path too long, a link that another user put in a folder open
+  // to all (where the platform has such folders).
   virtual bool look(const char* path, target& t) = 0;
   // A number that differs between processes saving at the same moment,
   // to make temporary names from.

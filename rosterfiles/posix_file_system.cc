@@ -55,6 +55,36 @@ bool link_destination(const char* link_path, const char* link, char* out) {
   return true;
 }
 
+// Puts the folder that holds `path` into `out`: "." for a bare name.
+bool folder_of(const char* path, char* out) {
+  const char* slash = std::strrchr(path, '/');
+  if (slash == nullptr) {
+    std::memcpy(out, ".", 2);
+    return true;
+  }
+  std::size_t length = slash == path ? 1 : static_cast<std::size_t>(slash - path);
+  if (length >= file_path_capacity) return false;
+  std::memcpy(out, path, length);
+  out[length] = '\0';
+  return true;
+}
+
+// Whether a save may follow the link `link` found at `path`. In a folder
+// that is sticky and writable by all (/tmp, a shared drop folder) anyone
+// may plant a link under the name a save goes to, to steer the bytes onto
+// a file of the saving user's, or to make one where the link points; so
+// there a link is followed only if it is the process's own or the
+// folder's owner's, the rule Linux keeps with fs.protected_symlinks. The
+// save follows links itself, so it keeps the rule whatever the system's
+// setting.
+bool may_follow(const char* path, const struct stat& link) {
+  char folder[file_path_capacity];
+  struct stat st;
+  if (!folder_of(path, folder) || ::stat(folder, &st) != 0) return false;
+  if ((st.st_mode & (S_ISVTX | S_IWOTH)) != (S_ISVTX | S_IWOTH)) return true;
+  return link.st_uid == ::geteuid() || link.st_uid == st.st_uid;
+}
+
 class posix_file_system final : public file_system {
  public:
   bool look(const char* path, target& t) override {
@@ -69,6 +99,7 @@ class posix_file_system final : public file_system {
         return true;
       }
       if (S_ISLNK(st.st_mode)) {
+        if (!may_follow(t.path, st)) return false;
         char link[file_path_capacity];
         ssize_t size = ::readlink(t.path, link, sizeof link - 1);
         if (size < 0) return false;
@@ -172,15 +203,7 @@ class posix_file_system final : public file_system {
 
   bool sync_folder(const char* path) override {
     char folder[file_path_capacity];
-    const char* slash = std::strrchr(path, '/');
-    if (slash == nullptr) {
-      std::memcpy(folder, ".", 2);
-    } else {
-      std::size_t length = slash == path ? 1 : static_cast<std::size_t>(slash - path);
-      if (length >= sizeof folder) return false;
-      std::memcpy(folder, path, length);
-      folder[length] = '\0';
-    }
+    if (!folder_of(path, folder)) return false;
     int fd = open_retrying(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
     if (fd < 0) return false;
     int done;

@@ -1,4 +1,5 @@
 // Saves through the real file system, in a folder of the test's own.
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -109,6 +110,59 @@ TEST(PosixFileSystem, LinksAreFollowedEachFromItsOwnFolderAndKept) {
 
   ASSERT_EQ(symlink("loop", (folder / "loop").c_str()), 0);
   EXPECT_EQ(save(folder / "loop", "new"), save_result::cannot_open);
+}
+
+// In a folder that is sticky and open to all, a link is followed only if
+// it is the saving user's own or the folder owner's, at every link of a
+// chain; elsewhere any link is followed.
+TEST(PosixFileSystem, ALinkPlantedByAnotherUserInASharedFolderIsNotFollowed) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root, to give links and folders to another user";
+  const passwd* entry = getpwnam("nobody");
+  if (entry == nullptr) GTEST_SKIP() << "there is no user nobody to own the links";
+  const uid_t root = 0, other = entry->pw_uid;
+  struct {
+    const char* what;
+    mode_t folder_mode;
+    uid_t folder_owner, link_owner;
+    bool followed;
+  } cases[] = {
+      {"another's link in a sticky folder open to all", 01777, root, other, false},
+      {"another's link in a folder open to all, not sticky", 0777, root, other, true},
+      {"another's link in a sticky folder not open to all", 01775, root, other, true},
+      {"the user's own link in a sticky folder open to all", 01777, other, root, true},
+      {"the folder owner's link in a sticky folder open to all", 01777, other, other, true},
+  };
+  for (const auto& c : cases) {
+    for (bool dangling : {false, true}) {
+      scratch_folder folder;
+      std::string shared = folder / "shared", target = folder / "target";
+      ASSERT_EQ(mkdir(shared.c_str(), 0755), 0);
+      if (!dangling) write_file(target, "old");
+      // The chain: a link of the user's in a folder of the user's, to the
+      // link in the shared folder, to the target.
+      std::string link = shared + "/singer.dat", first = folder / "singer.dat";
+      ASSERT_EQ(symlink(target.c_str(), link.c_str()), 0);
+      ASSERT_EQ(lchown(link.c_str(), c.link_owner, root), 0);
+      ASSERT_EQ(chown(shared.c_str(), c.folder_owner, root), 0);
+      ASSERT_EQ(chmod(shared.c_str(), c.folder_mode), 0);
+      ASSERT_EQ(symlink(link.c_str(), first.c_str()), 0);
+      std::string what = std::string(c.what) + (dangling ? ", naming nothing" : "");
+      for (const std::string& start : {link, first}) {
+        save_result result = save(start, "new");
+        if (c.followed) {
+          EXPECT_EQ(result, save_result::saved) << what << " from " << start;
+          EXPECT_EQ(file_bytes(target), "new") << what << " from " << start;
+          write_file(target, dangling ? "new" : "old");
+          if (dangling) unlink(target.c_str());
+        } else {
+          EXPECT_EQ(result, save_result::cannot_open) << what << " from " << start;
+          EXPECT_EQ(file_bytes(target), dangling ? "<missing>" : "old") << what;
+        }
+      }
+      EXPECT_TRUE(S_ISLNK(status_of(link).st_mode)) << what;
+      EXPECT_EQ(folder_entries(shared), std::set<std::string>{"singer.dat"}) << what;
+    }
+  }
 }
 
 TEST(PosixFileSystem, OnlyAPlainFileIsReplaced) {

@@ -245,6 +245,45 @@ unprivileged nobody() {
   return entry == nullptr ? unprivileged{} : unprivileged{int(entry->pw_uid), int(entry->pw_gid)};
 }
 
+// Another user's link in a folder open to all (sticky, as /tmp is), where
+// root saves: whatever the system's own setting, the link is not followed,
+// so it can neither overwrite a file of root's nor make one where it
+// points.
+TEST(PlantedLink, InASharedFolderIsNotFollowedBySomeoneElsesSave) {
+  if (windows_programs()) {
+    GTEST_SKIP() << "Wine shows a POSIX symbolic link to Windows programs as the file it names";
+  }
+  if (geteuid() != 0) GTEST_SKIP() << "needs root, to plant a link as another user";
+  unprivileged planter = nobody();
+  if (planter.user < 0) GTEST_SKIP() << "there is no user nobody to plant the link";
+  struct {
+    program_edition edition;
+    const char* name;
+    const char* points_to;  // in the folder "private"; "root-owned" exists
+  } cases[] = {
+      {program_edition::dat, "singer.dat", "root-owned"},
+      {program_edition::txt, "singer.txt", "new-place"},
+  };
+  for (const auto& c : cases) {
+    scratch_folder folder;
+    std::string shared = folder / "shared", kept = folder / "private";
+    ASSERT_EQ(mkdir(shared.c_str(), 0755), 0);
+    ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
+    ASSERT_EQ(mkdir(kept.c_str(), 0700), 0);
+    write_file(kept + "/root-owned", "root's own file");
+    std::string link = shared + "/" + c.name;
+    ASSERT_EQ(symlink((kept + "/" + c.points_to).c_str(), link.c_str()), 0);
+    ASSERT_EQ(lchown(link.c_str(), uid_t(planter.user), gid_t(planter.group)), 0);
+    program_run r = run_program(program_path(c.edition), gbk(three_placed('6')), shared);
+    std::string p = prompt(c.edition);
+    EXPECT_TRUE(ends_with(r.output, as_printed(gbk(p + "不能打开文件\n" + p + p)))) << c.name;
+    EXPECT_EQ(file_bytes(kept + "/root-owned"), "root's own file") << c.name;
+    EXPECT_EQ(folder_entries(kept), std::set<std::string>{"root-owned"}) << c.name;
+    EXPECT_EQ(folder_entries(shared), std::set<std::string>{c.name}) << c.name;
+    EXPECT_TRUE(S_ISLNK(status_of(link).st_mode)) << c.name;
+  }
+}
+
 TEST_F(Save, APrivateFileStaysPrivateAndKeepsItsOwner) {
   if (windows_programs()) GTEST_SKIP() << "Windows files have no POSIX permissions to keep";
   std::string path = folder_ / "singer.dat";
