@@ -84,6 +84,32 @@ TEST(SaveCommand, AFileThatMayNotBeWrittenCannotBeOpenedAndAClosedFolderIsWritte
   EXPECT_EQ(closed_folder.files["singer.dat"].size(), 36u);
 }
 
+// Written in place, a save that fails once the file is emptied says that
+// the previous file is gone; one refused for want of room left it whole.
+TEST(SaveCommand, AFailedSaveInPlaceSaysThePreviousFileIsGone) {
+  struct {
+    bool memory_file_system::*step;
+    const char* message;
+  } cases[] = {
+      {&memory_file_system::fail_write,
+       "写入文件失败，原来的文件已被清空或只写了一部分，请把名单保存到别处\n"},
+      {&memory_file_system::fail_sync,
+       "写入文件失败，原来的文件已被清空或只写了一部分，请把名单保存到别处\n"},
+      {&memory_file_system::no_room, "写入文件失败\n"},
+  };
+  for (const auto& c : cases) {
+    for (const edition* e : {&dat_edition, &txt_edition}) {
+      memory_file_system files;
+      files.files[e->save_path] = "previous";
+      files.folder_takes_no_new_files = true;
+      files.*c.step = true;
+      std::string p = e == &txt_edition ? "请输入操作名\r" : " 请输入操作名\r";
+      EXPECT_EQ(run(*e, std::string(entry) + "6", files), entry_printed(p) + p + c.message + p)
+          << files.steps.back() << " in " << e->identifier;
+    }
+  }
+}
+
 TEST(SaveCommand, BasicSavesWhereItsProgramSays) {
   memory_file_system files;
   run(basic_edition("here/singer.dat"), "5", files);

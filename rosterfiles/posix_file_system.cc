@@ -4,12 +4,14 @@
 #include <stdio.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <cstring>
 
 #include "rosterfiles/native_file_system.h"
+#include "rosterfiles/room_check.h"
 
 namespace {
 
@@ -85,6 +87,21 @@ bool may_follow(const char* path, const struct stat& link) {
   return link.st_uid == ::geteuid() || link.st_uid == st.st_uid;
 }
 
+// Whether the file system of the open file `fd` has room for `size`
+// bytes in it, counting the blocks the file holds now, which emptying it
+// gives back. Root may use the blocks kept for it too.
+bool room_for(int fd, std::size_t size) {
+  struct statvfs fs;
+  struct stat st;
+  if (::fstatvfs(fd, &fs) != 0 || ::fstat(fd, &st) != 0) return false;
+  file_system_room room;
+  room.block_size = fs.f_frsize != 0 ? fs.f_frsize : fs.f_bsize;
+  room.total_blocks = fs.f_blocks;
+  room.free_blocks = ::geteuid() == 0 ? fs.f_bfree : fs.f_bavail;
+  std::uint64_t held = st.st_blocks > 0 ? static_cast<std::uint64_t>(st.st_blocks) * 512u : 0;
+  return has_room(room, held, size);
+}
+
 class posix_file_system final : public file_system {
  public:
   bool look(const char* path, target& t) override {
@@ -135,7 +152,7 @@ class posix_file_system final : public file_system {
     return file >= 0 ? open_result::opened : open_error();
   }
 
-  open_result open_existing(const char* path, int& file) override {
+  open_result open_existing(const char* path, std::size_t size, int& file) override {
     // Not blocking on a pipe put there since it was looked at.
     file = open_retrying(path, O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0);
     if (file < 0) return open_error();
@@ -146,12 +163,16 @@ class posix_file_system final : public file_system {
     do {
       locked = ::flock(file, LOCK_EX);
     } while (locked != 0 && errno == EINTR);
-    if (locked != 0 || ::ftruncate(file, 0) != 0) {
+    // Not emptied for bytes that cannot fit.
+    open_result result = locked != 0                ? open_result::failed
+                         : !room_for(file, size)    ? open_result::no_room
+                         : ::ftruncate(file, 0) != 0 ? open_result::failed
+                                                     : open_result::opened;
+    if (result != open_result::opened) {
       ::close(file);
       file = -1;
-      return open_result::failed;
     }
-    return open_result::opened;
+    return result;
   }
 
   bool write(int file, const char* data, std::size_t size) override {
@@ -197,8 +218,10 @@ class posix_file_system final : public file_system {
 
   bool close(int file) override { return ::close(file) == 0; }
 
-  bool replace(const char* from, const char* to) override {
-    return ::rename(from, to) == 0;
+  replace_result replace(const char* from, const char* to) override {
+    if (::rename(from, to) == 0) return replace_result::replaced;
+    // A sticky folder keeps its files from all but their owners and its own.
+    return errno == EPERM ? replace_result::not_allowed : replace_result::failed;
   }
 
   bool sync_folder(const char* path) override {

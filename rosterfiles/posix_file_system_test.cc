@@ -23,8 +23,8 @@ class seeded_file_system final : public file_system {
   open_result create_new(const char* path, new_file_access access, int& file) override {
     return real_.create_new(path, access, file);
   }
-  open_result open_existing(const char* path, int& file) override {
-    return real_.open_existing(path, file);
+  open_result open_existing(const char* path, std::size_t size, int& file) override {
+    return real_.open_existing(path, size, file);
   }
   bool write(int file, const char* data, std::size_t size) override {
     return real_.write(file, data, size);
@@ -32,7 +32,9 @@ class seeded_file_system final : public file_system {
   bool carry_access(int file, const target& t) override { return real_.carry_access(file, t); }
   bool sync(int file) override { return real_.sync(file); }
   bool close(int file) override { return real_.close(file); }
-  bool replace(const char* from, const char* to) override { return real_.replace(from, to); }
+  replace_result replace(const char* from, const char* to) override {
+    return real_.replace(from, to);
+  }
   bool sync_folder(const char* path) override { return real_.sync_folder(path); }
   void remove(const char* path) override { real_.remove(path); }
 

@@ -154,15 +154,19 @@ TEST(ReplaceFile, WhereTheFolderTakesNoNewFileTheTargetIsWrittenInPlace) {
   EXPECT_EQ(save(none, "out", "new"), save_result::cannot_open);
   EXPECT_TRUE(none.files.empty());
 
-  // A step failing there: the file cannot be kept as it was.
+  // A step failing there: once the file is emptied it cannot be kept as it
+  // was, and the save says so; with no room for the new bytes it is not
+  // emptied at all.
   struct {
     bool memory_file_system::*step;
     save_result result;
+    bool kept;  // the previous file as it was
   } cases[] = {
-      {&memory_file_system::fail_create, save_result::cannot_open},
-      {&memory_file_system::fail_write, save_result::write_failed},
-      {&memory_file_system::fail_sync, save_result::write_failed},
-      {&memory_file_system::fail_close, save_result::write_failed},
+      {&memory_file_system::fail_create, save_result::cannot_open, true},
+      {&memory_file_system::no_room, save_result::write_failed, true},
+      {&memory_file_system::fail_write, save_result::in_place_failed, false},
+      {&memory_file_system::fail_sync, save_result::in_place_failed, false},
+      {&memory_file_system::fail_close, save_result::in_place_failed, false},
   };
   for (const auto& c : cases) {
     memory_file_system failing;
@@ -171,7 +175,29 @@ TEST(ReplaceFile, WhereTheFolderTakesNoNewFileTheTargetIsWrittenInPlace) {
     failing.*c.step = true;
     EXPECT_EQ(save(failing, "out", "new"), c.result) << failing.steps.back();
     EXPECT_EQ(failing.files.size(), 1u);
+    EXPECT_EQ(failing.files["out"] == "old", c.kept) << failing.steps.back();
   }
+}
+
+// In a folder shared by all, another user's file may be written but not
+// replaced: the new file is removed and the file written in place.
+TEST(ReplaceFile, AFileTheFolderKeepsFromBeingReplacedIsWrittenInPlace) {
+  memory_file_system files;
+  files.replace_not_allowed = true;
+  files.files["out"] = "old";
+  ASSERT_EQ(save(files, "out", "new"), save_result::saved);
+  EXPECT_EQ(files.files, (files_by_path{{"out", "new"}}));
+  std::string t = temporary("out");
+  EXPECT_EQ(files.steps, (steps{"look out", "create for the owner " + t, "carry access " + t,
+                                "write " + t, "sync " + t, "close " + t,
+                                "replace " + t + " out", "remove " + t, "open out",
+                                "write out", "sync out", "close out"}));
+
+  // A new file is never in the way of such a folder.
+  memory_file_system none;
+  none.replace_not_allowed = true;
+  ASSERT_EQ(save(none, "out", "new"), save_result::saved);
+  EXPECT_EQ(none.files, (files_by_path{{"out", "new"}}));
 }
 
 TEST(ReplaceFile, TemporaryNamesAreTheTargetsOwnAndDifferBySeedAndAttempt) {
@@ -245,7 +271,7 @@ TEST(ReplaceFile, APowerCutLosesWhatWasNotSynced) {
   ASSERT_EQ(files.create_new("out.tmp", new_file_access::usual, file), open_result::opened);
   ASSERT_TRUE(files.write(file, "new", 3));
   ASSERT_TRUE(files.close(file));
-  ASSERT_TRUE(files.replace("out.tmp", "out"));
+  ASSERT_EQ(files.replace("out.tmp", "out"), replace_result::replaced);
   EXPECT_EQ(files.after_power_cut("out"), (std::set<std::string>{"old", ""}));
 }
 

@@ -63,7 +63,7 @@ class crash_file_system final : public file_system {
     file = static_cast<int>(made.inode);
     return open_result::opened;
   }
-  open_result open_existing(const char* path, int& file) override {
+  open_result open_existing(const char* path, std::size_t, int& file) override {
     if (!alive()) return open_result::failed;
     auto at = names_.find(path);
     if (at == names_.end()) return open_result::failed;
@@ -84,12 +84,12 @@ class crash_file_system final : public file_system {
     return true;
   }
   bool close(int) override { return alive(); }
-  bool replace(const char* from, const char* to) override {
-    if (!alive() || !names_.count(from)) return false;
+  replace_result replace(const char* from, const char* to) override {
+    if (!alive() || !names_.count(from)) return replace_result::failed;
     change made{change::move, from, to, 0};
     apply(made, names_);
     pending_.push_back(made);
-    return true;
+    return replace_result::replaced;
   }
   bool sync_folder(const char*) override {
     if (!alive()) return false;

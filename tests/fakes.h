@@ -141,10 +141,11 @@ class memory_file_system final : public file_system {
     file = 3;
     return open_result::opened;
   }
-  open_result open_existing(const char* path, int& file) override {
+  open_result open_existing(const char* path, std::size_t, int& file) override {
     log("open", path);
     if (fail_create) return open_result::failed;
     if (!files.count(path) || read_only.count(path)) return open_result::not_allowed;
+    if (no_room) return open_result::no_room;
     open_path = path;
     files[open_path].clear();
     file = 3;
@@ -170,14 +171,15 @@ class memory_file_system final : public file_system {
     log("close", open_path);
     return !fail_close;
   }
-  bool replace(const char* from, const char* to) override {
+  replace_result replace(const char* from, const char* to) override {
     log("replace", std::string(from) + " " + to);
-    if (fail_replace || !files.count(from) || folders.count(to)) return false;
+    if (replace_not_allowed && files.count(to)) return replace_result::not_allowed;
+    if (fail_replace || !files.count(from) || folders.count(to)) return replace_result::failed;
     files[to] = files[from];
     modes[to] = mode_of(from);
     files.erase(from);
     modes.erase(from);
-    return true;
+    return replace_result::replaced;
   }
   bool sync_folder(const char* path) override {
     log("sync folder", path);
@@ -200,6 +202,8 @@ class memory_file_system final : public file_system {
   std::set<std::string> read_only;
   std::map<std::string, unsigned> modes;  // permission bits; 0644 if not here
   bool folder_takes_no_new_files = false;
+  bool replace_not_allowed = false;  // an existing file cannot be replaced (a sticky folder)
+  bool no_room = false;              // no room for the bytes written in place
   std::uint64_t seed = 0;
   // "look singer.dat", "create for the owner singer.dat.<name>.tmp", ...
   std::vector<std::string> steps;
