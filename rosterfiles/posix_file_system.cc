@@ -102,6 +102,26 @@ bool room_for(int fd, std::size_t size) {
   return has_room(room, held, size);
 }
 
+// Flushes the whole file system that holds the file at `path`, and with
+// it every folder's entries: for a folder that may be written and searched
+// but not read (0333), which cannot be opened to be flushed itself, though
+// the file just moved into it can.
+bool sync_file_system_of(const char* path) {
+#ifdef __linux__
+  constexpr int flags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+  int fd = open_retrying(path, O_RDONLY | flags, 0);
+  if (fd < 0 && errno == EACCES) fd = open_retrying(path, O_WRONLY | flags, 0);
+  if (fd < 0) return false;
+  struct stat st;
+  bool synced = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::syncfs(fd) == 0;
+  ::close(fd);
+  return synced;
+#else
+  (void)path;  // no call here flushes a folder that cannot be opened
+  return false;
+#endif
+}
+
 class posix_file_system final : public file_system {
  public:
   bool look(const char* path, target& t) override {
@@ -228,7 +248,7 @@ class posix_file_system final : public file_system {
     char folder[file_path_capacity];
     if (!folder_of(path, folder)) return false;
     int fd = open_retrying(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
-    if (fd < 0) return false;
+    if (fd < 0) return errno == EACCES && sync_file_system_of(path);
     int done;
     do {
       done = ::fsync(fd);

@@ -1,6 +1,6 @@
 // Saves where the folder cannot take the new file in one step: a file that
-// a shared folder keeps from being replaced, a failure part way, a full
-// disk.
+// a shared folder keeps from being replaced, a folder that cannot be read,
+// a failure part way, a full disk.
 #include <pwd.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -98,6 +98,27 @@ TEST(InPlaceSave, AnotherUsersWritableFileInAStickyFolderIsWrittenInPlace) {
   EXPECT_EQ(st.st_uid, 0u);
   EXPECT_EQ(st.st_mode & 07777, 0666u);
   EXPECT_EQ(folder_entries(shared), std::set<std::string>{"singer.dat"});
+}
+
+// A folder that may be written and searched but not read cannot be opened
+// to flush it; the save is flushed by the new file instead, and says saved.
+TEST(InPlaceSave, AFolderThatCannotBeReadStillTakesASave) {
+  scratch_folder folder;
+  std::string why;
+  run_options options = as_another_user(folder.path(), false, why);
+  if (!why.empty()) GTEST_SKIP() << why;
+  std::string path = folder / "singer.dat";
+  write_file(path, "the previous roster");
+  if (options.user >= 0) {
+    ASSERT_EQ(chown(folder.path().c_str(), uid_t(options.user), gid_t(options.group)), 0);
+    ASSERT_EQ(chown(path.c_str(), uid_t(options.user), gid_t(options.group)), 0);
+  }
+  ASSERT_EQ(chmod(folder.path().c_str(), 0333), 0);
+  program_run r = run_program(program_path(pe::dat), gbk(three_placed), options);
+  EXPECT_TRUE(ends_with(r.output, ends_saying(pe::dat, saved)));
+  ASSERT_EQ(chmod(folder.path().c_str(), 0755), 0);
+  EXPECT_EQ(file_bytes(path), three_records());
+  EXPECT_EQ(folder_entries(folder.path()), std::set<std::string>{"singer.dat"});
 }
 
 // A folder that takes no new file, holding a file of the saving user's.
