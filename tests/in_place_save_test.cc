@@ -1,7 +1,8 @@
 // Saves where the folder cannot take the new file in one step: a file that
 // a shared folder keeps from being replaced, a folder that cannot be read,
-// a failure part way, a full disk.
+// a full disk, and singer_show reading while a save writes in place.
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <fcntl.h>
@@ -9,9 +10,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstring>
 #include <set>
 #include <string>
+#include <thread>
 
 #include "tests/gbk.h"
 #include "tests/roster_record.h"
@@ -203,6 +207,37 @@ TEST(InPlaceSave, ARosterThatCannotFitLeavesThePreviousFileWhole) {
   program_run r = run_program(program_path(pe::txt), gbk(typed + "\n6\n"), c.options);
   EXPECT_TRUE(ends_with(r.output, ends_saying(pe::txt, "写入文件失败\n")));
   EXPECT_EQ(file_bytes(path), "the previous roster");
+}
+
+// singer_show waits while a save writes the file in place (holding its
+// lock), and then shows the whole roster, never the file half written.
+TEST(InPlaceSave, ShowingAtOnceWithASaveInPlaceWaitsForIt) {
+  if (windows_programs()) GTEST_SKIP() << "the lock of a save in place is a POSIX flock";
+  scratch_folder folder;
+  std::string path = folder / "singer.dat";
+  write_file(path, roster_record(0, "Old", "1"));
+  int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(flock(fd, LOCK_EX), 0);
+  ASSERT_EQ(ftruncate(fd, 0), 0);  // as the save in place does, under the lock
+  std::atomic<bool> done{false};
+  program_run shown;
+  std::thread show([&] {
+    run_options options;
+    options.folder = folder.path();
+    shown = run_program(show_program_path(), "", options);
+    done = true;
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  bool waited = !done;
+  std::string roster = roster_record(1, "Ann", "7") + roster_record(2, "Bo", "8");
+  EXPECT_EQ(write(fd, roster.data(), roster.size()), ssize_t(roster.size()));
+  close(fd);  // and the lock with it
+  show.join();
+  EXPECT_TRUE(waited) << "singer_show did not wait for the save";
+  EXPECT_EQ(shown.status, 0);
+  EXPECT_EQ(utf8_from_gbk(shown.output),
+            "名次  姓名  编号\n1     Ann   7\n2     Bo    8\n共 2 位选手\n");
 }
 
 }  // namespace
