@@ -65,6 +65,13 @@ class file_system {
   // file system has room for `size` bytes in it: `no_room`, with the file
   // as it was, if not.
   virtual open_result open_existing(const char* path, std::size_t size, int& file) = 0;
+  // Gives the file at `existing` the further name `path` (a hard link),
+  // only if nothing is there yet: `not_allowed` where the file system or
+  // the folder gives it no further name (FAT, another user's file).
+  virtual open_result link_new(const char* existing, const char* path) = 0;
+  // Writes every byte of the file at `from` into the open file; false if
+  // they could not all be read and written.
+  virtual bool copy(const char* from, int file) = 0;
   // Writes all `size` bytes; false if they could not all be written.
   virtual bool write(int file, const char* data, std::size_t size) = 0;
   // Gives the file `t`'s permission bits, and its owner and group as far

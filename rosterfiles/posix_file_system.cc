@@ -195,6 +195,66 @@ class posix_file_system final : public file_system {
     return result;
   }
 
+  open_result link_new(const char* existing, const char* path) override {
+    // A sticky folder lets no one but the file's owner, the folder's and
+    // root move or remove a name of the file: a further name made there
+    // for another user's file could never go again.
+    struct stat st, folder_st;
+    char folder[file_path_capacity];
+    if (::lstat(existing, &st) != 0 || !folder_of(path, folder) ||
+        ::stat(folder, &folder_st) != 0) {
+      return open_result::failed;
+    }
+    uid_t me = ::geteuid();
+    if ((folder_st.st_mode & S_ISVTX) && me != 0 && st.st_uid != me && folder_st.st_uid != me) {
+      return open_result::not_allowed;
+    }
+    // Another save may replace the file, and the file it replaced lose its
+    // last name, while the link is made: the link then fails as if there
+    // were no file, and is made again, to the file there now.
+    int made = -1;
+    for (int tries = 0; tries < 100 && made != 0; ++tries) {
+      made = ::link(existing, path);
+      if (made != 0 && (errno != ENOENT || ::lstat(existing, &st) != 0)) break;
+    }
+    if (made == 0) return open_result::opened;
+    switch (errno) {
+      case EEXIST:
+        return open_result::name_taken;
+      case EPERM:  // a file system without hard links, or a file of another user's
+      case EMLINK:
+      case EXDEV:
+      case EOPNOTSUPP:
+        return open_result::not_allowed;
+      default:
+        return open_result::failed;
+    }
+  }
+
+  bool copy(const char* from, int file) override {
+    int fd = open_retrying(from, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0);
+    if (fd < 0) return false;
+    // Read whole: never while a save writes it in place.
+    struct stat st;
+    int locked;
+    do {
+      locked = ::flock(fd, LOCK_SH);
+    } while (locked != 0 && errno == EINTR);
+    bool copied = locked == 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    char piece[64 * 1024];
+    while (copied) {
+      ssize_t got = ::read(fd, piece, sizeof piece);
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) {
+        copied = got == 0;
+        break;
+      }
+      copied = write(file, piece, static_cast<std::size_t>(got));
+    }
+    ::close(fd);
+    return copied;
+  }
+
   bool write(int file, const char* data, std::size_t size) override {
     while (size > 0) {
       ssize_t put = ::write(file, data, size);
@@ -239,7 +299,14 @@ class posix_file_system final : public file_system {
   bool close(int file) override { return ::close(file) == 0; }
 
   replace_result replace(const char* from, const char* to) override {
-    if (::rename(from, to) == 0) return replace_result::replaced;
+    if (::rename(from, to) == 0) {
+      // Where both names were the same file's already (two saves keeping
+      // the same file at once), the move does nothing: `from` is left, and
+      // goes now.
+      struct stat left;
+      if (::lstat(from, &left) == 0) ::unlink(from);
+      return replace_result::replaced;
+    }
     // A sticky folder keeps its files from all but their owners and its own.
     return errno == EPERM ? replace_result::not_allowed : replace_result::failed;
   }

@@ -26,6 +26,10 @@ class seeded_file_system final : public file_system {
   open_result open_existing(const char* path, std::size_t size, int& file) override {
     return real_.open_existing(path, size, file);
   }
+  open_result link_new(const char* existing, const char* path) override {
+    return real_.link_new(existing, path);
+  }
+  bool copy(const char* from, int file) override { return real_.copy(from, file); }
   bool write(int file, const char* data, std::size_t size) override {
     return real_.write(file, data, size);
   }
@@ -82,7 +86,7 @@ TEST(PosixFileSystem, NothingAtTheTemporaryNamesIsWrittenThroughOrStandsInTheWay
   EXPECT_EQ(file_bytes(target), "new");
   EXPECT_EQ(file_bytes(other), "another file");
   EXPECT_EQ(file_bytes(stale[2]), "stale");
-  std::set<std::string> expected{"singer.dat", "other"};
+  std::set<std::string> expected{"singer.dat", "singer.dat.bak", "other"};
   for (int i = 0; i < 5; ++i) {
     struct stat after = status_of(stale[i]);
     EXPECT_EQ(after.st_ino, before[i].st_ino) << stale[i];
@@ -102,7 +106,9 @@ TEST(PosixFileSystem, LinksAreFollowedEachFromItsOwnFolderAndKept) {
   EXPECT_EQ(file_bytes(folder / "real"), "new");
   EXPECT_TRUE(S_ISLNK(status_of(folder / "singer.dat").st_mode));
   EXPECT_TRUE(S_ISLNK(status_of(folder / "sub/link").st_mode));
-  EXPECT_EQ(folder_entries(folder.path()), (std::set<std::string>{"real", "singer.dat", "sub"}));
+  EXPECT_EQ(file_bytes(folder / "real.bak"), "old");
+  EXPECT_EQ(folder_entries(folder.path()),
+            (std::set<std::string>{"real", "real.bak", "singer.dat", "sub"}));
   EXPECT_EQ(folder_entries(folder / "sub"), std::set<std::string>{"link"});
 
   // A link to nothing yet: the file it names is made.
@@ -165,6 +171,36 @@ TEST(PosixFileSystem, ALinkPlantedByAnotherUserInASharedFolderIsNotFollowed) {
       EXPECT_EQ(folder_entries(shared), std::set<std::string>{"singer.dat"}) << what;
     }
   }
+}
+
+// The replaced file is kept as the .bak, the very file with its
+// permissions and owner; whatever was at that name before is replaced,
+// never written through.
+TEST(PosixFileSystem, TheReplacedFileIsKeptAsItsBak) {
+  scratch_folder folder;
+  std::string target = folder / "singer.dat", bak = folder / "singer.dat.bak";
+  write_file(target, "old");
+  ASSERT_EQ(chmod(target.c_str(), 0604), 0);
+  const passwd* entry = getpwnam("nobody");
+  bool root = geteuid() == 0 && entry != nullptr;
+  if (root) {
+    ASSERT_EQ(chown(target.c_str(), entry->pw_uid, entry->pw_gid), 0);
+  }
+  write_file(folder / "other", "another file");
+  ASSERT_EQ(symlink("other", bak.c_str()), 0);
+  ino_t old_file = status_of(target).st_ino;
+  ASSERT_EQ(save(target, "new"), save_result::saved);
+  EXPECT_EQ(file_bytes(target), "new");
+  EXPECT_EQ(file_bytes(bak), "old");
+  EXPECT_EQ(file_bytes(folder / "other"), "another file");
+  struct stat st = status_of(bak);
+  EXPECT_EQ(st.st_ino, old_file);
+  EXPECT_EQ(st.st_mode & 07777, 0604u);
+  if (root) {
+    EXPECT_EQ(st.st_uid, entry->pw_uid);
+  }
+  EXPECT_EQ(folder_entries(folder.path()),
+            (std::set<std::string>{"other", "singer.dat", "singer.dat.bak"}));
 }
 
 TEST(PosixFileSystem, OnlyAPlainFileIsReplaced) {

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "rosterfiles/keep_previous.h"
+
 namespace {
 
 // Scrambles the seed so that neighbouring seeds and attempts give names
@@ -91,8 +93,10 @@ save_result replace_file(file_system& files, const char* path,
   bool written = (!exists || files.carry_access(file, t)) &&
                  files.write(file, data, size) && files.sync(file);
   bool closed = files.close(file);
-  replace_result replaced =
-      written && closed ? files.replace(temporary, t.path) : replace_result::failed;
+  // The file replaced is kept as its .bak first, on storage before the new
+  // one is in place.
+  bool kept = written && closed && (!exists || keep_previous(files, t, seed));
+  replace_result replaced = kept ? files.replace(temporary, t.path) : replace_result::failed;
   if (replaced != replace_result::replaced) {
     files.remove(temporary);
     // A folder shared by all (sticky) keeps another user's file from being

@@ -1,7 +1,8 @@
 // Writing a file so that neither a failure nor a crash nor a power cut ever
 // costs the last good copy: the new bytes go to a temporary file of the
 // save's own beside the target, created afresh, flushed to storage, and
-// moved onto the target in one step; then the folder itself is flushed.
+// moved onto the target in one step, once the file it replaces is kept as
+// "<target>.bak" (keep_previous.h); then the folder itself is flushed.
 // Only where the folder takes no new file, or keeps the target from being
 // replaced, but the target may be written is the target written in place,
 // without that promise.

@@ -144,6 +144,45 @@ class windows_file_system final : public file_system {
     return keep(h, file);
   }
 
+  open_result link_new(const char* existing, const char* path) override {
+    if (CreateHardLinkA(path, existing, nullptr)) return open_result::opened;
+    switch (GetLastError()) {
+      case ERROR_ALREADY_EXISTS:
+      case ERROR_FILE_EXISTS:
+        return open_result::name_taken;
+      case ERROR_INVALID_FUNCTION:  // FAT and other file systems without them
+      case ERROR_NOT_SUPPORTED:
+      case ERROR_ACCESS_DENIED:
+      case ERROR_TOO_MANY_LINKS:
+      case ERROR_NOT_SAME_DEVICE:
+        return open_result::not_allowed;
+      default:
+        return open_result::failed;
+    }
+  }
+
+  bool copy(const char* from, int file) override {
+    HANDLE h = CreateFileA(from, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    char piece[64 * 1024];
+    bool copied = true;
+    for (;;) {
+      DWORD got = 0;
+      if (!ReadFile(h, piece, sizeof piece, &got, nullptr)) {
+        copied = false;
+        break;
+      }
+      if (got == 0) break;
+      if (!write(file, piece, got)) {
+        copied = false;
+        break;
+      }
+    }
+    CloseHandle(h);
+    return copied;
+  }
+
   bool write(int file, const char* data, std::size_t size) override {
     HANDLE h = handle(file);
     if (h == nullptr) return false;
@@ -200,6 +239,10 @@ class windows_file_system final : public file_system {
   replace_result replace(const char* from, const char* to) override {
     for (int tried = 1;; ++tried) {
       if (MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        // Where both names were the same file's already (two saves keeping
+        // the same file at once), a move may leave `from` (so under Wine):
+        // it goes now.
+        if (GetFileAttributesA(from) != INVALID_FILE_ATTRIBUTES) DeleteFileA(from);
         return replace_result::replaced;
       }
       if (tried == replace_tries || !held_by_another(GetLastError())) return replace_result::failed;

@@ -101,7 +101,10 @@ TEST(InPlaceSave, AnotherUsersWritableFileInAStickyFolderIsWrittenInPlace) {
   EXPECT_EQ(st.st_ino, before);
   EXPECT_EQ(st.st_uid, 0u);
   EXPECT_EQ(st.st_mode & 07777, 0666u);
-  EXPECT_EQ(folder_entries(shared), std::set<std::string>{"singer.dat"});
+  // The file replaced is kept as a copy of the saving user's own.
+  EXPECT_EQ(file_bytes(path + ".bak"), "the previous roster");
+  EXPECT_EQ(int(status_of(path + ".bak").st_uid), options.user);
+  EXPECT_EQ(folder_entries(shared), (std::set<std::string>{"singer.dat", "singer.dat.bak"}));
 }
 
 // A folder that may be written and searched but not read cannot be opened
@@ -122,7 +125,8 @@ TEST(InPlaceSave, AFolderThatCannotBeReadStillTakesASave) {
   EXPECT_TRUE(ends_with(r.output, ends_saying(pe::dat, saved)));
   ASSERT_EQ(chmod(folder.path().c_str(), 0755), 0);
   EXPECT_EQ(file_bytes(path), three_records());
-  EXPECT_EQ(folder_entries(folder.path()), std::set<std::string>{"singer.dat"});
+  EXPECT_EQ(file_bytes(path + ".bak"), "the previous roster");
+  EXPECT_EQ(folder_entries(folder.path()), (std::set<std::string>{"singer.dat", "singer.dat.bak"}));
 }
 
 // A folder that takes no new file, holding a file of the saving user's.

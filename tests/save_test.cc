@@ -172,7 +172,11 @@ TEST_F(Save, TwoProgramsSavingAtOnceLeaveOneWholeRosterOrTheOther) {
       EXPECT_EQ(count(r.output, as_printed(gbk(saved))), std::size_t(saves)) << "round " << round;
       EXPECT_EQ(r.output.find(gbk("写入文件失败")), std::string::npos) << "round " << round;
     }
-    EXPECT_EQ(folder_entries(folder_.path()), std::set<std::string>{"singer.dat"});
+    // The file replaced last is kept, one whole roster too.
+    std::string kept = file_bytes(path + ".bak");
+    EXPECT_TRUE(kept == ann || kept == bob_bud) << "a .bak of " << kept.size() << " bytes";
+    EXPECT_EQ(folder_entries(folder_.path()),
+              (std::set<std::string>{"singer.dat", "singer.dat.bak"}));
   }
 }
 
@@ -233,7 +237,9 @@ TEST_F(Save, ASymbolicLinkIsKeptAndTheFileItNamesReplaced) {
   EXPECT_EQ(file_bytes(folder_ / "real/roster"), three_records());
   EXPECT_TRUE(S_ISLNK(status_of(folder_ / "singer.dat").st_mode));
   EXPECT_EQ(folder_entries(folder_.path()), (std::set<std::string>{"real", "singer.dat"}));
-  EXPECT_EQ(folder_entries(folder_ / "real"), std::set<std::string>{"roster"});
+  // The replaced file is kept beside the file the link names.
+  EXPECT_EQ(file_bytes(folder_ / "real/roster.bak"), "the previous roster");
+  EXPECT_EQ(folder_entries(folder_ / "real"), (std::set<std::string>{"roster", "roster.bak"}));
 }
 
 // The user who is not root, to run the programs as where the test is root.
@@ -460,6 +466,7 @@ TEST(BasicSave, KeyFiveSavesAndAMissingFolderCannotBeOpened) {
   scratch_folder cwd;
   mkdir(folder.c_str(), 0755);
   unlink(path.c_str());
+  unlink((path + ".bak").c_str());  // kept by an earlier test's save
 
   // "35" on one line ranks, then saves.
   program_run r = run_program(program, gbk("1 2 A B 1 2\n35\n6"), cwd.path());
