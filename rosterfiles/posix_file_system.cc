@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "rosterfiles/native_file_system.h"
+#include "rosterfiles/posix_links.h"
 #include "rosterfiles/room_check.h"
 
 namespace {
@@ -18,9 +19,6 @@ namespace {
 #ifndef O_NOFOLLOW
 #define O_NOFOLLOW 0
 #endif
-
-// As many links in a row as the kernel itself follows.
-constexpr int most_links = 40;
 
 int open_retrying(const char* path, int flags, mode_t mode) {
   int fd;
@@ -40,51 +38,6 @@ open_result open_error() {
     default:
       return open_result::failed;
   }
-}
-
-// Puts where the link at `link_path` points, `link`, into `out`: a relative
-// link is taken from the link's own folder.
-bool link_destination(const char* link_path, const char* link, char* out) {
-  std::size_t folder = 0;
-  if (link[0] != '/') {
-    const char* slash = std::strrchr(link_path, '/');
-    if (slash != nullptr) folder = static_cast<std::size_t>(slash - link_path) + 1;
-  }
-  std::size_t length = std::strlen(link);
-  if (folder + length >= file_path_capacity) return false;
-  std::memmove(out, link_path, folder);  // out may be link_path itself
-  std::memcpy(out + folder, link, length + 1);
-  return true;
-}
-
-// Puts the folder that holds `path` into `out`: "." for a bare name.
-bool folder_of(const char* path, char* out) {
-  const char* slash = std::strrchr(path, '/');
-  if (slash == nullptr) {
-    std::memcpy(out, ".", 2);
-    return true;
-  }
-  std::size_t length = slash == path ? 1 : static_cast<std::size_t>(slash - path);
-  if (length >= file_path_capacity) return false;
-  std::memcpy(out, path, length);
-  out[length] = '\0';
-  return true;
-}
-
-// Whether a save may follow the link `link` found at `path`. In a folder
-// that is sticky and writable by all (/tmp, a shared drop folder) anyone
-// may plant a link under the name a save goes to, to steer the bytes onto
-// a file of the saving user's, or to make one where the link points; so
-// there a link is followed only if it is the process's own or the
-// folder's owner's, the rule Linux keeps with fs.protected_symlinks. The
-// save follows links itself, so it keeps the rule whatever the system's
-// setting.
-bool may_follow(const char* path, const struct stat& link) {
-  char folder[file_path_capacity];
-  struct stat st;
-  if (!folder_of(path, folder) || ::stat(folder, &st) != 0) return false;
-  if ((st.st_mode & (S_ISVTX | S_IWOTH)) != (S_ISVTX | S_IWOTH)) return true;
-  return link.st_uid == ::geteuid() || link.st_uid == st.st_uid;
 }
 
 // Whether the file system of the open file `fd` has room for `size`
@@ -128,7 +81,9 @@ class posix_file_system final : public file_system {
     std::size_t length = std::strlen(path);
     if (length >= sizeof t.path) return false;
     std::memcpy(t.path, path, length + 1);
-    for (int links = 0; links <= most_links; ++links) {
+    int links = 0;
+    if (!follow_folder_links(t.path, links)) return false;
+    while (links <= most_links) {
       struct stat st;
       if (::lstat(t.path, &st) != 0) {
         if (errno != ENOENT) return false;
@@ -142,6 +97,8 @@ class posix_file_system final : public file_system {
         if (size < 0) return false;
         link[size] = '\0';
         if (!link_destination(t.path, link, t.path)) return false;
+        ++links;
+        if (!follow_folder_links(t.path, links)) return false;
         continue;
       }
       if (!S_ISREG(st.st_mode)) {

@@ -176,6 +176,40 @@ TEST(PosixFileSystem, ALinkPlantedByAnotherUserInASharedFolderIsNotFollowed) {
 // The replaced file is kept as the .bak, the very file with its
 // permissions and owner; whatever was at that name before is replaced,
 // never written through.
+// The same for a link in place of a folder on the way: given in the path,
+// or met in what a link of the user's own names.
+TEST(PosixFileSystem, AFolderLinkPlantedByAnotherUserInASharedFolderIsNotFollowed) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root, to give links to another user";
+  const passwd* entry = getpwnam("nobody");
+  if (entry == nullptr) GTEST_SKIP() << "there is no user nobody to own the links";
+  for (uid_t planter : {entry->pw_uid, uid_t(0)}) {
+    bool followed = planter == 0;
+    scratch_folder folder;
+    std::string shared = folder / "shared", real = folder / "real";
+    ASSERT_EQ(mkdir(shared.c_str(), 01777), 0);
+    ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
+    ASSERT_EQ(mkdir(real.c_str(), 0755), 0);
+    // shared/dir names the folder real; mine and sub/up lead to shared.
+    ASSERT_EQ(symlink(real.c_str(), (shared + "/dir").c_str()), 0);
+    ASSERT_EQ(lchown((shared + "/dir").c_str(), planter, 0), 0);
+    ASSERT_EQ(symlink("shared", (folder / "mine").c_str()), 0);
+    ASSERT_EQ(mkdir((folder / "sub").c_str(), 0755), 0);
+    ASSERT_EQ(symlink("../mine", (folder / "sub/up").c_str()), 0);
+    ASSERT_EQ(symlink("sub/up/dir/singer.dat", (folder / "singer.dat").c_str()), 0);
+    for (const std::string& start :
+         {shared + "/dir/singer.dat", folder / "mine/dir/singer.dat", folder / "mine//dir/singer.dat",
+          folder / "sub/up/dir/singer.dat", folder / "singer.dat"}) {
+      write_file(real + "/singer.dat", "old");
+      save_result result = save(start, "new");
+      EXPECT_EQ(result, followed ? save_result::saved : save_result::cannot_open) << start;
+      EXPECT_EQ(file_bytes(real + "/singer.dat"), followed ? "new" : "old") << start;
+      unlink((real + "/singer.dat").c_str());
+      unlink((real + "/singer.dat.bak").c_str());
+    }
+    EXPECT_TRUE(folder_entries(real).empty());
+  }
+}
+
 TEST(PosixFileSystem, TheReplacedFileIsKeptAsItsBak) {
   scratch_folder folder;
   std::string target = folder / "singer.dat", bak = folder / "singer.dat.bak";
