@@ -17,6 +17,9 @@ step save_roster(session& s) {
     case save_result::write_failed:
       s.out.put(text::write_failed);
       return step::carry_on;
+    case save_result::in_place_failed:
+      s.out.put(text::in_place_failed);
+      return step::carry_on;
     case save_result::saved:
       break;
   }

@@ -41,6 +41,7 @@ TEST(SaveCommand, AFailedSaveSaysSoAndKeepsThePreviousFile) {
     const char* message;
     bool replaced;  // the new file is in place, though not known to last
   } cases[] = {
+      // (The .bak is flushed before the new file is put in place.)
       {"look", &memory_file_system::fail_look, "不能打开文件\n", false},
       {"create", &memory_file_system::fail_create, "不能打开文件\n", false},
       {"carry access", &memory_file_system::fail_carry_access, "写入文件失败\n", false},
@@ -48,7 +49,7 @@ TEST(SaveCommand, AFailedSaveSaysSoAndKeepsThePreviousFile) {
       {"sync", &memory_file_system::fail_sync, "写入文件失败\n", false},
       {"close", &memory_file_system::fail_close, "写入文件失败\n", false},
       {"replace", &memory_file_system::fail_replace, "写入文件失败\n", false},
-      {"sync folder", &memory_file_system::fail_sync_folder, "写入文件失败\n", true},
+      {"sync folder", &memory_file_system::fail_sync_folder, "写入文件失败\n", false},
   };
   for (const auto& c : cases) {
     for (const edition* e : {&dat_edition, &txt_edition}) {
@@ -60,7 +61,10 @@ TEST(SaveCommand, AFailedSaveSaysSoAndKeepsThePreviousFile) {
       EXPECT_EQ(run(*e, std::string(entry) + "6", files),
                 entry_printed(p) + p + c.message + p)
           << c.what << " in " << e->identifier;
-      ASSERT_EQ(files.files.size(), 1u) << c.what << " in " << e->identifier;
+      for (const auto& [path, bytes] : files.files) {
+        EXPECT_TRUE(path == e->save_path || path == std::string(e->save_path) + ".bak")
+            << path << " left by " << c.what << " in " << e->identifier;
+      }
       EXPECT_EQ(files.files[e->save_path] != "previous", c.replaced)
           << c.what << " in " << e->identifier;
     }
@@ -82,6 +86,32 @@ TEST(SaveCommand, AFileThatMayNotBeWrittenCannotBeOpenedAndAClosedFolderIsWritte
   EXPECT_EQ(run(dat_edition, std::string(entry) + "6", closed_folder),
             entry_printed(p) + p + " 保存成功\n\n\n" + p);
   EXPECT_EQ(closed_folder.files["singer.dat"].size(), 36u);
+}
+
+// Written in place, a save that fails once the file is emptied says that
+// the previous file is gone; one refused for want of room left it whole.
+TEST(SaveCommand, AFailedSaveInPlaceSaysThePreviousFileIsGone) {
+  struct {
+    bool memory_file_system::*step;
+    const char* message;
+  } cases[] = {
+      {&memory_file_system::fail_write,
+       "写入文件失败，原来的文件已被清空或只写了一部分，请把名单保存到别处\n"},
+      {&memory_file_system::fail_sync,
+       "写入文件失败，原来的文件已被清空或只写了一部分，请把名单保存到别处\n"},
+      {&memory_file_system::no_room, "写入文件失败\n"},
+  };
+  for (const auto& c : cases) {
+    for (const edition* e : {&dat_edition, &txt_edition}) {
+      memory_file_system files;
+      files.files[e->save_path] = "previous";
+      files.folder_takes_no_new_files = true;
+      files.*c.step = true;
+      std::string p = e == &txt_edition ? "请输入操作名\r" : " 请输入操作名\r";
+      EXPECT_EQ(run(*e, std::string(entry) + "6", files), entry_printed(p) + p + c.message + p)
+          << files.steps.back() << " in " << e->identifier;
+    }
+  }
 }
 
 TEST(SaveCommand, BasicSavesWhereItsProgramSays) {

@@ -135,7 +135,9 @@ void check_session(const edition& e, const unsigned char* data, std::size_t size
       require(bytes == "stale", "a stale file is left as it was");
       continue;
     }
-    require(path == setup.saved_at, "only the edition's file is left");
+    // And the file a save replaced, kept as its .bak.
+    require(path == setup.saved_at || path == std::string(setup.saved_at) + ".bak",
+            "only the edition's file and its .bak are left");
     if (e.save == save_kind::roster_file) {
       require(bytes.size() % 36 == 0, "whole records");
     }

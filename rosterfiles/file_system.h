@@ -32,7 +32,14 @@ enum class open_result {
   opened,
   name_taken,   // something of any kind is at that name already
   not_allowed,  // the process may not create (or open) a file there
+  no_room,      // the file system has no room for the bytes; nothing changed
   failed,       // anything else: a missing folder, a full disk, ...
+};
+
+enum class replace_result {
+  replaced,
+  not_allowed,  // the folder keeps the file there from being replaced
+  failed,       // anything else
 };
 
 // Who may read a new file until its permissions are set.
@@ -45,7 +52,8 @@ class file_system {
  public:
   // Looks at `path`, following symbolic links, and fills `t`. False if it
   // cannot be looked at: a folder on the way missing or closed, links that
-  // loop, a path too long.
+  // loop, a path too long, a link that another user put in a folder open
+  // to all (where the platform has such folders).
   virtual bool look(const char* path, target& t) = 0;
   // A number that differs between processes saving at the same moment,
   // to make temporary names from.
@@ -53,8 +61,17 @@ class file_system {
   // Creates a file at `path` for writing, only if nothing is there yet
   // (not even a dangling link): `file` is its handle once opened.
   virtual open_result create_new(const char* path, new_file_access access, int& file) = 0;
-  // Opens the existing plain file at `path` for writing, emptied.
-  virtual open_result open_existing(const char* path, int& file) = 0;
+  // Opens the existing plain file at `path` for writing, emptied, once the
+  // file system has room for `size` bytes in it: `no_room`, with the file
+  // as it was, if not.
+  virtual open_result open_existing(const char* path, std::size_t size, int& file) = 0;
+  // Gives the file at `existing` the further name `path` (a hard link),
+  // only if nothing is there yet: `not_allowed` where the file system or
+  // the folder gives it no further name (FAT, another user's file).
+  virtual open_result link_new(const char* existing, const char* path) = 0;
+  // Writes every byte of the file at `from` into the open file; false if
+  // they could not all be read and written.
+  virtual bool copy(const char* from, int file) = 0;
   // Writes all `size` bytes; false if they could not all be written.
   virtual bool write(int file, const char* data, std::size_t size) = 0;
   // Gives the file `t`'s permission bits, and its owner and group as far
@@ -66,7 +83,7 @@ class file_system {
   virtual bool close(int file) = 0;
   // Moves the file `from` onto the path `to` in one step, replacing any
   // file there.
-  virtual bool replace(const char* from, const char* to) = 0;
+  virtual replace_result replace(const char* from, const char* to) = 0;
   // Returns once the folder that holds `path` has its entries (a replace
   // done in it) on stable storage.
   virtual bool sync_folder(const char* path) = 0;

@@ -1,12 +1,33 @@
 // Reading files on POSIX systems, through the file descriptors themselves.
 #include <errno.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include "rosterfiles/file_reader.h"
 
 namespace {
+
+// The longest a reader waits for a save that writes the file in place.
+constexpr int lock_wait_ms = 10000;
+
+// Takes a shared lock on the open file: a save that writes the file in
+// place holds it alone from emptying it to its last byte on storage, so a
+// file read under this lock is whole. Waits for such a save a bounded time
+// (a save takes far less), so that a lock never released cannot hang the
+// reader; false if it never came.
+bool lock_for_reading(int fd) {
+  for (int waited = 0;; ++waited) {
+    if (::flock(fd, LOCK_SH | LOCK_NB) == 0) return true;
+    // A file system without locks (some network ones) has no save to wait for.
+    if (errno != EWOULDBLOCK && errno != EINTR) return errno == ENOLCK || errno == EINVAL;
+    if (waited == lock_wait_ms) return false;
+    timespec pause{0, 1000000};  // 1 ms
+    nanosleep(&pause, nullptr);
+  }
+}
 
 class posix_file_reader final : public file_reader {
  public:
@@ -18,7 +39,7 @@ class posix_file_reader final : public file_reader {
     if (fd < 0) return errno == ENOENT ? missing : unopenable;
     // A folder opens, but holds no bytes to read.
     struct stat status;
-    if (fstat(fd, &status) != 0 || S_ISDIR(status.st_mode)) {
+    if (fstat(fd, &status) != 0 || S_ISDIR(status.st_mode) || !lock_for_reading(fd)) {
       ::close(fd);
       return unopenable;
     }

@@ -4,21 +4,21 @@
 #include <stdio.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <cstring>
 
 #include "rosterfiles/native_file_system.h"
+#include "rosterfiles/posix_links.h"
+#include "rosterfiles/room_check.h"
 
 namespace {
 
 #ifndef O_NOFOLLOW
 #define O_NOFOLLOW 0
 #endif
-
-// As many links in a row as the kernel itself follows.
-constexpr int most_links = 40;
 
 int open_retrying(const char* path, int flags, mode_t mode) {
   int fd;
@@ -40,19 +40,39 @@ open_result open_error() {
   }
 }
 
-// Puts where the link at `link_path` points, `link`, into `out`: a relative
-// link is taken from the link's own folder.
-bool link_destination(const char* link_path, const char* link, char* out) {
-  std::size_t folder = 0;
-  if (link[0] != '/') {
-    const char* slash = std::strrchr(link_path, '/');
-    if (slash != nullptr) folder = static_cast<std::size_t>(slash - link_path) + 1;
-  }
-  std::size_t length = std::strlen(link);
-  if (folder + length >= file_path_capacity) return false;
-  std::memmove(out, link_path, folder);  // out may be link_path itself
-  std::memcpy(out + folder, link, length + 1);
-  return true;
+// Whether the file system of the open file `fd` has room for `size`
+// bytes in it, counting the blocks the file holds now, which emptying it
+// gives back. Root may use the blocks kept for it too.
+bool room_for(int fd, std::size_t size) {
+  struct statvfs fs;
+  struct stat st;
+  if (::fstatvfs(fd, &fs) != 0 || ::fstat(fd, &st) != 0) return false;
+  file_system_room room;
+  room.block_size = fs.f_frsize != 0 ? fs.f_frsize : fs.f_bsize;
+  room.total_blocks = fs.f_blocks;
+  room.free_blocks = ::geteuid() == 0 ? fs.f_bfree : fs.f_bavail;
+  std::uint64_t held = st.st_blocks > 0 ? static_cast<std::uint64_t>(st.st_blocks) * 512u : 0;
+  return has_room(room, held, size);
+}
+
+// Flushes the whole file system that holds the file at `path`, and with
+// it every folder's entries: for a folder that may be written and searched
+// but not read (0333), which cannot be opened to be flushed itself, though
+// the file just moved into it can.
+bool sync_file_system_of(const char* path) {
+#ifdef __linux__
+  constexpr int flags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+  int fd = open_retrying(path, O_RDONLY | flags, 0);
+  if (fd < 0 && errno == EACCES) fd = open_retrying(path, O_WRONLY | flags, 0);
+  if (fd < 0) return false;
+  struct stat st;
+  bool synced = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::syncfs(fd) == 0;
+  ::close(fd);
+  return synced;
+#else
+  (void)path;  // no call here flushes a folder that cannot be opened
+  return false;
+#endif
 }
 
 class posix_file_system final : public file_system {
@@ -61,7 +81,9 @@ class posix_file_system final : public file_system {
     std::size_t length = std::strlen(path);
     if (length >= sizeof t.path) return false;
     std::memcpy(t.path, path, length + 1);
-    for (int links = 0; links <= most_links; ++links) {
+    int links = 0;
+    if (!follow_folder_links(t.path, links)) return false;
+    while (links <= most_links) {
       struct stat st;
       if (::lstat(t.path, &st) != 0) {
         if (errno != ENOENT) return false;
@@ -69,11 +91,14 @@ class posix_file_system final : public file_system {
         return true;
       }
       if (S_ISLNK(st.st_mode)) {
+        if (!may_follow(t.path, st)) return false;
         char link[file_path_capacity];
         ssize_t size = ::readlink(t.path, link, sizeof link - 1);
         if (size < 0) return false;
         link[size] = '\0';
         if (!link_destination(t.path, link, t.path)) return false;
+        ++links;
+        if (!follow_folder_links(t.path, links)) return false;
         continue;
       }
       if (!S_ISREG(st.st_mode)) {
@@ -104,7 +129,7 @@ class posix_file_system final : public file_system {
     return file >= 0 ? open_result::opened : open_error();
   }
 
-  open_result open_existing(const char* path, int& file) override {
+  open_result open_existing(const char* path, std::size_t size, int& file) override {
     // Not blocking on a pipe put there since it was looked at.
     file = open_retrying(path, O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0);
     if (file < 0) return open_error();
@@ -115,12 +140,76 @@ class posix_file_system final : public file_system {
     do {
       locked = ::flock(file, LOCK_EX);
     } while (locked != 0 && errno == EINTR);
-    if (locked != 0 || ::ftruncate(file, 0) != 0) {
+    // Not emptied for bytes that cannot fit.
+    open_result result = locked != 0                ? open_result::failed
+                         : !room_for(file, size)    ? open_result::no_room
+                         : ::ftruncate(file, 0) != 0 ? open_result::failed
+                                                     : open_result::opened;
+    if (result != open_result::opened) {
       ::close(file);
       file = -1;
+    }
+    return result;
+  }
+
+  open_result link_new(const char* existing, const char* path) override {
+    // A sticky folder lets no one but the file's owner, the folder's and
+    // root move or remove a name of the file: a further name made there
+    // for another user's file could never go again.
+    struct stat st, folder_st;
+    char folder[file_path_capacity];
+    if (::lstat(existing, &st) != 0 || !folder_of(path, folder) ||
+        ::stat(folder, &folder_st) != 0) {
       return open_result::failed;
     }
-    return open_result::opened;
+    uid_t me = ::geteuid();
+    if ((folder_st.st_mode & S_ISVTX) && me != 0 && st.st_uid != me && folder_st.st_uid != me) {
+      return open_result::not_allowed;
+    }
+    // Another save may replace the file, and the file it replaced lose its
+    // last name, while the link is made: the link then fails as if there
+    // were no file, and is made again, to the file there now.
+    int made = -1;
+    for (int tries = 0; tries < 100 && made != 0; ++tries) {
+      made = ::link(existing, path);
+      if (made != 0 && (errno != ENOENT || ::lstat(existing, &st) != 0)) break;
+    }
+    if (made == 0) return open_result::opened;
+    switch (errno) {
+      case EEXIST:
+        return open_result::name_taken;
+      case EPERM:  // a file system without hard links, or a file of another user's
+      case EMLINK:
+      case EXDEV:
+      case EOPNOTSUPP:
+        return open_result::not_allowed;
+      default:
+        return open_result::failed;
+    }
+  }
+
+  bool copy(const char* from, int file) override {
+    int fd = open_retrying(from, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0);
+    if (fd < 0) return false;
+    // Read whole: never while a save writes it in place.
+    struct stat st;
+    int locked;
+    do {
+      locked = ::flock(fd, LOCK_SH);
+    } while (locked != 0 && errno == EINTR);
+    bool copied = locked == 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    char piece[64 * 1024];
+    while (copied) {
+      ssize_t got = ::read(fd, piece, sizeof piece);
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) {
+        copied = got == 0;
+        break;
+      }
+      copied = write(file, piece, static_cast<std::size_t>(got));
+    }
+    ::close(fd);
+    return copied;
   }
 
   bool write(int file, const char* data, std::size_t size) override {
@@ -166,23 +255,24 @@ class posix_file_system final : public file_system {
 
   bool close(int file) override { return ::close(file) == 0; }
 
-  bool replace(const char* from, const char* to) override {
-    return ::rename(from, to) == 0;
+  replace_result replace(const char* from, const char* to) override {
+    if (::rename(from, to) == 0) {
+      // Where both names were the same file's already (two saves keeping
+      // the same file at once), the move does nothing: `from` is left, and
+      // goes now.
+      struct stat left;
+      if (::lstat(from, &left) == 0) ::unlink(from);
+      return replace_result::replaced;
+    }
+    // A sticky folder keeps its files from all but their owners and its own.
+    return errno == EPERM ? replace_result::not_allowed : replace_result::failed;
   }
 
   bool sync_folder(const char* path) override {
     char folder[file_path_capacity];
-    const char* slash = std::strrchr(path, '/');
-    if (slash == nullptr) {
-      std::memcpy(folder, ".", 2);
-    } else {
-      std::size_t length = slash == path ? 1 : static_cast<std::size_t>(slash - path);
-      if (length >= sizeof folder) return false;
-      std::memcpy(folder, path, length);
-      folder[length] = '\0';
-    }
+    if (!folder_of(path, folder)) return false;
     int fd = open_retrying(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
-    if (fd < 0) return false;
+    if (fd < 0) return errno == EACCES && sync_file_system_of(path);
     int done;
     do {
       done = ::fsync(fd);

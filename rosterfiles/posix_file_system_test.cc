@@ -1,4 +1,5 @@
 // Saves through the real file system, in a folder of the test's own.
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,16 +23,22 @@ class seeded_file_system final : public file_system {
   open_result create_new(const char* path, new_file_access access, int& file) override {
     return real_.create_new(path, access, file);
   }
-  open_result open_existing(const char* path, int& file) override {
-    return real_.open_existing(path, file);
+  open_result open_existing(const char* path, std::size_t size, int& file) override {
+    return real_.open_existing(path, size, file);
   }
+  open_result link_new(const char* existing, const char* path) override {
+    return real_.link_new(existing, path);
+  }
+  bool copy(const char* from, int file) override { return real_.copy(from, file); }
   bool write(int file, const char* data, std::size_t size) override {
     return real_.write(file, data, size);
   }
   bool carry_access(int file, const target& t) override { return real_.carry_access(file, t); }
   bool sync(int file) override { return real_.sync(file); }
   bool close(int file) override { return real_.close(file); }
-  bool replace(const char* from, const char* to) override { return real_.replace(from, to); }
+  replace_result replace(const char* from, const char* to) override {
+    return real_.replace(from, to);
+  }
   bool sync_folder(const char* path) override { return real_.sync_folder(path); }
   void remove(const char* path) override { real_.remove(path); }
 
@@ -79,7 +86,7 @@ TEST(PosixFileSystem, NothingAtTheTemporaryNamesIsWrittenThroughOrStandsInTheWay
   EXPECT_EQ(file_bytes(target), "new");
   EXPECT_EQ(file_bytes(other), "another file");
   EXPECT_EQ(file_bytes(stale[2]), "stale");
-  std::set<std::string> expected{"singer.dat", "other"};
+  std::set<std::string> expected{"singer.dat", "singer.dat.bak", "other"};
   for (int i = 0; i < 5; ++i) {
     struct stat after = status_of(stale[i]);
     EXPECT_EQ(after.st_ino, before[i].st_ino) << stale[i];
@@ -99,7 +106,9 @@ TEST(PosixFileSystem, LinksAreFollowedEachFromItsOwnFolderAndKept) {
   EXPECT_EQ(file_bytes(folder / "real"), "new");
   EXPECT_TRUE(S_ISLNK(status_of(folder / "singer.dat").st_mode));
   EXPECT_TRUE(S_ISLNK(status_of(folder / "sub/link").st_mode));
-  EXPECT_EQ(folder_entries(folder.path()), (std::set<std::string>{"real", "singer.dat", "sub"}));
+  EXPECT_EQ(file_bytes(folder / "real.bak"), "old");
+  EXPECT_EQ(folder_entries(folder.path()),
+            (std::set<std::string>{"real", "real.bak", "singer.dat", "sub"}));
   EXPECT_EQ(folder_entries(folder / "sub"), std::set<std::string>{"link"});
 
   // A link to nothing yet: the file it names is made.
@@ -109,6 +118,123 @@ TEST(PosixFileSystem, LinksAreFollowedEachFromItsOwnFolderAndKept) {
 
   ASSERT_EQ(symlink("loop", (folder / "loop").c_str()), 0);
   EXPECT_EQ(save(folder / "loop", "new"), save_result::cannot_open);
+}
+
+// In a folder that is sticky and open to all, a link is followed only if
+// it is the saving user's own or the folder owner's, at every link of a
+// chain; elsewhere any link is followed.
+TEST(PosixFileSystem, ALinkPlantedByAnotherUserInASharedFolderIsNotFollowed) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root, to give links and folders to another user";
+  const passwd* entry = getpwnam("nobody");
+  if (entry == nullptr) GTEST_SKIP() << "there is no user nobody to own the links";
+  const uid_t root = 0, other = entry->pw_uid;
+  struct {
+    const char* what;
+    mode_t folder_mode;
+    uid_t folder_owner, link_owner;
+    bool followed;
+  } cases[] = {
+      {"another's link in a sticky folder open to all", 01777, root, other, false},
+      {"another's link in a folder open to all, not sticky", 0777, root, other, true},
+      {"another's link in a sticky folder not open to all", 01775, root, other, true},
+      {"the user's own link in a sticky folder open to all", 01777, other, root, true},
+      {"the folder owner's link in a sticky folder open to all", 01777, other, other, true},
+  };
+  for (const auto& c : cases) {
+    for (bool dangling : {false, true}) {
+      scratch_folder folder;
+      std::string shared = folder / "shared", target = folder / "target";
+      ASSERT_EQ(mkdir(shared.c_str(), 0755), 0);
+      if (!dangling) write_file(target, "old");
+      // The chain: a link of the user's in a folder of the user's, to the
+      // link in the shared folder, to the target.
+      std::string link = shared + "/singer.dat", first = folder / "singer.dat";
+      ASSERT_EQ(symlink(target.c_str(), link.c_str()), 0);
+      ASSERT_EQ(lchown(link.c_str(), c.link_owner, root), 0);
+      ASSERT_EQ(chown(shared.c_str(), c.folder_owner, root), 0);
+      ASSERT_EQ(chmod(shared.c_str(), c.folder_mode), 0);
+      ASSERT_EQ(symlink(link.c_str(), first.c_str()), 0);
+      std::string what = std::string(c.what) + (dangling ? ", naming nothing" : "");
+      for (const std::string& start : {link, first}) {
+        save_result result = save(start, "new");
+        if (c.followed) {
+          EXPECT_EQ(result, save_result::saved) << what << " from " << start;
+          EXPECT_EQ(file_bytes(target), "new") << what << " from " << start;
+          write_file(target, dangling ? "new" : "old");
+          if (dangling) unlink(target.c_str());
+        } else {
+          EXPECT_EQ(result, save_result::cannot_open) << what << " from " << start;
+          EXPECT_EQ(file_bytes(target), dangling ? "<missing>" : "old") << what;
+        }
+      }
+      EXPECT_TRUE(S_ISLNK(status_of(link).st_mode)) << what;
+      EXPECT_EQ(folder_entries(shared), std::set<std::string>{"singer.dat"}) << what;
+    }
+  }
+}
+
+// The replaced file is kept as the .bak, the very file with its
+// permissions and owner; whatever was at that name before is replaced,
+// never written through.
+// The same for a link in place of a folder on the way: given in the path,
+// or met in what a link of the user's own names.
+TEST(PosixFileSystem, AFolderLinkPlantedByAnotherUserInASharedFolderIsNotFollowed) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root, to give links to another user";
+  const passwd* entry = getpwnam("nobody");
+  if (entry == nullptr) GTEST_SKIP() << "there is no user nobody to own the links";
+  for (uid_t planter : {entry->pw_uid, uid_t(0)}) {
+    bool followed = planter == 0;
+    scratch_folder folder;
+    std::string shared = folder / "shared", real = folder / "real";
+    ASSERT_EQ(mkdir(shared.c_str(), 01777), 0);
+    ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
+    ASSERT_EQ(mkdir(real.c_str(), 0755), 0);
+    // shared/dir names the folder real; mine and sub/up lead to shared.
+    ASSERT_EQ(symlink(real.c_str(), (shared + "/dir").c_str()), 0);
+    ASSERT_EQ(lchown((shared + "/dir").c_str(), planter, 0), 0);
+    ASSERT_EQ(symlink("shared", (folder / "mine").c_str()), 0);
+    ASSERT_EQ(mkdir((folder / "sub").c_str(), 0755), 0);
+    ASSERT_EQ(symlink("../mine", (folder / "sub/up").c_str()), 0);
+    ASSERT_EQ(symlink("sub/up/dir/singer.dat", (folder / "singer.dat").c_str()), 0);
+    for (const std::string& start :
+         {shared + "/dir/singer.dat", folder / "mine/dir/singer.dat", folder / "mine//dir/singer.dat",
+          folder / "sub/up/dir/singer.dat", folder / "singer.dat"}) {
+      write_file(real + "/singer.dat", "old");
+      save_result result = save(start, "new");
+      EXPECT_EQ(result, followed ? save_result::saved : save_result::cannot_open) << start;
+      EXPECT_EQ(file_bytes(real + "/singer.dat"), followed ? "new" : "old") << start;
+      unlink((real + "/singer.dat").c_str());
+      unlink((real + "/singer.dat.bak").c_str());
+    }
+    EXPECT_TRUE(folder_entries(real).empty());
+  }
+}
+
+TEST(PosixFileSystem, TheReplacedFileIsKeptAsItsBak) {
+  scratch_folder folder;
+  std::string target = folder / "singer.dat", bak = folder / "singer.dat.bak";
+  write_file(target, "old");
+  ASSERT_EQ(chmod(target.c_str(), 0604), 0);
+  const passwd* entry = getpwnam("nobody");
+  bool root = geteuid() == 0 && entry != nullptr;
+  if (root) {
+    ASSERT_EQ(chown(target.c_str(), entry->pw_uid, entry->pw_gid), 0);
+  }
+  write_file(folder / "other", "another file");
+  ASSERT_EQ(symlink("other", bak.c_str()), 0);
+  ino_t old_file = status_of(target).st_ino;
+  ASSERT_EQ(save(target, "new"), save_result::saved);
+  EXPECT_EQ(file_bytes(target), "new");
+  EXPECT_EQ(file_bytes(bak), "old");
+  EXPECT_EQ(file_bytes(folder / "other"), "another file");
+  struct stat st = status_of(bak);
+  EXPECT_EQ(st.st_ino, old_file);
+  EXPECT_EQ(st.st_mode & 07777, 0604u);
+  if (root) {
+    EXPECT_EQ(st.st_uid, entry->pw_uid);
+  }
+  EXPECT_EQ(folder_entries(folder.path()),
+            (std::set<std::string>{"other", "singer.dat", "singer.dat.bak"}));
 }
 
 TEST(PosixFileSystem, OnlyAPlainFileIsReplaced) {

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "rosterfiles/keep_previous.h"
+
 namespace {
 
 // Scrambles the seed so that neighbouring seeds and attempts give names
@@ -13,18 +15,25 @@ std::uint64_t scramble(std::uint64_t x) {
   return x ^ (x >> 31);
 }
 
-// The fallback where the folder takes no new file: the target itself is
-// emptied and written, every write checked and flushed. A crash or a
-// failure part way leaves it partial.
+// The fallback where the folder takes no new file, or keeps the target
+// from being replaced: the target itself is emptied and written, every
+// write checked and flushed. It is emptied only where the file system has
+// room for the new bytes; still, a crash or a failure part way leaves it
+// partial, and the save says so.
 save_result write_in_place(file_system& files, const char* path, const char* data,
                            std::size_t size) {
   int file = -1;
-  if (files.open_existing(path, file) != open_result::opened) {
-    return save_result::cannot_open;
+  switch (files.open_existing(path, size, file)) {
+    case open_result::opened:
+      break;
+    case open_result::no_room:
+      return save_result::write_failed;  // the previous file as it was
+    default:
+      return save_result::cannot_open;
   }
   bool written = files.write(file, data, size) && files.sync(file);
   bool closed = files.close(file);
-  return written && closed ? save_result::saved : save_result::write_failed;
+  return written && closed ? save_result::saved : save_result::in_place_failed;
 }
 
 }  // namespace
@@ -84,8 +93,17 @@ save_result replace_file(file_system& files, const char* path,
   bool written = (!exists || files.carry_access(file, t)) &&
                  files.write(file, data, size) && files.sync(file);
   bool closed = files.close(file);
-  if (!written || !closed || !files.replace(temporary, t.path)) {
+  // The file replaced is kept as its .bak first, on storage before the new
+  // one is in place.
+  bool kept = written && closed && (!exists || keep_previous(files, t, seed));
+  replace_result replaced = kept ? files.replace(temporary, t.path) : replace_result::failed;
+  if (replaced != replace_result::replaced) {
     files.remove(temporary);
+    // A folder shared by all (sticky) keeps another user's file from being
+    // replaced, though it may be written.
+    if (replaced == replace_result::not_allowed && exists) {
+      return write_in_place(files, t.path, data, size);
+    }
     return save_result::write_failed;
   }
   // The replace itself reaches the disk only with its folder.

@@ -1,9 +1,11 @@
 // Writing a file so that neither a failure nor a crash nor a power cut ever
 // costs the last good copy: the new bytes go to a temporary file of the
 // save's own beside the target, created afresh, flushed to storage, and
-// moved onto the target in one step; then the folder itself is flushed.
-// Only where the folder takes no new file but the target may be written
-// is the target written in place, without that promise.
+// moved onto the target in one step, once the file it replaces is kept as
+// "<target>.bak" (keep_previous.h); then the folder itself is flushed.
+// Only where the folder takes no new file, or keeps the target from being
+// replaced, but the target may be written is the target written in place,
+// without that promise.
 // See doc/roster-files.md.
 #ifndef ROSTERFILES_REPLACE_FILE_H
 #define ROSTERFILES_REPLACE_FILE_H
@@ -17,6 +19,9 @@ enum class save_result {
   saved,         // the new bytes are in place and on stable storage
   cannot_open,   // the file could not be created or opened; nothing was written
   write_failed,  // something after that failed; see doc/roster-files.md
+  // Written in place, something failed once the file was emptied: the
+  // previous roster is gone and the file is empty or partial.
+  in_place_failed,
 };
 
 save_result replace_file(file_system& files, const char* path,

@@ -31,12 +31,69 @@ TEST(ReplaceFile, ReplacesTheTargetOnlyOnceEverythingIsWrittenAndSynced) {
   files.files["out"] = "old";
   files.modes["out"] = 0640;
   ASSERT_EQ(save(files, "out", "new"), save_result::saved);
-  EXPECT_EQ(files.files, (files_by_path{{"out", "new"}}));
+  EXPECT_EQ(files.files, (files_by_path{{"out", "new"}, {"out.bak", "old"}}));
   EXPECT_EQ(files.mode_of("out"), 0640u);
-  std::string t = temporary("out");
+  EXPECT_EQ(files.mode_of("out.bak"), 0640u);
+  std::string t = temporary("out"), b = temporary("out.bak");
   EXPECT_EQ(files.steps, (steps{"look out", "create for the owner " + t, "carry access " + t,
-                                "write " + t, "sync " + t, "close " + t,
+                                "write " + t, "sync " + t, "close " + t, "link out " + b,
+                                "replace " + b + " out.bak", "sync folder out.bak",
                                 "replace " + t + " out", "sync folder out"}));
+}
+
+// The file a save replaces is kept as its .bak, replacing the one kept
+// before: a further name for it, or a copy where the file system has no
+// such names; on storage before the new file is in place.
+TEST(ReplaceFile, TheReplacedFileIsKeptAsItsBak) {
+  memory_file_system files;
+  files.no_hard_links = true;
+  files.files["out"] = "old";
+  files.modes["out"] = 0640;
+  files.files["out.bak"] = "older";
+  ASSERT_EQ(save(files, "out", "new"), save_result::saved);
+  EXPECT_EQ(files.files, (files_by_path{{"out", "new"}, {"out.bak", "old"}}));
+  EXPECT_EQ(files.mode_of("out.bak"), 0640u);
+  std::string t = temporary("out"), b = temporary("out.bak");
+  EXPECT_EQ(files.steps, (steps{"look out", "create for the owner " + t, "carry access " + t,
+                                "write " + t, "sync " + t, "close " + t, "link out " + b,
+                                "create for the owner " + b, "carry access " + b,
+                                "copy out " + b, "sync " + b, "close " + b,
+                                "replace " + b + " out.bak", "sync folder out.bak",
+                                "replace " + t + " out", "sync folder out"}));
+
+  // Kept again by the next save; nothing kept for a file that was not there.
+  ASSERT_EQ(save(files, "out", "newer"), save_result::saved);
+  EXPECT_EQ(files.files, (files_by_path{{"out", "newer"}, {"out.bak", "new"}}));
+  memory_file_system none;
+  ASSERT_EQ(save(none, "out", "new"), save_result::saved);
+  EXPECT_EQ(none.files, (files_by_path{{"out", "new"}}));
+
+  // Where it cannot be kept, the save is refused: the file, and the .bak
+  // kept before, stay as they were, and no temporary is left.
+  struct {
+    const char* what;
+    bool memory_file_system::*step;
+    bool hard_links;
+  } cases[] = {
+      {"link", &memory_file_system::fail_link, true},
+      {"copy", &memory_file_system::fail_copy, false},
+      {"a folder at the .bak's name", nullptr, true},
+  };
+  for (const auto& c : cases) {
+    memory_file_system failing;
+    failing.no_hard_links = !c.hard_links;
+    failing.files["out"] = "old";
+    if (c.step != nullptr) {
+      failing.files["out.bak"] = "older";
+      failing.*c.step = true;
+    } else {
+      failing.folders.insert("out.bak");
+    }
+    EXPECT_EQ(save(failing, "out", "new"), save_result::write_failed) << c.what;
+    files_by_path left{{"out", "old"}};
+    if (c.step != nullptr) left["out.bak"] = "older";
+    EXPECT_EQ(failing.files, left) << c.what;
+  }
 }
 
 TEST(ReplaceFile, ANewFileIsMadeAsAnyFileOfTheProcess) {
@@ -54,25 +111,36 @@ TEST(ReplaceFile, AFailingStepLeavesThePreviousFileAndNoTemporary) {
     const char* what;
     bool memory_file_system::*step;
     save_result result;
-    const char* left;  // what the target holds after
+    bool kept;  // the previous file is kept as the .bak too
   } cases[] = {
-      {"look", &memory_file_system::fail_look, save_result::cannot_open, "old"},
-      {"create", &memory_file_system::fail_create, save_result::cannot_open, "old"},
-      {"carry access", &memory_file_system::fail_carry_access, save_result::write_failed, "old"},
-      {"write", &memory_file_system::fail_write, save_result::write_failed, "old"},
-      {"sync", &memory_file_system::fail_sync, save_result::write_failed, "old"},
-      {"close", &memory_file_system::fail_close, save_result::write_failed, "old"},
-      {"replace", &memory_file_system::fail_replace, save_result::write_failed, "old"},
-      // Once replaced, the new file is in place, but not known to last.
-      {"sync folder", &memory_file_system::fail_sync_folder, save_result::write_failed, "new"},
+      {"look", &memory_file_system::fail_look, save_result::cannot_open, false},
+      {"create", &memory_file_system::fail_create, save_result::cannot_open, false},
+      {"carry access", &memory_file_system::fail_carry_access, save_result::write_failed, false},
+      {"write", &memory_file_system::fail_write, save_result::write_failed, false},
+      {"sync", &memory_file_system::fail_sync, save_result::write_failed, false},
+      {"close", &memory_file_system::fail_close, save_result::write_failed, false},
+      {"replace", &memory_file_system::fail_replace, save_result::write_failed, false},
+      // The .bak is in place, not known to last, so the new file is not put
+      // in place.
+      {"sync folder", &memory_file_system::fail_sync_folder, save_result::write_failed, true},
   };
   for (const auto& c : cases) {
     memory_file_system files;
     files.files["out"] = "old";
     files.*c.step = true;
     EXPECT_EQ(save(files, "out", "new"), c.result) << c.what;
-    EXPECT_EQ(files.files, (files_by_path{{"out", c.left}})) << c.what;
+    files_by_path left{{"out", "old"}};
+    if (c.kept) left["out.bak"] = "old";
+    EXPECT_EQ(files.files, left) << c.what;
   }
+
+  // Once replaced, the new file is in place, but not known to last.
+  memory_file_system files;
+  ASSERT_EQ(save(files, "out", "new"), save_result::saved);
+  files.fail_sync_folder = true;
+  files.files.erase("out");
+  EXPECT_EQ(save(files, "out", "newer"), save_result::write_failed);
+  EXPECT_EQ(files.files, (files_by_path{{"out", "newer"}}));
 }
 
 TEST(ReplaceFile, NothingAtTheTemporaryNamesReceivesTheBytesOrStandsInTheWay) {
@@ -85,6 +153,7 @@ TEST(ReplaceFile, NothingAtTheTemporaryNamesReceivesTheBytesOrStandsInTheWay) {
   files.files["other"] = "another file";
   ASSERT_EQ(save(files, "out", "new"), save_result::saved);
   EXPECT_EQ(files.files, (files_by_path{{"out", "new"},
+                                        {"out.bak", "old"},
                                         {temporary("out", 0), "a stale file"},
                                         {"other", "another file"}}));
   EXPECT_EQ(files.steps[5], "create for the owner " + temporary("out", 4));
@@ -106,7 +175,7 @@ TEST(ReplaceFile, ASymbolicLinkIsFollowedAndKept) {
   files.files["deep/real"] = "old";
   files.modes["deep/real"] = 0600;
   ASSERT_EQ(save(files, "out", "new"), save_result::saved);
-  EXPECT_EQ(files.files, (files_by_path{{"deep/real", "new"}}));
+  EXPECT_EQ(files.files, (files_by_path{{"deep/real", "new"}, {"deep/real.bak", "old"}}));
   EXPECT_EQ(files.mode_of("deep/real"), 0600u);
   EXPECT_EQ(files.links.size(), 2u);
   EXPECT_EQ(files.steps[1], "create for the owner " + temporary("deep/real"));
@@ -154,15 +223,19 @@ TEST(ReplaceFile, WhereTheFolderTakesNoNewFileTheTargetIsWrittenInPlace) {
   EXPECT_EQ(save(none, "out", "new"), save_result::cannot_open);
   EXPECT_TRUE(none.files.empty());
 
-  // A step failing there: the file cannot be kept as it was.
+  // A step failing there: once the file is emptied it cannot be kept as it
+  // was, and the save says so; with no room for the new bytes it is not
+  // emptied at all.
   struct {
     bool memory_file_system::*step;
     save_result result;
+    bool kept;  // the previous file as it was
   } cases[] = {
-      {&memory_file_system::fail_create, save_result::cannot_open},
-      {&memory_file_system::fail_write, save_result::write_failed},
-      {&memory_file_system::fail_sync, save_result::write_failed},
-      {&memory_file_system::fail_close, save_result::write_failed},
+      {&memory_file_system::fail_create, save_result::cannot_open, true},
+      {&memory_file_system::no_room, save_result::write_failed, true},
+      {&memory_file_system::fail_write, save_result::in_place_failed, false},
+      {&memory_file_system::fail_sync, save_result::in_place_failed, false},
+      {&memory_file_system::fail_close, save_result::in_place_failed, false},
   };
   for (const auto& c : cases) {
     memory_file_system failing;
@@ -171,7 +244,35 @@ TEST(ReplaceFile, WhereTheFolderTakesNoNewFileTheTargetIsWrittenInPlace) {
     failing.*c.step = true;
     EXPECT_EQ(save(failing, "out", "new"), c.result) << failing.steps.back();
     EXPECT_EQ(failing.files.size(), 1u);
+    EXPECT_EQ(failing.files["out"] == "old", c.kept) << failing.steps.back();
   }
+}
+
+// In a folder shared by all, another user's file may be written but not
+// replaced: the new file is removed and the file written in place.
+TEST(ReplaceFile, AFileTheFolderKeepsFromBeingReplacedIsWrittenInPlace) {
+  memory_file_system files;
+  files.replace_not_allowed = true;
+  files.files["out"] = "old";
+  ASSERT_EQ(save(files, "out", "new"), save_result::saved);
+  EXPECT_EQ(files.files, (files_by_path{{"out", "new"}, {"out.bak", "old"}}));
+  // The .bak cannot be a further name for another user's file there: it
+  // is a copy of the user's own.
+  std::string t = temporary("out"), b = temporary("out.bak");
+  EXPECT_EQ(files.steps, (steps{"look out", "create for the owner " + t, "carry access " + t,
+                                "write " + t, "sync " + t, "close " + t, "link out " + b,
+                                "replace " + b + " out.bak", "remove " + b,
+                                "create for the owner " + b, "carry access " + b,
+                                "copy out " + b, "sync " + b, "close " + b,
+                                "replace " + b + " out.bak", "sync folder out.bak",
+                                "replace " + t + " out", "remove " + t, "open out",
+                                "write out", "sync out", "close out"}));
+
+  // A new file is never in the way of such a folder.
+  memory_file_system none;
+  none.replace_not_allowed = true;
+  ASSERT_EQ(save(none, "out", "new"), save_result::saved);
+  EXPECT_EQ(none.files, (files_by_path{{"out", "new"}}));
 }
 
 TEST(ReplaceFile, TemporaryNamesAreTheTargetsOwnAndDifferBySeedAndAttempt) {
@@ -221,6 +322,15 @@ TEST(ReplaceFile, APowerCutAtAnyStepLeavesThePreviousFileOrTheNewOneWhole) {
       if (had_file) files.put("out", previous);
       files.cut_before = cut;
       save_result result = save(files, "out", next);
+      // The previous file is kept whole as the .bak, or not at all, and
+      // is there before the new file is.
+      for (const std::vector<std::string>& both : files.after_power_cut(std::vector<std::string>{"out", "out.bak"})) {
+        EXPECT_TRUE(both[1] == "<missing>" || (had_file && both[1] == previous))
+            << "cut before step " << cut << " left a .bak of \"" << both[1] << "\"";
+        if (had_file && both[0] == next) {
+          EXPECT_EQ(both[1], previous) << "cut before step " << cut;
+        }
+      }
       std::set<std::string> left = files.after_power_cut("out");
       for (const std::string& bytes : left) {
         EXPECT_TRUE(bytes == before || bytes == next)
@@ -245,7 +355,7 @@ TEST(ReplaceFile, APowerCutLosesWhatWasNotSynced) {
   ASSERT_EQ(files.create_new("out.tmp", new_file_access::usual, file), open_result::opened);
   ASSERT_TRUE(files.write(file, "new", 3));
   ASSERT_TRUE(files.close(file));
-  ASSERT_TRUE(files.replace("out.tmp", "out"));
+  ASSERT_EQ(files.replace("out.tmp", "out"), replace_result::replaced);
   EXPECT_EQ(files.after_power_cut("out"), (std::set<std::string>{"old", ""}));
 }
 

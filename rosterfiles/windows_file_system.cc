@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "rosterfiles/native_file_system.h"
+#include "rosterfiles/room_check.h"
 
 #ifdef _MSC_VER
 #pragma comment(lib, "advapi32.lib")
@@ -52,6 +53,25 @@ bool may_write(const char* path) {
     return true;
   }
   return GetLastError() != ERROR_ACCESS_DENIED;
+}
+
+// Whether the disk that holds the open file `h` (at `path`) has room for
+// `size` bytes in it, counting the file's own bytes, which emptying it
+// gives back (the space free to this user, within any quota).
+bool room_for(const char* path, HANDLE h, std::size_t size) {
+  char root[file_path_capacity];
+  if (!GetVolumePathNameA(path, root, sizeof root)) return false;
+  ULARGE_INTEGER free_to_user{}, total{};
+  if (!GetDiskFreeSpaceExA(root, &free_to_user, &total, nullptr)) return false;
+  DWORD sectors = 0, sector_bytes = 0, free_clusters = 0, clusters = 0;
+  if (!GetDiskFreeSpaceA(root, &sectors, &sector_bytes, &free_clusters, &clusters)) return false;
+  LARGE_INTEGER held{};
+  if (!GetFileSizeEx(h, &held)) return false;
+  file_system_room room;
+  room.block_size = static_cast<std::uint64_t>(sectors) * sector_bytes;
+  room.total_blocks = room.block_size == 0 ? 0 : total.QuadPart / room.block_size;
+  room.free_blocks = room.block_size == 0 ? 0 : free_to_user.QuadPart / room.block_size;
+  return has_room(room, static_cast<std::uint64_t>(held.QuadPart), size);
 }
 
 class windows_file_system final : public file_system {
@@ -106,14 +126,61 @@ class windows_file_system final : public file_system {
     return keep(h, file);
   }
 
-  open_result open_existing(const char* path, int& file) override {
-    HANDLE h = CreateFileA(path, GENERIC_WRITE, FILE_SHARE_READ, nullptr, TRUNCATE_EXISTING,
+  // Opened first, and emptied only once the disk is known to have room.
+  open_result open_existing(const char* path, std::size_t size, int& file) override {
+    HANDLE h = CreateFileA(path, GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                            FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
       return GetLastError() == ERROR_ACCESS_DENIED ? open_result::not_allowed
                                                    : open_result::failed;
     }
+    open_result result = !room_for(path, h, size) ? open_result::no_room
+                         : !SetEndOfFile(h)        ? open_result::failed
+                                                   : open_result::opened;
+    if (result != open_result::opened) {
+      CloseHandle(h);
+      return result;
+    }
     return keep(h, file);
+  }
+
+  open_result link_new(const char* existing, const char* path) override {
+    if (CreateHardLinkA(path, existing, nullptr)) return open_result::opened;
+    switch (GetLastError()) {
+      case ERROR_ALREADY_EXISTS:
+      case ERROR_FILE_EXISTS:
+        return open_result::name_taken;
+      case ERROR_INVALID_FUNCTION:  // FAT and other file systems without them
+      case ERROR_NOT_SUPPORTED:
+      case ERROR_ACCESS_DENIED:
+      case ERROR_TOO_MANY_LINKS:
+      case ERROR_NOT_SAME_DEVICE:
+        return open_result::not_allowed;
+      default:
+        return open_result::failed;
+    }
+  }
+
+  bool copy(const char* from, int file) override {
+    HANDLE h = CreateFileA(from, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    char piece[64 * 1024];
+    bool copied = true;
+    for (;;) {
+      DWORD got = 0;
+      if (!ReadFile(h, piece, sizeof piece, &got, nullptr)) {
+        copied = false;
+        break;
+      }
+      if (got == 0) break;
+      if (!write(file, piece, got)) {
+        copied = false;
+        break;
+      }
+    }
+    CloseHandle(h);
+    return copied;
   }
 
   bool write(int file, const char* data, std::size_t size) override {
@@ -168,10 +235,17 @@ class windows_file_system final : public file_system {
     return CloseHandle(h) != 0;
   }
 
-  bool replace(const char* from, const char* to) override {
+  // No Windows folder keeps a file that may be written from being replaced.
+  replace_result replace(const char* from, const char* to) override {
     for (int tried = 1;; ++tried) {
-      if (MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return true;
-      if (tried == replace_tries || !held_by_another(GetLastError())) return false;
+      if (MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        // Where both names were the same file's already (two saves keeping
+        // the same file at once), a move may leave `from` (so under Wine):
+        // it goes now.
+        if (GetFileAttributesA(from) != INVALID_FILE_ATTRIBUTES) DeleteFileA(from);
+        return replace_result::replaced;
+      }
+      if (tried == replace_tries || !held_by_another(GetLastError())) return replace_result::failed;
       Sleep(replace_pause_ms);
     }
   }

@@ -37,6 +37,23 @@ class crash_file_system final : public file_system {
     return found;
   }
 
+  // What `paths` may hold together once the power is back, for every way
+  // the cut may have left the folder.
+  std::set<std::vector<std::string>> after_power_cut(const std::vector<std::string>& paths) const {
+    std::set<std::vector<std::string>> found;
+    for (std::size_t committed = 0; committed <= pending_.size(); ++committed) {
+      std::map<std::string, std::size_t> names = durable_names_;
+      for (std::size_t i = 0; i < committed; ++i) apply(pending_[i], names);
+      std::vector<std::string> held;
+      for (const std::string& path : paths) {
+        auto at = names.find(path);
+        held.push_back(at == names.end() ? "<missing>" : inodes_[at->second].durable);
+      }
+      found.insert(held);
+    }
+    return found;
+  }
+
   // The power is cut just before step `cut_before` (from 0): that step and
   // every later one find the machine dead. -1: never.
   int cut_before = -1;
@@ -63,13 +80,27 @@ class crash_file_system final : public file_system {
     file = static_cast<int>(made.inode);
     return open_result::opened;
   }
-  open_result open_existing(const char* path, int& file) override {
+  open_result open_existing(const char* path, std::size_t, int& file) override {
     if (!alive()) return open_result::failed;
     auto at = names_.find(path);
     if (at == names_.end()) return open_result::failed;
     inodes_[at->second].bytes.clear();
     file = static_cast<int>(at->second);
     return open_result::opened;
+  }
+  open_result link_new(const char* existing, const char* path) override {
+    if (!alive()) return open_result::failed;
+    if (names_.count(path)) return open_result::name_taken;
+    if (!names_.count(existing)) return open_result::failed;
+    change made{change::put, "", path, names_.at(existing)};
+    apply(made, names_);
+    pending_.push_back(made);
+    return open_result::opened;
+  }
+  bool copy(const char* from, int file) override {
+    if (!alive() || !names_.count(from)) return false;
+    inodes_[static_cast<std::size_t>(file)].bytes += inodes_[names_.at(from)].bytes;
+    return true;
   }
   bool write(int file, const char* data, std::size_t size) override {
     if (!alive()) return false;
@@ -84,12 +115,12 @@ class crash_file_system final : public file_system {
     return true;
   }
   bool close(int) override { return alive(); }
-  bool replace(const char* from, const char* to) override {
-    if (!alive() || !names_.count(from)) return false;
+  replace_result replace(const char* from, const char* to) override {
+    if (!alive() || !names_.count(from)) return replace_result::failed;
     change made{change::move, from, to, 0};
     apply(made, names_);
     pending_.push_back(made);
-    return true;
+    return replace_result::replaced;
   }
   bool sync_folder(const char*) override {
     if (!alive()) return false;

@@ -141,14 +141,33 @@ class memory_file_system final : public file_system {
     file = 3;
     return open_result::opened;
   }
-  open_result open_existing(const char* path, int& file) override {
+  open_result open_existing(const char* path, std::size_t, int& file) override {
     log("open", path);
     if (fail_create) return open_result::failed;
     if (!files.count(path) || read_only.count(path)) return open_result::not_allowed;
+    if (no_room) return open_result::no_room;
     open_path = path;
     files[open_path].clear();
     file = 3;
     return open_result::opened;
+  }
+  open_result link_new(const char* existing, const char* path) override {
+    log("link", std::string(existing) + " " + path);
+    if (fail_link) return open_result::failed;
+    if (files.count(path) || folders.count(path) || links.count(path)) {
+      return open_result::name_taken;
+    }
+    if (no_hard_links || folder_takes_no_new_files) return open_result::not_allowed;
+    files[path] = files[existing];
+    modes[path] = mode_of(existing);
+    hard_links.insert(path);
+    return open_result::opened;
+  }
+  bool copy(const char* from, int) override {
+    log("copy", std::string(from) + " " + open_path);
+    if (fail_copy || !files.count(from)) return false;
+    files[open_path] += files[from];
+    return true;
   }
   bool write(int, const char* data, std::size_t size) override {
     log("write", open_path);
@@ -170,14 +189,18 @@ class memory_file_system final : public file_system {
     log("close", open_path);
     return !fail_close;
   }
-  bool replace(const char* from, const char* to) override {
+  replace_result replace(const char* from, const char* to) override {
     log("replace", std::string(from) + " " + to);
-    if (fail_replace || !files.count(from) || folders.count(to)) return false;
+    if (replace_not_allowed && (files.count(to) || hard_links.count(from))) {
+      return replace_result::not_allowed;
+    }
+    if (fail_replace || !files.count(from) || folders.count(to)) return replace_result::failed;
     files[to] = files[from];
     modes[to] = mode_of(from);
     files.erase(from);
     modes.erase(from);
-    return true;
+    hard_links.erase(from);
+    return replace_result::replaced;
   }
   bool sync_folder(const char* path) override {
     log("sync folder", path);
@@ -187,6 +210,7 @@ class memory_file_system final : public file_system {
     log("remove", path);
     files.erase(path);
     modes.erase(path);
+    hard_links.erase(path);
   }
 
   unsigned mode_of(const std::string& path) const {
@@ -200,6 +224,12 @@ class memory_file_system final : public file_system {
   std::set<std::string> read_only;
   std::map<std::string, unsigned> modes;  // permission bits; 0644 if not here
   bool folder_takes_no_new_files = false;
+  // A sticky folder of another user's: neither their file nor a further
+  // name for it can be moved onto.
+  bool replace_not_allowed = false;
+  std::set<std::string> hard_links;  // names made by link_new
+  bool no_room = false;              // no room for the bytes written in place
+  bool no_hard_links = false;        // a file system without them: files are copied
   std::uint64_t seed = 0;
   // "look singer.dat", "create for the owner singer.dat.<name>.tmp", ...
   std::vector<std::string> steps;
@@ -211,6 +241,8 @@ class memory_file_system final : public file_system {
   bool fail_sync = false;
   bool fail_close = false;
   bool fail_replace = false;
+  bool fail_link = false;
+  bool fail_copy = false;
   bool fail_sync_folder = false;
 
  private:

@@ -175,7 +175,11 @@ TEST_F(Save, TwoProgramsSavingAtOnceLeaveOneWholeRosterOrTheOther) {
       EXPECT_EQ(count(r.output, as_printed(gbk(saved))), std::size_t(saves)) << "round " << round;
       EXPECT_EQ(r.output.find(gbk("写入文件失败")), std::string::npos) << "round " << round;
     }
-    EXPECT_EQ(folder_entries(folder_.path()), std::set<std::string>{"singer.dat"});
+    // The file replaced last is kept, one whole roster too.
+    std::string kept = file_bytes(path + ".bak");
+    EXPECT_TRUE(kept == ann || kept == bob_bud) << "a .bak of " << kept.size() << " bytes";
+    EXPECT_EQ(folder_entries(folder_.path()),
+              (std::set<std::string>{"singer.dat", "singer.dat.bak"}));
   }
 }
 
@@ -236,7 +240,9 @@ TEST_F(Save, ASymbolicLinkIsKeptAndTheFileItNamesReplaced) {
   EXPECT_EQ(file_bytes(folder_ / "real/roster"), three_records());
   EXPECT_TRUE(S_ISLNK(status_of(folder_ / "singer.dat").st_mode));
   EXPECT_EQ(folder_entries(folder_.path()), (std::set<std::string>{"real", "singer.dat"}));
-  EXPECT_EQ(folder_entries(folder_ / "real"), std::set<std::string>{"roster"});
+  // The replaced file is kept beside the file the link names.
+  EXPECT_EQ(file_bytes(folder_ / "real/roster.bak"), "the previous roster");
+  EXPECT_EQ(folder_entries(folder_ / "real"), (std::set<std::string>{"roster", "roster.bak"}));
 }
 
 // Saves run as the user nobody where the test is root: in a folder of
@@ -253,6 +259,45 @@ struct unprivileged {
 unprivileged nobody() {
   const passwd* entry = getpwnam("nobody");
   return entry == nullptr ? unprivileged{} : unprivileged{int(entry->pw_uid), int(entry->pw_gid)};
+}
+
+// Another user's link in a folder open to all (sticky, as /tmp is), where
+// root saves: whatever the system's own setting, the link is not followed,
+// so it can neither overwrite a file of root's nor make one where it
+// points.
+TEST(PlantedLink, InASharedFolderIsNotFollowedBySomeoneElsesSave) {
+  if (windows_programs()) {
+    GTEST_SKIP() << "Wine shows a POSIX symbolic link to Windows programs as the file it names";
+  }
+  if (geteuid() != 0) GTEST_SKIP() << "needs root, to plant a link as another user";
+  unprivileged planter = nobody();
+  if (planter.user < 0) GTEST_SKIP() << "there is no user nobody to plant the link";
+  struct {
+    program_edition edition;
+    const char* name;
+    const char* points_to;  // in the folder "private"; "root-owned" exists
+  } cases[] = {
+      {program_edition::dat, "singer.dat", "root-owned"},
+      {program_edition::txt, "singer.txt", "new-place"},
+  };
+  for (const auto& c : cases) {
+    scratch_folder folder;
+    std::string shared = folder / "shared", kept = folder / "private";
+    ASSERT_EQ(mkdir(shared.c_str(), 0755), 0);
+    ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
+    ASSERT_EQ(mkdir(kept.c_str(), 0700), 0);
+    write_file(kept + "/root-owned", "root's own file");
+    std::string link = shared + "/" + c.name;
+    ASSERT_EQ(symlink((kept + "/" + c.points_to).c_str(), link.c_str()), 0);
+    ASSERT_EQ(lchown(link.c_str(), uid_t(planter.user), gid_t(planter.group)), 0);
+    program_run r = run_program(program_path(c.edition), gbk(three_placed('6')), shared);
+    std::string p = prompt(c.edition);
+    EXPECT_TRUE(ends_with(r.output, as_printed(gbk(p + "不能打开文件\n" + p + p)))) << c.name;
+    EXPECT_EQ(file_bytes(kept + "/root-owned"), "root's own file") << c.name;
+    EXPECT_EQ(folder_entries(kept), std::set<std::string>{"root-owned"}) << c.name;
+    EXPECT_EQ(folder_entries(shared), std::set<std::string>{c.name}) << c.name;
+    EXPECT_TRUE(S_ISLNK(status_of(link).st_mode)) << c.name;
+  }
 }
 
 TEST_F(Save, APrivateFileStaysPrivateAndKeepsItsOwner) {
@@ -434,6 +479,7 @@ TEST(BasicSave, KeyFiveSavesAndAMissingFolderCannotBeOpened) {
   scratch_folder cwd;
   mkdir(folder.c_str(), 0755);
   unlink(path.c_str());
+  unlink((path + ".bak").c_str());  // kept by an earlier test's save
 
   // "35" on one line ranks, then saves.
   program_run r = run_program(program, gbk("1 2 A B 1 2\n35\n6"), cwd.path());

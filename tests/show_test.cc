@@ -83,6 +83,7 @@ TEST(Show, ReadsBackWhatSingerBasicSaved) {
   expect_shown(save_folder, {}, as_printed(ranked_table));
   expect_shown(save_folder, {"--csv", "singer.dat"}, ranked_csv);
   unlink((save_folder + "/singer.dat").c_str());
+  unlink((save_folder + "/singer.dat.bak").c_str());
 }
 
 TEST(Show, AFileSavedBeforeRankingListsEverySingerUnplacedInFileOrder) {

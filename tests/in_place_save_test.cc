@@ -1,0 +1,252 @@
+// Saves where the folder cannot take the new file in one step: a file that
+// a shared folder keeps from being replaced, a folder that cannot be read,
+// a full disk, and singer_show reading while a save writes in place.
+#include <pwd.h>
+#include <sys/file.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <set>
+#include <string>
+#include <thread>
+
+#include "tests/gbk.h"
+#include "tests/roster_record.h"
+#include "tests/run_program.h"
+#include "tests/transcript.h"
+
+namespace {
+
+using pe = program_edition;
+
+// Three singers placed 1, 3, 2, ranked and saved with key 6, in singer_dat.
+const std::string three_placed = "1 3 Alice 张三 Bob 001 002 003\n2\n" + repeat("9 ", 10) +
+                                 repeat("7 ", 10) + repeat("8 ", 10) + "\n3\n6\n";
+std::string three_records() {
+  return roster_record(1, "Alice", "001") + roster_record(3, "张三", "002") +
+         roster_record(2, "Bob", "003");
+}
+
+// How a session that saves last ends: with `message`, then the prompt.
+std::string ends_saying(pe e, const std::string& message) {
+  return as_printed(gbk(message + prompt(e) + prompt(e)));
+}
+const char saved[] = " 保存成功\n\n\n";
+const char in_place_failed[] =
+    "写入文件失败，原来的文件已被清空或只写了一部分，请把名单保存到别处\n";
+
+bool ends_with(const std::string& text, const std::string& end) {
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+struct stat status_of(const std::string& path) {
+  struct stat st {};
+  EXPECT_EQ(lstat(path.c_str(), &st), 0) << path;
+  return st;
+}
+
+// The program to run with `options`: a copy that every user can run when
+// it runs as another user, who may not reach the build tree.
+std::string program_for(const run_options& options, pe e) {
+  return options.user >= 0 ? shared_program_path(e) : program_path(e);
+}
+
+// Options to run a program in `folder` as the user nobody (the test being
+// root), or as the test's own user; `why` says why it cannot be run so.
+// The folder, a shared one that user can reach, is opened to that user.
+run_options as_another_user(const std::string& folder, bool root_only, std::string& why) {
+  run_options options;
+  options.folder = folder;
+  if (windows_programs()) {
+    why = "runs the programs as another user, and Windows files have no POSIX owners";
+    return options;
+  }
+  if (geteuid() != 0) {
+    if (root_only) why = "needs root, to run the program as a user the folder refuses";
+    return options;
+  }
+  const passwd* entry = getpwnam("nobody");
+  if (entry == nullptr) {
+    why = "there is no user nobody to run the program as";
+    return options;
+  }
+  chmod(folder.c_str(), 0755);
+  options.user = int(entry->pw_uid);
+  options.group = int(entry->pw_gid);
+  if (run_program(program_for(options, pe::dat), "7", options).status != 0) {
+    why = "the user nobody cannot run the program in the test's folder";
+  }
+  return options;
+}
+
+// In a folder open to all and sticky (as /tmp), another user's file that
+// all may write cannot be replaced: it is written in place, and says saved.
+TEST(InPlaceSave, AnotherUsersWritableFileInAStickyFolderIsWrittenInPlace) {
+  scratch_folder folder(scratch_place::shared);
+  std::string shared = folder / "shared", path = shared + "/singer.dat";
+  ASSERT_EQ(mkdir(shared.c_str(), 0755), 0);
+  std::string why;
+  run_options options = as_another_user(shared, true, why);
+  if (!why.empty()) GTEST_SKIP() << why;
+  ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
+  write_file(path, "the previous roster");
+  ASSERT_EQ(chmod(path.c_str(), 0666), 0);
+  ino_t before = status_of(path).st_ino;
+  program_run r = run_program(program_for(options, pe::dat), gbk(three_placed), options);
+  EXPECT_TRUE(ends_with(r.output, ends_saying(pe::dat, saved)));
+  EXPECT_EQ(file_bytes(path), three_records());
+  struct stat st = status_of(path);
+  EXPECT_EQ(st.st_ino, before);
+  EXPECT_EQ(st.st_uid, 0u);
+  EXPECT_EQ(st.st_mode & 07777, 0666u);
+  // The file replaced is kept as a copy of the saving user's own.
+  EXPECT_EQ(file_bytes(path + ".bak"), "the previous roster");
+  EXPECT_EQ(int(status_of(path + ".bak").st_uid), options.user);
+  EXPECT_EQ(folder_entries(shared), (std::set<std::string>{"singer.dat", "singer.dat.bak"}));
+}
+
+// A folder that may be written and searched but not read cannot be opened
+// to flush it; the save is flushed by the new file instead, and says saved.
+TEST(InPlaceSave, AFolderThatCannotBeReadStillTakesASave) {
+  scratch_folder folder(scratch_place::shared);
+  std::string why;
+  run_options options = as_another_user(folder.path(), false, why);
+  if (!why.empty()) GTEST_SKIP() << why;
+  std::string path = folder / "singer.dat";
+  write_file(path, "the previous roster");
+  if (options.user >= 0) {
+    ASSERT_EQ(chown(folder.path().c_str(), uid_t(options.user), gid_t(options.group)), 0);
+    ASSERT_EQ(chown(path.c_str(), uid_t(options.user), gid_t(options.group)), 0);
+  }
+  ASSERT_EQ(chmod(folder.path().c_str(), 0333), 0);
+  program_run r = run_program(program_for(options, pe::dat), gbk(three_placed), options);
+  EXPECT_TRUE(ends_with(r.output, ends_saying(pe::dat, saved)));
+  ASSERT_EQ(chmod(folder.path().c_str(), 0755), 0);
+  EXPECT_EQ(file_bytes(path), three_records());
+  EXPECT_EQ(file_bytes(path + ".bak"), "the previous roster");
+  EXPECT_EQ(folder_entries(folder.path()), (std::set<std::string>{"singer.dat", "singer.dat.bak"}));
+}
+
+// A folder that takes no new file, holding a file of the saving user's.
+struct closed_folder {
+  std::string path;
+  run_options options;
+  std::string why;  // why the save cannot be run there
+};
+closed_folder close_folder(const std::string& folder, const std::string& file) {
+  closed_folder c{folder, {}, {}};
+  c.options = as_another_user(folder, false, c.why);
+  if (!c.why.empty()) return c;
+  if (c.options.user >= 0 &&
+      chown(file.c_str(), uid_t(c.options.user), gid_t(c.options.group)) != 0) {
+    c.why = "cannot give the file to the user nobody";
+  }
+  if (chmod(folder.c_str(), 0555) != 0) c.why = "cannot close the folder";
+  return c;
+}
+
+// Written in place, a save that fails once the file is emptied (here at
+// the file size limit) says that the previous file is gone.
+TEST(InPlaceSave, AFailureInPlaceSaysThePreviousFileIsGone) {
+  scratch_folder folder(scratch_place::shared);
+  std::string path = folder / "singer.dat";
+  write_file(path, "the previous roster");
+  closed_folder c = close_folder(folder.path(), path);
+  if (!c.why.empty()) GTEST_SKIP() << c.why;
+  c.options.file_size_limit = 50;
+  c.options.file_size_errors = true;
+  program_run r = run_program(program_for(c.options, pe::dat), gbk(three_placed), c.options);
+  EXPECT_TRUE(ends_with(r.output, ends_saying(pe::dat, in_place_failed)));
+  EXPECT_EQ(file_bytes(path), three_records().substr(0, 50));
+}
+
+// A file system of its own, small, mounted for the test and unmounted after.
+class small_disk {
+ public:
+  explicit small_disk(const std::string& at) : at_(at) {
+    mkdir(at.c_str(), 0755);
+    mounted_ = mount("tmpfs", at.c_str(), "tmpfs", 0, "size=64k,mode=0755") == 0;
+  }
+  ~small_disk() {
+    if (mounted_) umount2(at_.c_str(), MNT_DETACH);
+  }
+  bool mounted() const { return mounted_; }
+  // Fills what is left with a file.
+  void fill() {
+    int fd = open((at_ + "/filler").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    char block[4096];
+    std::memset(block, 'x', sizeof block);
+    while (fd >= 0 && write(fd, block, sizeof block) > 0) {
+    }
+    while (fd >= 0 && write(fd, block, 1) > 0) {
+    }
+    if (fd >= 0) close(fd);
+  }
+
+ private:
+  std::string at_;
+  bool mounted_ = false;
+};
+
+// Written in place on a full disk, a roster larger than the file it
+// replaces cannot fit: the save is refused before the file is emptied, and
+// the previous file stays whole.
+TEST(InPlaceSave, ARosterThatCannotFitLeavesThePreviousFileWhole) {
+  if (windows_programs()) GTEST_SKIP() << "mounts a POSIX file system for the test";
+  if (geteuid() != 0) GTEST_SKIP() << "needs root, to mount a small file system";
+  scratch_folder folder(scratch_place::shared);
+  small_disk disk(folder / "disk");
+  if (!disk.mounted()) GTEST_SKIP() << "cannot mount a file system here (no CAP_SYS_ADMIN)";
+  std::string path = folder / "disk/singer.txt";
+  write_file(path, "the previous roster");
+  disk.fill();
+  closed_folder c = close_folder(folder / "disk", path);
+  if (!c.why.empty()) GTEST_SKIP() << c.why;
+  // 99 singers make a report of two blocks, where the file holds one.
+  std::string typed = "1 99";
+  for (int i = 0; i < 99; ++i) typed += " ABCDEFGHIJKLMNOPQRS";
+  for (int i = 0; i < 99; ++i) typed += " 12345678901";
+  program_run r = run_program(program_for(c.options, pe::txt), gbk(typed + "\n6\n"), c.options);
+  EXPECT_TRUE(ends_with(r.output, ends_saying(pe::txt, "写入文件失败\n")));
+  EXPECT_EQ(file_bytes(path), "the previous roster");
+}
+
+// singer_show waits while a save writes the file in place (holding its
+// lock), and then shows the whole roster, never the file half written.
+TEST(InPlaceSave, ShowingAtOnceWithASaveInPlaceWaitsForIt) {
+  if (windows_programs()) GTEST_SKIP() << "the lock of a save in place is a POSIX flock";
+  scratch_folder folder(scratch_place::shared);
+  std::string path = folder / "singer.dat";
+  write_file(path, roster_record(0, "Old", "1"));
+  int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(flock(fd, LOCK_EX), 0);
+  ASSERT_EQ(ftruncate(fd, 0), 0);  // as the save in place does, under the lock
+  std::atomic<bool> done{false};
+  program_run shown;
+  std::thread show([&] {
+    run_options options;
+    options.folder = folder.path();
+    shown = run_program(show_program_path(), "", options);
+    done = true;
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  bool waited = !done;
+  std::string roster = roster_record(1, "Ann", "7") + roster_record(2, "Bo", "8");
+  EXPECT_EQ(write(fd, roster.data(), roster.size()), ssize_t(roster.size()));
+  close(fd);  // and the lock with it
+  show.join();
+  EXPECT_TRUE(waited) << "singer_show did not wait for the save";
+  EXPECT_EQ(shown.status, 0);
+  EXPECT_EQ(utf8_from_gbk(shown.output),
+            "名次  姓名  编号\n1     Ann   7\n2     Bo    8\n共 2 位选手\n");
+}
+
+}  // namespace
