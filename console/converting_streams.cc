@@ -103,6 +103,14 @@ std::size_t converting_source::read(char* buffer, std::size_t capacity) {
   }
 }
 
+bool converting_source::drop_typed_ahead() {
+  if (!from_.drop_typed_ahead()) return false;
+  held_ = 0;
+  aside_at_ = aside_end_ = 0;
+  iconv(cd_, nullptr, nullptr, nullptr, nullptr);  // back to the initial state
+  return true;
+}
+
 std::size_t converting_source::convert(char* buffer, std::size_t capacity) {
   char* in = raw_;
   std::size_t in_left = held_;

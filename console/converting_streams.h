@@ -33,6 +33,8 @@ class converting_source final : public byte_source {
 
   bool ready() const { return cd_ != invalid(); }
   std::size_t read(char* buffer, std::size_t capacity) override;
+  // Throws away what is held too, converted or not.
+  bool drop_typed_ahead() override;
 
  private:
   static iconv_t invalid() { return reinterpret_cast<iconv_t>(-1); }

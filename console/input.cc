@@ -118,6 +118,12 @@ bool input::skip_line() {
   }
 }
 
+bool input::drop_typed_ahead() {
+  if (!source_.drop_typed_ahead()) return false;
+  pos_ = end_;
+  return true;
+}
+
 bool input::take_small_integer(std::int32_t& value) {
   return take_small_integers(&value, 1);
 }

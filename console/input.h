@@ -45,6 +45,12 @@ class input {
   // false if input ends first.
   bool skip_line();
 
+  // On a terminal, throws away everything typed ahead, in this buffer and
+  // in the terminal's, and returns true: what an operator typed or pasted
+  // after a refused answer was meant for the places after it. Elsewhere
+  // takes nothing and returns false.
+  bool drop_typed_ahead();
+
   // Takes the next token if it is a plain decimal of at most nine digits,
   // optionally after a '-', lying whole in the buffer after blanks and
   // line ends, and followed by one: the common answer, read in one pass.

@@ -49,6 +49,16 @@ class console_source final : public byte_source {
     return size;
   }
 
+  // The console's own buffer holds the rest of a paste and the lines
+  // typed ahead.
+  bool drop_typed_ahead() override {
+    FlushConsoleInputBuffer(console_);
+    at_ = end_ = 0;
+    held_ = 0;
+    at_line_start_ = true;
+    return true;
+  }
+
  private:
   // Waits for typing and converts it; false once the console is gone.
   bool read_console() {

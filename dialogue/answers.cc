@@ -40,7 +40,7 @@ bool is_decimal_syntax(std::string_view t) {
 
 enum class outcome { taken, refused, ended };
 
-outcome take_integer(input& in, output& out, std::int32_t& value) {
+outcome take_integer(input& in, std::int32_t& value) {
   if (in.take_small_integer(value)) return outcome::taken;
   char buffer[number_capacity];
   std::string_view token;
@@ -49,8 +49,26 @@ outcome take_integer(input& in, output& out, std::int32_t& value) {
   if (length == token.size() && parse_integer(token, value)) {
     return outcome::taken;
   }
-  out.put(text::integer_refused);
   return outcome::refused;
+}
+
+// After a refused answer: on a terminal, everything typed ahead is thrown
+// away first, then `say` prints the message; elsewhere the message comes
+// first, then the rest of the line goes. Returns false once input has
+// ended.
+template <typename Message>
+bool refuse(input& in, Message say) {
+  bool dropped = in.drop_typed_ahead();
+  say();
+  return dropped || in.skip_line();
+}
+
+// A refusal whose message is `format` with `value`, on a line of its own.
+bool refuse(input& in, output& out, const char* format, int value) {
+  return refuse(in, [&] {
+    out.print(format, value);
+    out.put("\n");
+  });
 }
 
 }  // namespace
@@ -93,9 +111,9 @@ bool parse_decimal(std::string_view token, float& value) {
 bool ask_integer_again(input& in, output& out, std::string_view prompt,
                        std::int32_t& value) {
   for (;;) {
-    outcome got = take_integer(in, out, value);
+    outcome got = take_integer(in, value);
     if (got != outcome::refused) return got == outcome::taken;
-    if (!in.skip_line()) return false;
+    if (!refuse(in, [&] { out.put(text::integer_refused); })) return false;
     out.put(prompt);
   }
 }
@@ -106,9 +124,7 @@ bool ask_count(input& in, output& out, std::string_view prompt,
   for (;;) {
     if (!ask_integer(in, out, prompt, value)) return false;
     if (value >= 0 && value <= max) return true;
-    out.print(range_format, static_cast<int>(max));
-    out.put("\n");
-    if (!in.skip_line()) return false;
+    if (!refuse(in, out, range_format, static_cast<int>(max))) return false;
   }
 }
 
@@ -122,9 +138,7 @@ bool read_decimal(input& in, output& out, float& value, const char* refused_form
     if (length == token.size() && parse_decimal(token, value)) {
       return true;
     }
-    out.print(refused_format, slot);
-    out.put("\n");
-    if (!in.skip_line()) return false;
+    if (!refuse(in, out, refused_format, slot)) return false;
   }
 }
 
@@ -138,8 +152,6 @@ bool read_word(input& in, output& out, char* field, std::size_t width,
     if (length == token.size() && store_word(field, width, token)) {
       return true;
     }
-    out.print(too_long_format, slot);
-    out.put("\n");
-    if (!in.skip_line()) return false;
+    if (!refuse(in, out, too_long_format, slot)) return false;
   }
 }

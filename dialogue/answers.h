@@ -1,8 +1,11 @@
 // Reading the operator's answers. Every answer is one whole token: a token
 // that is not entirely of the kind asked for is refused with a message,
-// the rest of the line it was typed on is thrown away (the answers after
-// it there were typed for the wrong places), and the answer is read again
-// from the next line. Each read returns false once input has ended.
+// and the answers typed after it, meant for the wrong places, are thrown
+// away: on a terminal everything typed ahead, before the message, so the
+// answer is read again from what is typed after the message; elsewhere
+// (a pipe, a file) the rest of the line it was on, so a script reads the
+// same however its bytes arrive, and the answer is read again from the
+// next line. Each read returns false once input has ended.
 #ifndef DIALOGUE_ANSWERS_H
 #define DIALOGUE_ANSWERS_H
 

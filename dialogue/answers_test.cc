@@ -121,6 +121,59 @@ TEST(Answers, AnOverlongWordIsRefusedWholeWithItsLine) {
   EXPECT_EQ(d.printed(), "long 3\n");
 }
 
+// On a terminal the operator may have typed or pasted on past a refused
+// answer: all of it is thrown away, the lines the terminal still holds
+// too, and the answer is read from what is typed after the message.
+TEST(Answers, OnATerminalARefusalThrowsAwayEverythingTypedAhead) {
+  const std::string refused = gbk("输入无效，请输入整数\n");
+  {
+    terminal_source typed({"8a 9\n7\n6\n", "5\n"});
+    memory_sink sink;
+    output out(sink);
+    input in(typed, out);
+    std::int32_t value = 0;
+    ASSERT_TRUE(ask_integer(in, out, "P:", value));
+    EXPECT_EQ(value, 5);
+    out.flush();
+    EXPECT_EQ(sink.bytes, "P:" + refused + "P:");
+    EXPECT_EQ(typed.drops, 1);
+  }
+  {
+    terminal_source typed({"100\n5\n", "-1 2\n", "3\n"});
+    memory_sink sink;
+    output out(sink);
+    input in(typed, out);
+    std::int32_t value = 0;
+    ASSERT_TRUE(ask_count(in, out, "C:", 9, "max %d", value));
+    EXPECT_EQ(value, 3);
+    out.flush();
+    EXPECT_EQ(sink.bytes, "C:max 9\nC:max 9\nC:");
+    EXPECT_EQ(typed.drops, 2);
+  }
+  {
+    terminal_source typed({"8,5\n9\n", "7.5\n"});
+    memory_sink sink;
+    output out(sink);
+    input in(typed, out);
+    float value = 0;
+    ASSERT_TRUE(read_decimal(in, out, value, "bad %d", 1));
+    EXPECT_EQ(value, 7.5f);
+    out.flush();
+    EXPECT_EQ(sink.bytes, "bad 1\n");
+  }
+  {
+    terminal_source typed({"Christopher-Alexander\nBob\n", "Carol\n"});
+    memory_sink sink;
+    output out(sink);
+    input in(typed, out);
+    char field[name_width] = {};
+    ASSERT_TRUE(read_word(in, out, field, name_width, "long %d", 2));
+    EXPECT_EQ(field_text(field, name_width), "Carol");
+    out.flush();
+    EXPECT_EQ(sink.bytes, "long 2\n");
+  }
+}
+
 TEST(Answers, ARefusedDecimalThrowsAwayItsLine) {
   memory_console d("8,5 9 10\n8.5e1 7");
   float value = 0;

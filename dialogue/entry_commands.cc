@@ -9,7 +9,7 @@ namespace {
 
 // Reads names, then ids, into slots first..last, each list after its
 // heading. A refusal names the slot to type again from: the answers typed
-// after the refused one on its line are thrown away with it.
+// after the refused one are thrown away with it.
 bool read_names_and_ids(session& s, int first, int last,
                         const char* name_heading, const char* id_heading) {
   s.out.put(name_heading);

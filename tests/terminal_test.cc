@@ -19,15 +19,18 @@ namespace {
 using pe = program_edition;
 
 // Runs `program` in `folder` on a new pseudo-terminal in raw mode (no echo,
-// no line-end translation), under `locale`, typing `typed`.
+// no line-end translation), under `locale`, typing `typed`, then each turn
+// once its cue is shown.
 program_run run_on_terminal(const std::string& program, const std::string& typed,
                             const std::string& folder, const char* locale,
-                            std::vector<std::string> arguments = {}) {
+                            std::vector<std::string> arguments = {},
+                            std::vector<typing_turn> turns = {}) {
   run_options options;
   options.folder = folder;
   options.terminal = true;
   options.locale = locale;
   options.arguments = std::move(arguments);
+  options.turns = std::move(turns);
   return run_program(program, typed, options);
 }
 
@@ -66,16 +69,24 @@ bool windows_console_has_gb18030() {
   return screen_text(run.output).find("Active code page: 54936") != std::string::npos;
 }
 
-// Runs a Windows program in a console of cmd's, showing the console's code
-// page before and after it; the terminal's Enter key is CR.
-program_run run_in_windows_console(pe e, const std::string& typed_lines,
-                                   const std::string& folder) {
-  std::string typed = typed_lines;
-  for (char& c : typed) {
+// `lines` typed at a Windows console, whose Enter key is CR.
+std::string at_console(std::string lines) {
+  for (char& c : lines) {
     if (c == '\n') c = '\r';
   }
+  return lines;
+}
+
+// Runs a Windows program in a console of cmd's, showing the console's code
+// page before and after it, typing `typed_lines`, then each turn once its
+// cue is shown.
+program_run run_in_windows_console(pe e, const std::string& typed_lines,
+                                   const std::string& folder,
+                                   std::vector<typing_turn> turns = {}) {
+  for (typing_turn& turn : turns) turn.typed = at_console(turn.typed);
   std::string command = "chcp & " + wine_path(program_path(e)) + " & chcp";
-  return run_on_terminal("cmd", typed, folder, "C.UTF-8", {"/c", command});
+  return run_on_terminal("cmd", at_console(typed_lines), folder, "C.UTF-8", {"/c", command},
+                         std::move(turns));
 }
 
 // The code pages that chcp showed, in order.
@@ -97,10 +108,12 @@ void expect_shown(const std::string& screen, const std::string& line) {
 }
 
 // A contest typed in Chinese: a ten-character name is refused, a
-// nine-character one taken.
-const std::string typed =
-    "1 2 一二三四五六七八九十 张三\n一二三四五六七八九 张三 001 002\n2\n" +
-    repeat("8 ", 10) + repeat("9 ", 9) + "9\n3\n4 张三\n6\n7";
+// nine-character one taken once the refusal is shown.
+const std::string typed = "1 2 一二三四五六七八九十 张三\n";
+const std::string refusal_cue = "重新输入";
+const std::string typed_after_refusal = "一二三四五六七八九 张三 001 002\n2\n" +
+                                        repeat("8 ", 10) + repeat("9 ", 9) +
+                                        "9\n3\n4 张三\n6\n7";
 
 std::string printed(pe e, const std::string& saved_lines) {
   std::string p = prompt(e);
@@ -142,7 +155,8 @@ const std::string rare_listing =
 void expect_windows_console_session() {
   for (pe e : {pe::dat, pe::txt}) {
     scratch_folder folder;
-    program_run run = run_in_windows_console(e, typed + "\n", folder.path());
+    program_run run = run_in_windows_console(e, typed, folder.path(),
+                                             {{refusal_cue, typed_after_refusal + "\n"}});
     EXPECT_EQ(run.status, 0);
     std::string screen = screen_text(run.output);
     expect_shown(screen, "姓名不能超过19个字节，请从第1位选手起重新输入");
@@ -200,12 +214,14 @@ class Terminal : public ::testing::Test {};
 TEST_F(Terminal, AUtf8TerminalShowsAndTakesUtf8AndTheFilesStayGbk) {
   if (windows_programs()) return expect_windows_console_session();
   scratch_folder folder;
-  program_run dat = run_on_terminal(program_path(pe::dat), typed, folder.path(), "C.UTF-8");
+  program_run dat = run_on_terminal(program_path(pe::dat), typed, folder.path(), "C.UTF-8", {},
+                                    {{refusal_cue, typed_after_refusal}});
   EXPECT_EQ(dat.status, 0);
   EXPECT_EQ(dat.output, printed(pe::dat, ""));
   EXPECT_EQ(file_bytes(folder / "singer.dat"), saved_records);
 
-  program_run txt = run_on_terminal(program_path(pe::txt), typed, folder.path(), "C.UTF-8");
+  program_run txt = run_on_terminal(program_path(pe::txt), typed, folder.path(), "C.UTF-8", {},
+                                    {{refusal_cue, typed_after_refusal}});
   EXPECT_EQ(txt.status, 0);
   EXPECT_EQ(txt.output, printed(pe::txt, report_lines));
   EXPECT_EQ(file_bytes(folder / "singer.txt"), saved_report);
@@ -216,7 +232,8 @@ TEST_F(Terminal, TheCLocaleGetsTheRawGbkBytes) {
     GTEST_SKIP() << "a Windows console has no locale: it always takes and shows Unicode";
   }
   scratch_folder folder;
-  program_run txt = run_on_terminal(program_path(pe::txt), gbk(typed), folder.path(), "C");
+  program_run txt = run_on_terminal(program_path(pe::txt), gbk(typed), folder.path(), "C", {},
+                                    {{gbk(refusal_cue), gbk(typed_after_refusal)}});
   EXPECT_EQ(txt.status, 0);
   EXPECT_EQ(txt.output, gbk(printed(pe::txt, report_lines)));
   EXPECT_EQ(file_bytes(folder / "singer.txt"), saved_report);
@@ -254,6 +271,87 @@ TEST_F(Terminal, RareCharactersAreShownBackAndStoredAsGb18030) {
                 "\n\n\n" + rare_listing + "\n\n\n\n\n\n\n\n\n" + p + p + " 保存成功\n\n\n" + p +
                 p);
   EXPECT_EQ(file_bytes(folder / "singer.dat"), rare_records);
+}
+
+// The operator pastes ahead, and after a refusal types exactly what its
+// message asks for. On a raw terminal the paste reaches the program in one
+// read; on one that edits lines, line by line, the rest left in the
+// terminal's own buffer.
+struct typed_ahead_case {
+  const char* what;
+  std::string pasted;
+  std::string cue;             // of the message
+  std::string typed_after;     // following the message
+  std::string printed;         // after the opening and the first prompt
+  std::string file;            // singer.dat afterwards
+  std::string shown;           // a line of what is printed
+};
+
+std::vector<typed_ahead_case> typed_ahead_cases() {
+  std::string p = prompt(pe::dat);
+  auto judge = [](int judge, int singer) {
+    return (judge == 1 ? "\n" : "") + std::string("请输入评委") + std::to_string(judge) +
+           "对歌手" + std::to_string(singer) + "的打分";
+  };
+  std::string singer_1;
+  for (int j = 3; j <= 10; ++j) singer_1 += judge(j, 1);
+  return {
+      {"a name too long amid a paste of names",
+       "1\n3\nAlice\n欧阳娜娜娜娜娜娜娜娜娜\nCarol\n", "请从第2位选手起重新输入",
+       "欧阳娜娜\nCarol\n001\n002\n003\n6\n7\n",
+       "请输入选手的个数（少于100）请输入选手的姓名\n "
+       "姓名不能超过19个字节，请从第2位选手起重新输入\n请输入选手编号\n" +
+           p + p + " 保存成功\n\n\n" + p + p,
+       roster_record(0, "Alice", "001") + roster_record(0, "欧阳娜娜", "002") +
+           roster_record(0, "Carol", "003"),
+       "请输入选手编号"},
+      {"a mistyped score amid scores typed one per line",
+       "1 2 A B 1 2\n2\n8\n8\n8a\n8\n8\n8\n8\n8\n8\n8\n", "输入无效，请输入整数",
+       repeat("8\n", 8) + repeat("9\n", 10) + "3\n6\n7\n",
+       "请输入选手的个数（少于100）请输入选手的姓名\n 请输入选手编号\n" + p + p +
+           judge(1, 1) + judge(2, 1) + judge(3, 1) + "输入无效，请输入整数\n" + singer_1 +
+           judges(2) + "\n\n\n" + p + p +
+           "第1个选手的平均的分是           8.00\n第2个选手的平均的分是           9.00\n"
+           "\n\n\nB是第1 得分为           9.00\n\n\n\nA是第2 得分为           8.00\n\n\n\n" +
+           p + p + " 保存成功\n\n\n" + p + p,
+       roster_record(2, "A", "1") + roster_record(1, "B", "2"),
+       "第2个选手的平均的分是           9.00"},
+  };
+}
+
+// The same at a Windows console, whose own buffer holds what was typed
+// ahead.
+void expect_typed_ahead_dropped_at_windows_console() {
+  for (const typed_ahead_case& c : typed_ahead_cases()) {
+    SCOPED_TRACE(c.what);
+    scratch_folder folder;
+    program_run run =
+        run_in_windows_console(pe::dat, c.pasted, folder.path(), {{c.cue, c.typed_after}});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(file_bytes(folder / "singer.dat"), c.file) << screen_text(run.output);
+    expect_shown(screen_text(run.output), c.shown);
+  }
+}
+
+TEST_F(Terminal, WhatWasTypedAheadOfARefusalIsThrownAway) {
+  if (windows_programs()) return expect_typed_ahead_dropped_at_windows_console();
+  for (const typed_ahead_case& c : typed_ahead_cases()) {
+    for (bool line_editing : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (line_editing ? ", lines edited" : ", raw"));
+      scratch_folder folder;
+      run_options options;
+      options.folder = folder.path();
+      options.terminal = true;
+      options.line_editing = line_editing;
+      options.locale = "C.UTF-8";
+      options.turns = {{c.cue, c.typed_after}};
+      options.timeout_seconds = 10;
+      program_run run = run_program(program_path(pe::dat), c.pasted, options);
+      EXPECT_EQ(run.status, 0);
+      EXPECT_EQ(run.output, opening(pe::dat) + prompt(pe::dat) + c.printed);
+      EXPECT_EQ(file_bytes(folder / "singer.dat"), c.file);
+    }
+  }
 }
 
 }  // namespace
