@@ -134,9 +134,9 @@ std::size_t converting_source::convert(char* buffer, std::size_t capacity) {
       if (full) break;
       if (errno == EINVAL && !ended_) break;  // the rest of it is yet to come
       // Not valid in the terminal's encoding, or cut off by the end of
-      // input: this byte becomes '?'.
+      // input: this byte becomes the mark of what could not be converted.
       if (out_left == 0) break;
-      *out++ = '?';
+      *out++ = gb18030_unconvertible;
       --out_left;
       ++in;
       --stretch_left;
@@ -165,8 +165,8 @@ void converting_source::convert_aside() {
   if (iconv(cd_, &in, &in_left, &out, &out_left) == static_cast<std::size_t>(-1) &&
       out == aside_) {
     // Not even this much room for it (no real character needs that): it
-    // becomes '?'.
-    *out++ = '?';
+    // becomes the mark of what could not be converted.
+    *out++ = gb18030_unconvertible;
     ++in;
     --in_left;
   }

@@ -104,10 +104,13 @@ TEST(ConvertingSource, HeldCharactersAreHandedOnWithoutWaitingForMore) {
   EXPECT_EQ(buffer[0], '\n');
 }
 
-TEST(ConvertingSource, EachInvalidByteBecomesAQuestionMark) {
+// Each becomes a byte that no GB18030 text holds, so the answer is
+// refused; a '?' would be stored as if typed.
+TEST(ConvertingSource, EachInvalidByteBecomesAByteNoTextHolds) {
   for (std::size_t chunk : {1, 1000}) {
-    EXPECT_EQ(typed_as_gbk("\xFF\xFE" "A \xE5\xBC", chunk), "??A ??");
-    EXPECT_EQ(typed_as_gbk("\xC0\xAF" "1 " "\xE5" "2", chunk), "??1 ?2");
+    EXPECT_EQ(typed_as_gbk("\xFF\xFE" "A \xE5\xBC", chunk), "\xFF\xFF" "A \xFF\xFF");
+    EXPECT_EQ(typed_as_gbk("\xC0\xAF" "1 " "\xE5" "2", chunk), "\xFF\xFF" "1 \xFF" "2");
+    EXPECT_EQ(typed_as_gbk("Bob\xFF \xE5\xBC\xA0\xE4", chunk), "Bob\xFF \xD5\xC5\xFF");
   }
 }
 

@@ -42,3 +42,20 @@ std::size_t gb18030_complete_prefix(const char* bytes, std::size_t size) {
   }
   return size;
 }
+
+bool gb18030_is_plain_text(const char* bytes, std::size_t size) {
+  for (std::size_t at = 0; at < size;) {
+    std::size_t length = gb18030_length(bytes + at, size - at);
+    if (length == 0) return false;
+    const char* c = bytes + at;
+    if (length == 1 && (in_range(c[0], 0x00, 0x1F) || c[0] == 0x7F)) return false;
+    // U+0080..U+009F are the first 32 four-byte characters, 81 30 81 30
+    // to 81 30 84 31.
+    if (length == 4 && c[0] == '\x81' && c[1] == '\x30' &&
+        (in_range(c[2], 0x81, 0x83) || (c[2] == '\x84' && in_range(c[3], 0x30, 0x31)))) {
+      return false;
+    }
+    at += length;
+  }
+  return true;
+}

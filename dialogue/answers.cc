@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "console/gb18030.h"
 #include "contest/roster.h"
 #include "texts/texts.h"
 
@@ -143,15 +144,20 @@ bool read_decimal(input& in, output& out, float& value, const char* refused_form
 }
 
 bool read_word(input& in, output& out, char* field, std::size_t width,
-               const char* too_long_format, int slot) {
+               const word_refusals& refusals, int slot) {
   for (;;) {
     char buffer[name_width > id_width ? name_width : id_width];
     std::string_view token;
     std::size_t length = in.read_token(buffer, sizeof buffer, token);
     if (length == 0) return false;
-    if (length == token.size() && store_word(field, width, token)) {
-      return true;
+    const char* refused = refusals.too_long;
+    if (length == token.size() && length < width) {
+      if (gb18030_is_plain_text(token.data(), token.size()) &&
+          store_word(field, width, token)) {
+        return true;
+      }
+      refused = refusals.invalid;
     }
-    if (!refuse(in, out, too_long_format, slot)) return false;
+    if (!refuse(in, out, refused, slot)) return false;
   }
 }

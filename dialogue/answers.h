@@ -42,10 +42,17 @@ bool ask_count(input& in, output& out, std::string_view prompt,
 bool read_decimal(input& in, output& out, float& value, const char* refused_format,
                   int slot);
 
+// The messages that refuse a word: printf formats taking the slot.
+struct word_refusals {
+  const char* too_long;  // it does not fit with its NUL
+  const char* invalid;   // not plain text: a control character, or bytes
+                         // that are no whole character
+};
+
 // Reads the word for singer `slot` into a field of `width` bytes. A word
-// that does not fit with its NUL is refused whole with `too_long_format`
-// (a printf format taking the slot).
+// that does not fit with its NUL, or is not plain GB18030 text, is
+// refused whole with the message for it.
 bool read_word(input& in, output& out, char* field, std::size_t width,
-               const char* too_long_format, int slot);
+               const word_refusals& refusals, int slot);
 
 #endif  // DIALOGUE_ANSWERS_H

@@ -13,6 +13,8 @@
 
 namespace {
 
+const word_refusals word_messages = {"long %d", "bad word %d"};
+
 TEST(ParseInteger, TakesOnlyWholeIntegersWithin32Bits) {
   struct {
     const char* token;
@@ -102,7 +104,7 @@ TEST(Answers, ReadsEndWithTheInput) {
   EXPECT_FALSE(read_decimal(b.in, b.out, score, "bad %d", 4));
   EXPECT_EQ(b.printed(), "bad 4\n");
   memory_console c(std::string(30, 'n') + " A");
-  EXPECT_FALSE(read_word(c.in, c.out, field, name_width, "long %d", 2));
+  EXPECT_FALSE(read_word(c.in, c.out, field, name_width, word_messages, 2));
   EXPECT_EQ(c.printed(), "long 2\n");
   memory_console d("-1 5");
   EXPECT_FALSE(ask_count(d.in, d.out, "C:", 9, "max %d", count));
@@ -115,7 +117,7 @@ TEST(Answers, AnOverlongWordIsRefusedWholeWithItsLine) {
   memory_console d(chinese_ten + " B C\r\n" + chinese_nine + " D");
   char field[name_width];
   std::memset(field, 'x', sizeof field);
-  ASSERT_TRUE(read_word(d.in, d.out, field, name_width, "long %d", 3));
+  ASSERT_TRUE(read_word(d.in, d.out, field, name_width, word_messages, 3));
   EXPECT_EQ(field_text(field, name_width), chinese_nine);
   EXPECT_EQ(field[19], '\0');
   EXPECT_EQ(d.printed(), "long 3\n");
@@ -167,11 +169,42 @@ TEST(Answers, OnATerminalARefusalThrowsAwayEverythingTypedAhead) {
     output out(sink);
     input in(typed, out);
     char field[name_width] = {};
-    ASSERT_TRUE(read_word(in, out, field, name_width, "long %d", 2));
+    ASSERT_TRUE(read_word(in, out, field, name_width, word_messages, 2));
     EXPECT_EQ(field_text(field, name_width), "Carol");
     out.flush();
     EXPECT_EQ(sink.bytes, "long 2\n");
   }
+}
+
+// What the roster keeps is exactly what was typed: a word with a control
+// character, or with bytes that are no whole GB18030 character, is
+// refused whole with its line, however short.
+TEST(Answers, AWordThatIsNotPlainTextIsRefusedWithItsLine) {
+  const std::string refused[] = {
+      "Bo\x1B[Db",                             // Left typed amid a name
+      std::string("Al\0ice", 6),               // Ctrl+Space
+      std::string("\0A", 2),
+      "\x1B[1A\x1B[2K",                       // what would erase lines when listed
+      "A\x7F",
+      "Bob\xFF",                               // a byte not converted
+      "\xD5\xC5\xE4",                          // 张 and half a character
+      "\xCD\xF5\xCE\xC1\xF9",                  // 王五, Backspace, 六 on GBK
+      "\x81\x30\x81\x30",                      // U+0080, a C1 control
+  };
+  for (const std::string& word : refused) {
+    SCOPED_TRACE(word);
+    memory_console d(word + " B\n" + gbk("张三") + " C");
+    char field[name_width];
+    std::memset(field, 'x', sizeof field);
+    ASSERT_TRUE(read_word(d.in, d.out, field, name_width, word_messages, 3));
+    EXPECT_EQ(field_text(field, name_width), gbk("张三"));
+    EXPECT_EQ(d.printed(), "bad word 3\n");
+  }
+  // Too long comes first: the whole of the word is not even kept.
+  memory_console d(std::string(30, '\x1B') + "\nA");
+  char field[name_width];
+  ASSERT_TRUE(read_word(d.in, d.out, field, name_width, word_messages, 1));
+  EXPECT_EQ(d.printed(), "long 1\n");
 }
 
 TEST(Answers, ARefusedDecimalThrowsAwayItsLine) {
@@ -252,8 +285,8 @@ TEST(Answers, AnswersAreTheSameHoweverTheTypingIsSplit) {
           default: {
             char fast_field[name_width] = {};
             char plain_field[name_width] = {};
-            going = read_word(fast.in, fast.out, fast_field, name_width, "long %d", 2);
-            ASSERT_EQ(going, read_word(plain.in, plain.out, plain_field, name_width, "long %d", 2));
+            going = read_word(fast.in, fast.out, fast_field, name_width, word_messages, 2);
+            ASSERT_EQ(going, read_word(plain.in, plain.out, plain_field, name_width, word_messages, 2));
             ASSERT_EQ(std::string(fast_field, name_width), std::string(plain_field, name_width));
           }
         }

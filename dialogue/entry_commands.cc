@@ -15,14 +15,14 @@ bool read_names_and_ids(session& s, int first, int last,
   s.out.put(name_heading);
   for (int slot = first; slot <= last; ++slot) {
     if (!read_word(s.in, s.out, s.r.singers[slot].name, name_width,
-                   text::name_too_long, slot)) {
+                   {text::name_too_long, text::name_invalid}, slot)) {
       return false;
     }
   }
   s.out.put(id_heading);
   for (int slot = first; slot <= last; ++slot) {
     if (!read_word(s.in, s.out, s.r.singers[slot].id, id_width,
-                   text::id_too_long, slot)) {
+                   {text::id_too_long, text::id_invalid}, slot)) {
       return false;
     }
   }

@@ -193,20 +193,17 @@ void expect_rare_names_at_windows_console() {
   EXPECT_EQ(file_bytes(folder / "singer.dat"), rare_records);
 }
 
-// On Windows, Wine's console decodes what the terminal sends, and what it
-// makes of bytes that are no UTF-8 is its own affair: what was typed after
-// them must still arrive whole.
+// On Windows, Wine's console decodes what the terminal sends, and gives
+// U+FFFD for bytes that are no UTF-8: the name is refused, and what is
+// typed after the message is taken.
 void expect_invalid_utf8_at_windows_console() {
   scratch_folder folder;
-  program_run run = run_in_windows_console(pe::dat, "1 2 \xFF\xFE\xE5 张三 1 2\n4 张三\n6\n7\n",
-                                           folder.path());
+  program_run run = run_in_windows_console(pe::dat, "1 2 \xFF\xFE\xE5 张三 1 2\n", folder.path(),
+                                           {{"重新输入", "张三 李四 1 2\n6\n7\n"}});
   EXPECT_EQ(run.status, 0);
-  std::string screen = screen_text(run.output);
-  expect_shown(screen, "这位选手的编号是2");
-  std::string saved = file_bytes(folder / "singer.dat");
-  ASSERT_EQ(saved.size(), 72u);
-  EXPECT_EQ(saved.substr(24, 12), std::string("1") + std::string(11, '\0'));
-  EXPECT_EQ(saved.substr(36), roster_record(0, "张三", "2"));
+  expect_shown(screen_text(run.output), "姓名含有无效字符，请从第1位选手起重新输入");
+  EXPECT_EQ(file_bytes(folder / "singer.dat"),
+            roster_record(0, "张三", "1") + roster_record(0, "李四", "2"));
 }
 
 class Terminal : public ::testing::Test {};
@@ -239,20 +236,56 @@ TEST_F(Terminal, TheCLocaleGetsTheRawGbkBytes) {
   EXPECT_EQ(file_bytes(folder / "singer.txt"), saved_report);
 }
 
-TEST_F(Terminal, InvalidUtf8TypedAsANameIsTakenAsQuestionMarks) {
+// What the roster keeps is exactly what was typed: a name or id holding a
+// key that types a control character (an arrow key, Ctrl+Space), or bytes
+// that are no whole character of the terminal's encoding, is refused and
+// typed again.
+TEST_F(Terminal, ControlsAndBytesThatAreNoCharacterAreRefusedNotStored) {
   if (windows_programs()) return expect_invalid_utf8_at_windows_console();
-  scratch_folder folder;
-  program_run run = run_on_terminal(
-      program_path(pe::dat), "1 2 \xFF\xFE\xE5 张三 1 2\n4 ???\n4 张三\n7", folder.path(), "C.UTF-8");
-  EXPECT_EQ(run.status, 0);
-  std::string p = prompt(pe::dat);
-  std::string answer = "这位选手的分数是           0.00\n这位选手的编号是";
-  EXPECT_EQ(run.output,
-            opening(pe::dat) + p +
-                "请输入选手的个数（少于100）请输入选手的姓名\n 请输入选手编号\n" + p + p +
-                "请输入你要查询的选手的姓名\n" + answer + "1\n这位选手的名次是0\n" + p +
-                p + "请输入你要查询的选手的姓名\n" + answer + "2\n这位选手的名次是0\n" +
-                p + p);
+  const std::string p = prompt(pe::dat);
+  const std::string entry = "请输入选手的个数（少于100）请输入选手的姓名\n ";
+  const std::string name_refused =
+      entry + "姓名含有无效字符，请从第1位选手起重新输入\n请输入选手编号\n" + p + p +
+      " 保存成功\n\n\n" + p + p;
+  const std::string id_refused = entry + "请输入选手编号\n编号含有无效字符，请从第1位选手起重新输入\n" +
+                                 p + p + " 保存成功\n\n\n" + p + p;
+  const std::string name_again = "张三\n1\n6\n7\n";
+  const std::string id_again = "1\n6\n7\n";
+  struct {
+    const char* what;
+    const char* locale;
+    bool line_editing;
+    std::string typed;  // in the terminal's encoding
+    bool name;          // else the id is refused
+  } cases[] = {
+      {"a byte that is no UTF-8", "C.UTF-8", false, "1 1 Bob\xFF\n", true},
+      {"half a character", "C.UTF-8", false, "1 1 张\xE4\n", true},
+      {"Left pressed amid a name", "C.UTF-8", false, "1 1 Bo\x1B[Db\n", true},
+      {"Ctrl+Space amid a name", "C.UTF-8", false, std::string("1 1 Al\0ice\n", 11), true},
+      {"Ctrl+Space first", "C.UTF-8", false, std::string("1 1 \0Al\n", 8), true},
+      {"what would erase lines when listed", "C.UTF-8", false, "1 1 \x1B[1A\x1B[2K\n", true},
+      {"Left pressed amid an id", "C.UTF-8", false, "1 1 张三 00\x1B[D1\n", false},
+      {"Backspace over a Chinese character on GBK", "C", true,
+       "1 1 " + gbk("王五") + "\x7F" + gbk("六") + "\n", true},
+      {"a byte that is no GBK", "C", false, "1 1 " + gbk("张三") + " 1\xFF\n", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    bool utf8 = std::string(c.locale) != "C";
+    auto encoded = [&](const std::string& text) { return utf8 ? text : gbk(text); };
+    scratch_folder folder;
+    run_options options;
+    options.folder = folder.path();
+    options.terminal = true;
+    options.line_editing = c.line_editing;
+    options.locale = c.locale;
+    options.turns = {{encoded("重新输入"), encoded(c.name ? name_again : id_again)}};
+    options.timeout_seconds = 10;
+    program_run run = run_program(program_path(pe::dat), c.typed, options);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.output, encoded(opening(pe::dat) + p + (c.name ? name_refused : id_refused)));
+    EXPECT_EQ(file_bytes(folder / "singer.dat"), roster_record(0, "张三", "1"));
+  }
 }
 
 TEST_F(Terminal, RareCharactersAreShownBackAndStoredAsGb18030) {
@@ -355,6 +388,25 @@ TEST_F(Terminal, WhatWasTypedAheadOfARefusalIsThrownAway) {
 }
 
 }  // namespace
+
+// Where the system has no code page 54936, a character GBK lacks has no
+// exact form in the roster: it is refused, neither stored as '?' nor as a
+// look-alike.
+TEST_F(Terminal, ACharacterTheConsoleCannotConvertIsRefused) {
+  if (!windows_programs()) {
+    GTEST_SKIP() << "on POSIX every character typed has a GB18030 form; bytes that are no "
+                    "character are refused above";
+  }
+  if (windows_console_has_gb18030()) {
+    GTEST_SKIP() << "this Wine has code page 54936 (GB18030), which holds every character";
+  }
+  scratch_folder folder;
+  program_run run = run_in_windows_console(pe::dat, "1 1 Zoë\n", folder.path(),
+                                           {{"重新输入", "Zoe 1\n6\n7\n"}});
+  EXPECT_EQ(run.status, 0);
+  expect_shown(screen_text(run.output), "姓名含有无效字符，请从第1位选手起重新输入");
+  EXPECT_EQ(file_bytes(folder / "singer.dat"), roster_record(0, "Zoe", "1"));
+}
 
 // Ctrl+Z at the start of a line ends the input of a Windows console, as
 // for every console program there: the program ends as at the end of
