@@ -32,7 +32,9 @@ class input {
   int get();
 
   // Skips white space, then takes the token up to the next white space,
-  // which stays unread. Stores at most `capacity` bytes of it in `buffer`
+  // which stays unread. The full-width space (U+3000, A1 A1), which
+  // Chinese input methods type for the space bar, separates tokens too,
+  // found only as a whole character by GB18030's character boundaries. Stores at most `capacity` bytes of it in `buffer`
   // and returns its whole length, however long; 0 at end of input.
   std::size_t read_token(char* buffer, std::size_t capacity);
 
@@ -70,6 +72,12 @@ class input {
   bool refill(std::size_t keep);
   // A token that crosses the end of the buffer, or is near a CR.
   std::size_t read_token_slowly(char* buffer, std::size_t capacity, std::string_view& token);
+  // The length of the GB18030 character at pos_, which is before end_, or
+  // 0 if the bytes there start none; reads on while they could still be
+  // the start of one.
+  std::size_t character_length();
+  // Whether the character at pos_ is a full-width space.
+  bool at_full_width_space();
 
   byte_source& source_;
   output& out_;

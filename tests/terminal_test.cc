@@ -389,6 +389,37 @@ TEST_F(Terminal, WhatWasTypedAheadOfARefusalIsThrownAway) {
 
 }  // namespace
 
+// The space bar of a Chinese input method types a full-width space: it
+// separates answers as a blank does, so nothing shifts to the next place.
+TEST_F(Terminal, AFullWidthSpaceSeparatesAnswersAsABlankDoes) {
+  const std::string typed = "1 2 王五　李四 1　2\n6\n7\n";
+  const std::string saved = roster_record(0, "王五", "1") + roster_record(0, "李四", "2");
+  if (windows_programs()) {
+    scratch_folder folder;
+    program_run run = run_in_windows_console(pe::dat, typed, folder.path());
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(file_bytes(folder / "singer.dat"), saved);
+    return;
+  }
+  struct {
+    const char* locale;
+    std::string typed;
+    std::string saved;
+  } cases[] = {
+      {"C.UTF-8", "1 2 王䶮　李𠮷 1　2\n6\n7\n",
+       roster_record_of_bytes(0, "\xCD\xF5\xFE\x9F", "1") +
+           roster_record_of_bytes(0, "\xC0\xEE\x95\x34\xB2\x35", "2")},
+      {"C", gbk(typed), saved},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.locale);
+    scratch_folder folder;
+    program_run run = run_on_terminal(program_path(pe::dat), c.typed, folder.path(), c.locale);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(file_bytes(folder / "singer.dat"), c.saved);
+  }
+}
+
 // Where the system has no code page 54936, a character GBK lacks has no
 // exact form in the roster: it is refused, neither stored as '?' nor as a
 // look-alike.
