@@ -12,6 +12,8 @@ enum : unsigned char {
   blank = 1,       // white space skipped before a token; a CR is left to peek()
   ends_token = 2,  // white space, and the stop byte (a NUL may also be typed)
   not_ascii = 4,   // starts a character of two or four bytes, or none
+  lead = 8,        // the first byte of a character of two (or four) bytes
+  trail = 16,      // the second byte of a character of two bytes
 };
 
 // The full-width space (U+3000), which Chinese input methods type for the
@@ -27,6 +29,8 @@ constexpr std::array<unsigned char, 256> byte_kinds = [] {
   for (int byte = 0; byte < 256; ++byte) {
     if (is_space_byte(byte)) kinds[byte] = byte == '\r' ? ends_token : blank | ends_token;
     if (byte >= 0x80) kinds[byte] = not_ascii;
+    if (byte >= 0x81 && byte <= 0xFE) kinds[byte] |= lead;
+    if ((byte >= 0x40 && byte <= 0x7E) || (byte >= 0x80 && byte <= 0xFE)) kinds[byte] |= trail;
   }
   kinds[0] = ends_token;
   return kinds;
@@ -113,7 +117,13 @@ std::size_t input::read_token(char* buffer, std::size_t capacity,
     if (byte_kinds[*at] & not_ascii) {
       // Character by character, so that only a whole full-width space
       // ends the token: A1 A1 may also be the end of one character and
-      // the start of the next.
+      // the start of the next. Two-byte characters at a glance (the byte
+      // after one at the end is the stop byte, which is no trail byte).
+      if ((byte_kinds[at[0]] & lead) && (byte_kinds[at[1]] & trail)) {
+        if (is_full_width_space(at)) break;
+        at += 2;
+        continue;
+      }
       std::size_t left = static_cast<std::size_t>(end - at);
       const char* character = reinterpret_cast<const char*>(at);
       std::size_t length = gb18030_length(character, left);
