@@ -103,9 +103,10 @@ std::size_t input::read_token(char* buffer, std::size_t capacity,
   const unsigned char* bytes = reinterpret_cast<const unsigned char*>(buffer_);
   const unsigned char* at = bytes + pos_;
   const unsigned char* end = bytes + end_;
-  // A full-width space at the end is left to the slow reading, which sees
-  // whether its second byte follows; so is a character cut off there.
-  // Before `end` is the stop byte, which is no A1.
+  // A full-width space is skipped like a blank. One cut off by the end of
+  // the buffer, as any character cut off there, is left to the slow
+  // reading, which reads on to see the rest; the stop byte at `end` is no
+  // A1, so no pair is read past it.
   for (;;) {
     while (byte_kinds[*at] & blank) ++at;
     if (!is_full_width_space(at)) break;
@@ -271,11 +272,9 @@ std::size_t input::read_token_slowly(char* buffer, std::size_t capacity,
   while (byte >= 0 && !is_space_byte(byte)) {
     std::size_t size = 1;
     if (byte >= 0x80) {
-      size = character_length();
-      if (size == 2 && is_full_width_space(reinterpret_cast<const unsigned char*>(buffer_ + pos_))) {
-        break;
-      }
-      if (size == 0) size = 1;  // a byte that starts no character is one
+      if (at_full_width_space()) break;
+      size = character_length();  // now at hand: no more reading
+      if (size == 0) size = 1;    // a byte that starts no character is one
     }
     for (std::size_t i = 0; i < size; ++i, ++length) {
       if (length < capacity) buffer[length] = buffer_[pos_ + i];

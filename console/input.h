@@ -34,8 +34,9 @@ class input {
   // Skips white space, then takes the token up to the next white space,
   // which stays unread. The full-width space (U+3000, A1 A1), which
   // Chinese input methods type for the space bar, separates tokens too,
-  // found only as a whole character by GB18030's character boundaries. Stores at most `capacity` bytes of it in `buffer`
-  // and returns its whole length, however long; 0 at end of input.
+  // found only as a whole character by GB18030's character boundaries.
+  // Stores at most `capacity` bytes of it in `buffer` and returns its
+  // whole length, however long; 0 at end of input.
   std::size_t read_token(char* buffer, std::size_t capacity);
 
   // The same, with `token` set to view what was kept of it: straight in

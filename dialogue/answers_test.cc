@@ -286,7 +286,8 @@ TEST(Answers, AnswersAreTheSameHoweverTheTypingIsSplit) {
             char fast_field[name_width] = {};
             char plain_field[name_width] = {};
             going = read_word(fast.in, fast.out, fast_field, name_width, word_messages, 2);
-            ASSERT_EQ(going, read_word(plain.in, plain.out, plain_field, name_width, word_messages, 2));
+            ASSERT_EQ(going,
+                      read_word(plain.in, plain.out, plain_field, name_width, word_messages, 2));
             ASSERT_EQ(std::string(fast_field, name_width), std::string(plain_field, name_width));
           }
         }
