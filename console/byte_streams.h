@@ -13,6 +13,11 @@ class byte_source {
   // or an error).
   virtual std::size_t read(char* buffer, std::size_t capacity) = 0;
 
+  // On a terminal, throws away everything typed and not yet read, the
+  // terminal's own buffer included, and returns true. Elsewhere (a pipe,
+  // a file) takes nothing and returns false.
+  virtual bool drop_typed_ahead() { return false; }
+
  protected:
   ~byte_source() = default;
 };

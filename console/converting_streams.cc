@@ -103,6 +103,14 @@ std::size_t converting_source::read(char* buffer, std::size_t capacity) {
   }
 }
 
+bool converting_source::drop_typed_ahead() {
+  if (!from_.drop_typed_ahead()) return false;
+  held_ = 0;
+  aside_at_ = aside_end_ = 0;
+  iconv(cd_, nullptr, nullptr, nullptr, nullptr);  // back to the initial state
+  return true;
+}
+
 std::size_t converting_source::convert(char* buffer, std::size_t capacity) {
   char* in = raw_;
   std::size_t in_left = held_;
@@ -126,9 +134,9 @@ std::size_t converting_source::convert(char* buffer, std::size_t capacity) {
       if (full) break;
       if (errno == EINVAL && !ended_) break;  // the rest of it is yet to come
       // Not valid in the terminal's encoding, or cut off by the end of
-      // input: this byte becomes '?'.
+      // input: this byte becomes the mark of what could not be converted.
       if (out_left == 0) break;
-      *out++ = '?';
+      *out++ = gb18030_unconvertible;
       --out_left;
       ++in;
       --stretch_left;
@@ -157,8 +165,8 @@ void converting_source::convert_aside() {
   if (iconv(cd_, &in, &in_left, &out, &out_left) == static_cast<std::size_t>(-1) &&
       out == aside_) {
     // Not even this much room for it (no real character needs that): it
-    // becomes '?'.
-    *out++ = '?';
+    // becomes the mark of what could not be converted.
+    *out++ = gb18030_unconvertible;
     ++in;
     --in_left;
   }

@@ -4,9 +4,12 @@
 // every GBK character and holds any other character typed, so nothing
 // typed is lost. The roster and the files only ever see GB18030 bytes.
 //
-// Bytes that cannot be converted become one '?' each and conversion goes
-// on with the next byte (input) or the next character (output), so a stray
-// byte never stops the program or swallows what follows. A character split
+// Typed bytes that cannot be converted become one gb18030_unconvertible
+// each, which no GB18030 text holds, so that the answer holding them is
+// refused, never stored changed; printed bytes that cannot be shown
+// become one '?' for each character. Conversion goes on with the next
+// byte (input) or the next character (output), so a stray byte never
+// stops the program or swallows what follows. A character split
 // across two reads or two writes is held back until the rest of it comes.
 //
 // On a UTF-8 terminal, long runs of ASCII, which is the same in both
@@ -33,6 +36,8 @@ class converting_source final : public byte_source {
 
   bool ready() const { return cd_ != invalid(); }
   std::size_t read(char* buffer, std::size_t capacity) override;
+  // Throws away what is held too, converted or not.
+  bool drop_typed_ahead() override;
 
  private:
   static iconv_t invalid() { return reinterpret_cast<iconv_t>(-1); }

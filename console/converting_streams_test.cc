@@ -104,11 +104,36 @@ TEST(ConvertingSource, HeldCharactersAreHandedOnWithoutWaitingForMore) {
   EXPECT_EQ(buffer[0], '\n');
 }
 
-TEST(ConvertingSource, EachInvalidByteBecomesAQuestionMark) {
+// Each becomes a byte that no GB18030 text holds, so the answer is
+// refused; a '?' would be stored as if typed.
+TEST(ConvertingSource, EachInvalidByteBecomesAByteNoTextHolds) {
   for (std::size_t chunk : {1, 1000}) {
-    EXPECT_EQ(typed_as_gbk("\xFF\xFE" "A \xE5\xBC", chunk), "??A ??");
-    EXPECT_EQ(typed_as_gbk("\xC0\xAF" "1 " "\xE5" "2", chunk), "??1 ?2");
+    EXPECT_EQ(typed_as_gbk("\xFF\xFE" "A \xE5\xBC", chunk), "\xFF\xFF" "A \xFF\xFF");
+    EXPECT_EQ(typed_as_gbk("\xC0\xAF" "1 " "\xE5" "2", chunk), "\xFF\xFF" "1 \xFF" "2");
+    EXPECT_EQ(typed_as_gbk("Bob\xFF \xE5\xBC\xA0\xE4", chunk), "Bob\xFF \xD5\xC5\xFF");
   }
+}
+
+// What the terminal held typed ahead goes, and so does what the source
+// held of it, converted or not: the start of a character, the rest of a
+// character converted aside. Elsewhere nothing is dropped.
+TEST(ConvertingSource, DroppingWhatWasTypedAheadDropsWhatIsHeldToo) {
+  terminal_source terminal({"\xE5\xBC\xA0\xE5\xBC", "A\n"});  // 张, half of 张
+  converting_source source(terminal, "UTF-8");
+  ASSERT_TRUE(source.ready());
+  char buffer[1];
+  ASSERT_EQ(source.read(buffer, sizeof buffer), 1u);  // the rest of 张 is aside
+  EXPECT_EQ(buffer[0], '\xD5');
+  EXPECT_TRUE(source.drop_typed_ahead());
+  EXPECT_EQ(terminal.drops, 1);
+  std::string got;
+  char more[16];
+  while (std::size_t n = source.read(more, sizeof more)) got.append(more, n);
+  EXPECT_EQ(got, "A\n");
+
+  memory_source redirected("x");
+  converting_source piped(redirected, "UTF-8");
+  EXPECT_FALSE(piped.drop_typed_ahead());
 }
 
 // `gbk_bytes` written in two pieces split at `at`, through a UTF-8

@@ -1,5 +1,7 @@
 #include "console/gb18030.h"
 
+#include <array>
+
 namespace {
 
 bool in_range(char byte, unsigned low, unsigned high) {
@@ -41,4 +43,52 @@ std::size_t gb18030_complete_prefix(const char* bytes, std::size_t size) {
     at += length;
   }
   return size;
+}
+
+namespace {
+
+// What a byte may be in plain text: printable ASCII, the first byte of a
+// character of two or four bytes, the second of one of two.
+enum : unsigned char { printable = 1, lead = 2, trail = 4 };
+
+constexpr std::array<unsigned char, 256> plain_kinds = [] {
+  std::array<unsigned char, 256> kinds{};
+  for (int byte = 0; byte < 256; ++byte) {
+    if (byte >= 0x20 && byte <= 0x7E) kinds[byte] |= printable;
+    if (byte >= 0x81 && byte <= 0xFE) kinds[byte] |= lead;
+    if ((byte >= 0x40 && byte <= 0x7E) || (byte >= 0x80 && byte <= 0xFE)) kinds[byte] |= trail;
+  }
+  return kinds;
+}();
+
+}  // namespace
+
+bool gb18030_is_plain_text(const char* bytes, std::size_t size) {
+  const unsigned char* at = reinterpret_cast<const unsigned char*>(bytes);
+  const unsigned char* end = at + size;
+  while (at < end) {
+    // Printable ASCII and two-byte characters, most of any name, at a
+    // glance; the rest by the whole rule.
+    unsigned char kind = plain_kinds[*at];
+    if (kind & printable) {
+      ++at;
+      continue;
+    }
+    if ((kind & lead) && end - at >= 2 && (plain_kinds[at[1]] & trail)) {
+      at += 2;
+      continue;
+    }
+    // What is left is a control character (C0 or DEL), a four-byte
+    // character, or no character at all.
+    const char* c = reinterpret_cast<const char*>(at);
+    if (gb18030_length(c, static_cast<std::size_t>(end - at)) != 4) return false;
+    // U+0080..U+009F are the first 32 four-byte characters, 81 30 81 30
+    // to 81 30 84 31.
+    if (c[0] == '\x81' && c[1] == '\x30' &&
+        (in_range(c[2], 0x81, 0x83) || (c[2] == '\x84' && in_range(c[3], 0x30, 0x31)))) {
+      return false;
+    }
+    at += 4;
+  }
+  return true;
 }

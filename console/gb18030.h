@@ -17,4 +17,14 @@ std::size_t gb18030_length(const char* bytes, std::size_t available);
 // the end, which waits for the rest of it.
 std::size_t gb18030_complete_prefix(const char* bytes, std::size_t size);
 
+// Whether the `size` bytes at `bytes` are whole characters one after
+// another, none of them a control character (C0 or DEL, or C1, which some
+// terminals act on too): text that can be stored and shown as typed.
+bool gb18030_is_plain_text(const char* bytes, std::size_t size);
+
+// Stands in typed text for each byte or character that could not be
+// converted exactly: no GB18030 text holds this byte, so an answer that
+// holds it is refused rather than stored changed.
+constexpr char gb18030_unconvertible = static_cast<char>(0xFF);
+
 #endif  // CONSOLE_GB18030_H

@@ -32,4 +32,31 @@ TEST(Gb18030, OnlyTheStartOfACharacterCutOffAtTheEndWaits) {
   EXPECT_EQ(gb18030_complete_prefix("\x81\x30\x20", 3), 3u);
 }
 
+TEST(Gb18030, PlainTextIsWholeCharactersAndNoControls) {
+  struct {
+    std::string bytes;
+    bool plain;
+  } cases[] = {
+      {"", true},
+      {"Alice", true},
+      {"\xCD\xF5\xCE\xE5", true},                  // 王五
+      {"\xC0\xEE\x95\x34\xB2\x35", true},          // 李𠮷
+      {"\x81\x30\x84\x32\xA1\xA2", true},          // U+00A0, 、
+      {"~!", true},
+      {"Bo\x1B[Db", false},                         // an arrow key
+      {std::string("Al\0ice", 6), false},
+      {"\x7F", false},
+      {"a\x1F", false},
+      {"\x81\x30\x81\x30", false},                  // U+0080
+      {"\x81\x30\x84\x31", false},                  // U+009F
+      {"Bob\xFF", false},
+      {"\xCD\xF5\xCE\xC1\xF9", false},              // 王五, Backspace, 六 on GBK
+      {"\x80", false},
+      {"\x81\x30\x8A", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(gb18030_is_plain_text(c.bytes.data(), c.bytes.size()), c.plain) << c.bytes;
+  }
+}
+
 }  // namespace

@@ -3,18 +3,34 @@
 #include <array>
 #include <cstring>
 
+#include "console/gb18030.h"
+
 namespace {
 
 // What each byte is to the scans of a token that lies in the buffer.
 enum : unsigned char {
   blank = 1,       // white space skipped before a token; a CR is left to peek()
   ends_token = 2,  // white space, and the stop byte (a NUL may also be typed)
+  not_ascii = 4,   // starts a character of two or four bytes, or none
+  lead = 8,        // the first byte of a character of two (or four) bytes
+  trail = 16,      // the second byte of a character of two bytes
 };
+
+// The full-width space (U+3000), which Chinese input methods type for the
+// space bar: it separates answers as a blank does.
+constexpr unsigned char full_width_space = 0xA1;  // twice
+
+bool is_full_width_space(const unsigned char* at) {
+  return at[0] == full_width_space && at[1] == full_width_space;
+}
 
 constexpr std::array<unsigned char, 256> byte_kinds = [] {
   std::array<unsigned char, 256> kinds{};
   for (int byte = 0; byte < 256; ++byte) {
     if (is_space_byte(byte)) kinds[byte] = byte == '\r' ? ends_token : blank | ends_token;
+    if (byte >= 0x80) kinds[byte] = not_ascii;
+    if (byte >= 0x81 && byte <= 0xFE) kinds[byte] |= lead;
+    if ((byte >= 0x40 && byte <= 0x7E) || (byte >= 0x80 && byte <= 0xFE)) kinds[byte] |= trail;
   }
   kinds[0] = ends_token;
   return kinds;
@@ -87,10 +103,40 @@ std::size_t input::read_token(char* buffer, std::size_t capacity,
   const unsigned char* bytes = reinterpret_cast<const unsigned char*>(buffer_);
   const unsigned char* at = bytes + pos_;
   const unsigned char* end = bytes + end_;
-  while (byte_kinds[*at] & blank) ++at;
+  // A full-width space is skipped like a blank. One cut off by the end of
+  // the buffer, as any character cut off there, is left to the slow
+  // reading, which reads on to see the rest; the stop byte at `end` is no
+  // A1, so no pair is read past it.
+  for (;;) {
+    while (byte_kinds[*at] & blank) ++at;
+    if (!is_full_width_space(at)) break;
+    at += 2;
+  }
   const unsigned char* start = at;
   for (;;) {
-    while (!(byte_kinds[*at] & ends_token)) ++at;
+    while (!(byte_kinds[*at] & (ends_token | not_ascii))) ++at;
+    if (byte_kinds[*at] & not_ascii) {
+      // Character by character, so that only a whole full-width space
+      // ends the token: A1 A1 may also be the end of one character and
+      // the start of the next. Two-byte characters at a glance (the byte
+      // after one at the end is the stop byte, which is no trail byte).
+      if ((byte_kinds[at[0]] & lead) && (byte_kinds[at[1]] & trail)) {
+        if (is_full_width_space(at)) break;
+        at += 2;
+        continue;
+      }
+      std::size_t left = static_cast<std::size_t>(end - at);
+      const char* character = reinterpret_cast<const char*>(at);
+      std::size_t length = gb18030_length(character, left);
+      if (length == 0 && left < gb18030_max_character &&
+          gb18030_complete_prefix(character, left) == 0) {
+        at = end;
+        break;
+      }
+      if (length == 2 && is_full_width_space(at)) break;
+      at += length == 0 ? 1 : length;  // a byte that starts no character is one
+      continue;
+    }
     if (*at != stop_byte || at == end) break;
     ++at;  // a NUL within the token
   }
@@ -116,6 +162,12 @@ bool input::skip_line() {
     pos_ = end_;
     if (!refill(0)) return false;
   }
+}
+
+bool input::drop_typed_ahead() {
+  if (!source_.drop_typed_ahead()) return false;
+  pos_ = end_;
+  return true;
 }
 
 bool input::take_small_integer(std::int32_t& value) {
@@ -182,18 +234,52 @@ bool input::take_small_integers(std::int32_t* values, int count) {
   return true;
 }
 
+std::size_t input::character_length() {
+  for (;;) {
+    std::size_t available = end_ - pos_;
+    if (available > gb18030_max_character) available = gb18030_max_character;
+    std::size_t length = gb18030_length(buffer_ + pos_, available);
+    if (length != 0 || available == gb18030_max_character || ended_ ||
+        gb18030_complete_prefix(buffer_ + pos_, available) != 0) {
+      return length;
+    }
+    // The start of a character cut off by the end of the buffer: keep it
+    // and read on to see the rest.
+    std::memmove(buffer_, buffer_ + pos_, available);
+    refill(available);
+  }
+}
+
+bool input::at_full_width_space() {
+  return character_length() == 2 &&
+         is_full_width_space(reinterpret_cast<const unsigned char*>(buffer_ + pos_));
+}
+
 std::size_t input::read_token_slowly(char* buffer, std::size_t capacity,
                                      std::string_view& token) {
   int byte = peek();
-  while (byte >= 0 && is_space_byte(byte)) {
-    ++pos_;
+  for (;;) {
+    if (byte >= 0 && is_space_byte(byte)) {
+      ++pos_;
+    } else if (byte == full_width_space && at_full_width_space()) {
+      pos_ += 2;
+    } else {
+      break;
+    }
     byte = peek();
   }
   std::size_t length = 0;
   while (byte >= 0 && !is_space_byte(byte)) {
-    if (length < capacity) buffer[length] = static_cast<char>(byte);
-    ++length;
-    ++pos_;
+    std::size_t size = 1;
+    if (byte >= 0x80) {
+      if (at_full_width_space()) break;
+      size = character_length();  // now at hand: no more reading
+      if (size == 0) size = 1;    // a byte that starts no character is one
+    }
+    for (std::size_t i = 0; i < size; ++i, ++length) {
+      if (length < capacity) buffer[length] = buffer_[pos_ + i];
+    }
+    pos_ += size;
     byte = peek();
   }
   token = {buffer, length < capacity ? length : capacity};

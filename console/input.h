@@ -32,8 +32,11 @@ class input {
   int get();
 
   // Skips white space, then takes the token up to the next white space,
-  // which stays unread. Stores at most `capacity` bytes of it in `buffer`
-  // and returns its whole length, however long; 0 at end of input.
+  // which stays unread. The full-width space (U+3000, A1 A1), which
+  // Chinese input methods type for the space bar, separates tokens too,
+  // found only as a whole character by GB18030's character boundaries.
+  // Stores at most `capacity` bytes of it in `buffer` and returns its
+  // whole length, however long; 0 at end of input.
   std::size_t read_token(char* buffer, std::size_t capacity);
 
   // The same, with `token` set to view what was kept of it: straight in
@@ -44,6 +47,12 @@ class input {
   // Takes everything up to and including the next line feed. Returns
   // false if input ends first.
   bool skip_line();
+
+  // On a terminal, throws away everything typed ahead, in this buffer and
+  // in the terminal's, and returns true: what an operator typed or pasted
+  // after a refused answer was meant for the places after it. Elsewhere
+  // takes nothing and returns false.
+  bool drop_typed_ahead();
 
   // Takes the next token if it is a plain decimal of at most nine digits,
   // optionally after a '-', lying whole in the buffer after blanks and
@@ -64,6 +73,12 @@ class input {
   bool refill(std::size_t keep);
   // A token that crosses the end of the buffer, or is near a CR.
   std::size_t read_token_slowly(char* buffer, std::size_t capacity, std::string_view& token);
+  // The length of the GB18030 character at pos_, which is before end_, or
+  // 0 if the bytes there start none; reads on while they could still be
+  // the start of one.
+  std::size_t character_length();
+  // Whether the character at pos_ is a full-width space.
+  bool at_full_width_space();
 
   byte_source& source_;
   output& out_;

@@ -71,6 +71,44 @@ TEST(Input, TokensSkipEveryKindOfSpaceAndLeaveTheDelimiter) {
   EXPECT_EQ(io.in.get(), -1);
 }
 
+// Tokens read one after another, however the typing is split.
+std::vector<std::string> tokens_of(const std::string& typed, std::size_t chunk) {
+  memory_console io(typed, chunk);
+  std::vector<std::string> tokens;
+  char token[64];
+  while (std::size_t length = io.in.read_token(token, sizeof token)) {
+    tokens.emplace_back(token, length);
+  }
+  return tokens;
+}
+
+TEST(Input, AFullWidthSpaceSeparatesTokensAsABlankDoes) {
+  const std::string space = "\xA1\xA1";  // U+3000
+  struct {
+    std::string typed;  // GB18030
+    std::vector<std::string> tokens;
+  } cases[] = {
+      // 王䶮　李𠮷
+      {"\xCD\xF5\xFE\x9F" + space + "\xC0\xEE\x95\x34\xB2\x35",
+       {"\xCD\xF5\xFE\x9F", "\xC0\xEE\x95\x34\xB2\x35"}},
+      {space + space + "A" + space + " B" + space + "\n" + space, {"A", "B"}},
+      {"1" + space + "2\r\n", {"1", "2"}},
+      // 啊、 holds A1 A1 across its two characters; 啊　、 has one between.
+      {"\xB0\xA1\xA1\xA2 x", {"\xB0\xA1\xA1\xA2", "x"}},
+      {"\xB0\xA1" + space + "\xA1\xA2", {"\xB0\xA1", "\xA1\xA2"}},
+      // After a four-byte character, and after bytes that are none.
+      {"\x81\x30\x8A\x39" + space + "\xFF" + space + "\x80",
+       {"\x81\x30\x8A\x39", "\xFF", "\x80"}},
+      // Half a full-width space is no space.
+      {"A\xA1 B", {"A\xA1", "B"}},
+  };
+  for (const auto& c : cases) {
+    for (std::size_t chunk : {1, 2, 3, 5, 1000}) {
+      EXPECT_EQ(tokens_of(c.typed, chunk), c.tokens) << c.typed << ", chunk " << chunk;
+    }
+  }
+}
+
 TEST(Input, ALongTokenIsMeasuredButOnlyItsStartKept) {
   memory_console io(std::string(300000, 'x') + " y", 4096);
   char token[4] = {};

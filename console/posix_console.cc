@@ -7,6 +7,7 @@
 #include <locale.h>
 #include <poll.h>
 #include <signal.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -33,6 +34,17 @@ class descriptor_source final : public byte_source {
       if (poll(&ready, 1, -1) < 0 && errno != EINTR) return 0;
     }
   }
+
+  // What the terminal holds typed and not yet read: the rest of a paste,
+  // the lines typed ahead, the line being typed.
+  bool drop_typed_ahead() override {
+    if (!terminal_) return false;
+    tcflush(STDIN_FILENO, TCIFLUSH);
+    return true;
+  }
+
+ private:
+  bool terminal_ = isatty(STDIN_FILENO) != 0;
 };
 
 class descriptor_sink final : public byte_sink {

@@ -49,6 +49,16 @@ class console_source final : public byte_source {
     return size;
   }
 
+  // The console's own buffer holds the rest of a paste and the lines
+  // typed ahead.
+  bool drop_typed_ahead() override {
+    FlushConsoleInputBuffer(console_);
+    at_ = end_ = 0;
+    held_ = 0;
+    at_line_start_ = true;
+    return true;
+  }
+
  private:
   // Waits for typing and converts it; false once the console is gone.
   bool read_console() {
@@ -69,18 +79,54 @@ class console_source final : public byte_source {
     at_ = 0;
     end_ = 0;
     if (units > 0) {
-      int size = WideCharToMultiByte(roster_code_page(), 0, typed_, static_cast<int>(units),
-                                     converted_, sizeof converted_, nullptr, nullptr);
+      int size = convert(typed_, units, converted_, sizeof converted_);
       if (size > 0) {
         end_ = static_cast<std::size_t>(size);
       } else {
-        // The conversion itself failed: one '?' for each unit typed.
-        std::memset(converted_, '?', units);
-        end_ = units;
+        end_ = convert_one_by_one(units);
       }
     }
     if (held_ != 0) typed_[0] = typed_[units];
     return true;
+  }
+
+  // Converts `units` units at `wide` to the roster's code page exactly,
+  // into at most `capacity` bytes at `bytes`; returns their count, or 0
+  // if any character has no exact form there (or the console could give
+  // none: a U+FFFD stands for what it could not read).
+  static int convert(const wchar_t* wide, std::size_t units, char* bytes, std::size_t capacity) {
+    for (std::size_t i = 0; i < units; ++i) {
+      if (wide[i] == 0xFFFD) return 0;
+    }
+    UINT page = roster_code_page();
+    BOOL defaulted = FALSE;
+    int size = page == gb18030_code_page
+                   ? WideCharToMultiByte(page, WC_ERR_INVALID_CHARS, wide, static_cast<int>(units),
+                                         bytes, static_cast<int>(capacity), nullptr, nullptr)
+                   : WideCharToMultiByte(page, WC_NO_BEST_FIT_CHARS, wide, static_cast<int>(units),
+                                         bytes, static_cast<int>(capacity), nullptr, &defaulted);
+    return defaulted ? 0 : size;
+  }
+
+  // Character by character: each one that cannot be converted exactly
+  // becomes the mark of what could not be converted, so the answer
+  // holding it is refused. Returns the count of bytes made.
+  std::size_t convert_one_by_one(std::size_t units) {
+    std::size_t end = 0;
+    for (std::size_t at = 0; at < units;) {
+      std::size_t length = 1;
+      if (IS_HIGH_SURROGATE(typed_[at]) && at + 1 < units && IS_LOW_SURROGATE(typed_[at + 1])) {
+        length = 2;
+      }
+      int size = convert(typed_ + at, length, converted_ + end, sizeof converted_ - end);
+      if (size > 0) {
+        end += static_cast<std::size_t>(size);
+      } else {
+        converted_[end++] = gb18030_unconvertible;
+      }
+      at += length;
+    }
+    return end;
   }
 
   static constexpr std::size_t typed_capacity = 4096;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "console/gb18030.h"
 #include "contest/roster.h"
 #include "texts/texts.h"
 
@@ -40,7 +41,7 @@ bool is_decimal_syntax(std::string_view t) {
 
 enum class outcome { taken, refused, ended };
 
-outcome take_integer(input& in, output& out, std::int32_t& value) {
+outcome take_integer(input& in, std::int32_t& value) {
   if (in.take_small_integer(value)) return outcome::taken;
   char buffer[number_capacity];
   std::string_view token;
@@ -49,8 +50,26 @@ outcome take_integer(input& in, output& out, std::int32_t& value) {
   if (length == token.size() && parse_integer(token, value)) {
     return outcome::taken;
   }
-  out.put(text::integer_refused);
   return outcome::refused;
+}
+
+// After a refused answer: on a terminal, everything typed ahead is thrown
+// away first, then `say` prints the message; elsewhere the message comes
+// first, then the rest of the line goes. Returns false once input has
+// ended.
+template <typename Message>
+bool refuse(input& in, Message say) {
+  bool dropped = in.drop_typed_ahead();
+  say();
+  return dropped || in.skip_line();
+}
+
+// A refusal whose message is `format` with `value`, on a line of its own.
+bool refuse(input& in, output& out, const char* format, int value) {
+  return refuse(in, [&] {
+    out.print(format, value);
+    out.put("\n");
+  });
 }
 
 }  // namespace
@@ -93,9 +112,9 @@ bool parse_decimal(std::string_view token, float& value) {
 bool ask_integer_again(input& in, output& out, std::string_view prompt,
                        std::int32_t& value) {
   for (;;) {
-    outcome got = take_integer(in, out, value);
+    outcome got = take_integer(in, value);
     if (got != outcome::refused) return got == outcome::taken;
-    if (!in.skip_line()) return false;
+    if (!refuse(in, [&] { out.put(text::integer_refused); })) return false;
     out.put(prompt);
   }
 }
@@ -106,9 +125,7 @@ bool ask_count(input& in, output& out, std::string_view prompt,
   for (;;) {
     if (!ask_integer(in, out, prompt, value)) return false;
     if (value >= 0 && value <= max) return true;
-    out.print(range_format, static_cast<int>(max));
-    out.put("\n");
-    if (!in.skip_line()) return false;
+    if (!refuse(in, out, range_format, static_cast<int>(max))) return false;
   }
 }
 
@@ -122,24 +139,25 @@ bool read_decimal(input& in, output& out, float& value, const char* refused_form
     if (length == token.size() && parse_decimal(token, value)) {
       return true;
     }
-    out.print(refused_format, slot);
-    out.put("\n");
-    if (!in.skip_line()) return false;
+    if (!refuse(in, out, refused_format, slot)) return false;
   }
 }
 
 bool read_word(input& in, output& out, char* field, std::size_t width,
-               const char* too_long_format, int slot) {
+               const word_refusals& refusals, int slot) {
   for (;;) {
     char buffer[name_width > id_width ? name_width : id_width];
     std::string_view token;
     std::size_t length = in.read_token(buffer, sizeof buffer, token);
     if (length == 0) return false;
-    if (length == token.size() && store_word(field, width, token)) {
-      return true;
+    const char* refused = refusals.too_long;
+    if (length == token.size() && length < width) {
+      if (gb18030_is_plain_text(token.data(), token.size()) &&
+          store_word(field, width, token)) {
+        return true;
+      }
+      refused = refusals.invalid;
     }
-    out.print(too_long_format, slot);
-    out.put("\n");
-    if (!in.skip_line()) return false;
+    if (!refuse(in, out, refused, slot)) return false;
   }
 }

@@ -1,8 +1,11 @@
 // Reading the operator's answers. Every answer is one whole token: a token
 // that is not entirely of the kind asked for is refused with a message,
-// the rest of the line it was typed on is thrown away (the answers after
-// it there were typed for the wrong places), and the answer is read again
-// from the next line. Each read returns false once input has ended.
+// and the answers typed after it, meant for the wrong places, are thrown
+// away: on a terminal everything typed ahead, before the message, so the
+// answer is read again from what is typed after the message; elsewhere
+// (a pipe, a file) the rest of the line it was on, so a script reads the
+// same however its bytes arrive, and the answer is read again from the
+// next line. Each read returns false once input has ended.
 #ifndef DIALOGUE_ANSWERS_H
 #define DIALOGUE_ANSWERS_H
 
@@ -39,10 +42,17 @@ bool ask_count(input& in, output& out, std::string_view prompt,
 bool read_decimal(input& in, output& out, float& value, const char* refused_format,
                   int slot);
 
+// The messages that refuse a word: printf formats taking the slot.
+struct word_refusals {
+  const char* too_long;  // it does not fit with its NUL
+  const char* invalid;   // not plain text: a control character, or bytes
+                         // that are no whole character
+};
+
 // Reads the word for singer `slot` into a field of `width` bytes. A word
-// that does not fit with its NUL is refused whole with `too_long_format`
-// (a printf format taking the slot).
+// that does not fit with its NUL, or is not plain GB18030 text, is
+// refused whole with the message for it.
 bool read_word(input& in, output& out, char* field, std::size_t width,
-               const char* too_long_format, int slot);
+               const word_refusals& refusals, int slot);
 
 #endif  // DIALOGUE_ANSWERS_H

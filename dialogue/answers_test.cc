@@ -13,6 +13,8 @@
 
 namespace {
 
+const word_refusals word_messages = {"long %d", "bad word %d"};
+
 TEST(ParseInteger, TakesOnlyWholeIntegersWithin32Bits) {
   struct {
     const char* token;
@@ -102,7 +104,7 @@ TEST(Answers, ReadsEndWithTheInput) {
   EXPECT_FALSE(read_decimal(b.in, b.out, score, "bad %d", 4));
   EXPECT_EQ(b.printed(), "bad 4\n");
   memory_console c(std::string(30, 'n') + " A");
-  EXPECT_FALSE(read_word(c.in, c.out, field, name_width, "long %d", 2));
+  EXPECT_FALSE(read_word(c.in, c.out, field, name_width, word_messages, 2));
   EXPECT_EQ(c.printed(), "long 2\n");
   memory_console d("-1 5");
   EXPECT_FALSE(ask_count(d.in, d.out, "C:", 9, "max %d", count));
@@ -115,10 +117,94 @@ TEST(Answers, AnOverlongWordIsRefusedWholeWithItsLine) {
   memory_console d(chinese_ten + " B C\r\n" + chinese_nine + " D");
   char field[name_width];
   std::memset(field, 'x', sizeof field);
-  ASSERT_TRUE(read_word(d.in, d.out, field, name_width, "long %d", 3));
+  ASSERT_TRUE(read_word(d.in, d.out, field, name_width, word_messages, 3));
   EXPECT_EQ(field_text(field, name_width), chinese_nine);
   EXPECT_EQ(field[19], '\0');
   EXPECT_EQ(d.printed(), "long 3\n");
+}
+
+// On a terminal the operator may have typed or pasted on past a refused
+// answer: all of it is thrown away, the lines the terminal still holds
+// too, and the answer is read from what is typed after the message.
+TEST(Answers, OnATerminalARefusalThrowsAwayEverythingTypedAhead) {
+  const std::string refused = gbk("输入无效，请输入整数\n");
+  {
+    terminal_source typed({"8a 9\n7\n6\n", "5\n"});
+    memory_sink sink;
+    output out(sink);
+    input in(typed, out);
+    std::int32_t value = 0;
+    ASSERT_TRUE(ask_integer(in, out, "P:", value));
+    EXPECT_EQ(value, 5);
+    out.flush();
+    EXPECT_EQ(sink.bytes, "P:" + refused + "P:");
+    EXPECT_EQ(typed.drops, 1);
+  }
+  {
+    terminal_source typed({"100\n5\n", "-1 2\n", "3\n"});
+    memory_sink sink;
+    output out(sink);
+    input in(typed, out);
+    std::int32_t value = 0;
+    ASSERT_TRUE(ask_count(in, out, "C:", 9, "max %d", value));
+    EXPECT_EQ(value, 3);
+    out.flush();
+    EXPECT_EQ(sink.bytes, "C:max 9\nC:max 9\nC:");
+    EXPECT_EQ(typed.drops, 2);
+  }
+  {
+    terminal_source typed({"8,5\n9\n", "7.5\n"});
+    memory_sink sink;
+    output out(sink);
+    input in(typed, out);
+    float value = 0;
+    ASSERT_TRUE(read_decimal(in, out, value, "bad %d", 1));
+    EXPECT_EQ(value, 7.5f);
+    out.flush();
+    EXPECT_EQ(sink.bytes, "bad 1\n");
+  }
+  {
+    terminal_source typed({"Christopher-Alexander\nBob\n", "Carol\n"});
+    memory_sink sink;
+    output out(sink);
+    input in(typed, out);
+    char field[name_width] = {};
+    ASSERT_TRUE(read_word(in, out, field, name_width, word_messages, 2));
+    EXPECT_EQ(field_text(field, name_width), "Carol");
+    out.flush();
+    EXPECT_EQ(sink.bytes, "long 2\n");
+  }
+}
+
+// What the roster keeps is exactly what was typed: a word with a control
+// character, or with bytes that are no whole GB18030 character, is
+// refused whole with its line, however short.
+TEST(Answers, AWordThatIsNotPlainTextIsRefusedWithItsLine) {
+  const std::string refused[] = {
+      "Bo\x1B[Db",                             // Left typed amid a name
+      std::string("Al\0ice", 6),               // Ctrl+Space
+      std::string("\0A", 2),
+      "\x1B[1A\x1B[2K",                       // what would erase lines when listed
+      "A\x7F",
+      "Bob\xFF",                               // a byte not converted
+      "\xD5\xC5\xE4",                          // 张 and half a character
+      "\xCD\xF5\xCE\xC1\xF9",                  // 王五, Backspace, 六 on GBK
+      "\x81\x30\x81\x30",                      // U+0080, a C1 control
+  };
+  for (const std::string& word : refused) {
+    SCOPED_TRACE(word);
+    memory_console d(word + " B\n" + gbk("张三") + " C");
+    char field[name_width];
+    std::memset(field, 'x', sizeof field);
+    ASSERT_TRUE(read_word(d.in, d.out, field, name_width, word_messages, 3));
+    EXPECT_EQ(field_text(field, name_width), gbk("张三"));
+    EXPECT_EQ(d.printed(), "bad word 3\n");
+  }
+  // Too long comes first: the whole of the word is not even kept.
+  memory_console d(std::string(30, '\x1B') + "\nA");
+  char field[name_width];
+  ASSERT_TRUE(read_word(d.in, d.out, field, name_width, word_messages, 1));
+  EXPECT_EQ(d.printed(), "long 1\n");
 }
 
 TEST(Answers, ARefusedDecimalThrowsAwayItsLine) {
@@ -199,8 +285,9 @@ TEST(Answers, AnswersAreTheSameHoweverTheTypingIsSplit) {
           default: {
             char fast_field[name_width] = {};
             char plain_field[name_width] = {};
-            going = read_word(fast.in, fast.out, fast_field, name_width, "long %d", 2);
-            ASSERT_EQ(going, read_word(plain.in, plain.out, plain_field, name_width, "long %d", 2));
+            going = read_word(fast.in, fast.out, fast_field, name_width, word_messages, 2);
+            ASSERT_EQ(going,
+                      read_word(plain.in, plain.out, plain_field, name_width, word_messages, 2));
             ASSERT_EQ(std::string(fast_field, name_width), std::string(plain_field, name_width));
           }
         }

@@ -9,20 +9,20 @@ namespace {
 
 // Reads names, then ids, into slots first..last, each list after its
 // heading. A refusal names the slot to type again from: the answers typed
-// after the refused one on its line are thrown away with it.
+// after the refused one are thrown away with it.
 bool read_names_and_ids(session& s, int first, int last,
                         const char* name_heading, const char* id_heading) {
   s.out.put(name_heading);
   for (int slot = first; slot <= last; ++slot) {
     if (!read_word(s.in, s.out, s.r.singers[slot].name, name_width,
-                   text::name_too_long, slot)) {
+                   {text::name_too_long, text::name_invalid}, slot)) {
       return false;
     }
   }
   s.out.put(id_heading);
   for (int slot = first; slot <= last; ++slot) {
     if (!read_word(s.in, s.out, s.r.singers[slot].id, id_width,
-                   text::id_too_long, slot)) {
+                   {text::id_too_long, text::id_invalid}, slot)) {
       return false;
     }
   }

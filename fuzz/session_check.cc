@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 
+#include "console/gb18030.h"
 #include "dialogue/command_loop.h"
 #include "contest/scoring.h"
 #include "rosterfiles/replace_file.h"
@@ -112,6 +113,11 @@ void check_session(const edition& e, const unsigned char* data, std::size_t size
   for (int s = 0; s < slot_count; ++s) {
     require(well_formed(r.singers[s].name, name_width), "name NUL-terminated");
     require(well_formed(r.singers[s].id, id_width), "id NUL-terminated");
+    // Only whole characters are stored, none of them a control character.
+    const char* name = r.singers[s].name;
+    const char* id = r.singers[s].id;
+    require(gb18030_is_plain_text(name, std::strlen(name)), "name plain text");
+    require(gb18030_is_plain_text(id, std::strlen(id)), "id plain text");
   }
 
   // The listing by place prints every slot once, in place order.

@@ -66,6 +66,43 @@ class piece_source final : public byte_source {
   std::size_t at_ = 0;
 };
 
+// A terminal that edits lines: the operator types each turn once the
+// program has read all of the turn before, and each read hands out one
+// line at most. Dropping what was typed ahead throws away the rest of
+// the turn at hand.
+class terminal_source final : public byte_source {
+ public:
+  explicit terminal_source(std::vector<std::string> turns) : turns_(std::move(turns)) {}
+
+  std::size_t read(char* buffer, std::size_t capacity) override {
+    while (next_ < turns_.size() && at_ == turns_[next_].size()) {
+      ++next_;
+      at_ = 0;
+    }
+    if (next_ == turns_.size()) return 0;
+    const std::string& turn = turns_[next_];
+    std::size_t line_end = turn.find('\n', at_);
+    std::size_t size = (line_end == std::string::npos ? turn.size() : line_end + 1) - at_;
+    if (size > capacity) size = capacity;
+    std::memcpy(buffer, turn.data() + at_, size);
+    at_ += size;
+    return size;
+  }
+
+  bool drop_typed_ahead() override {
+    ++drops;
+    if (next_ < turns_.size()) at_ = turns_[next_].size();
+    return true;
+  }
+
+  int drops = 0;
+
+ private:
+  std::vector<std::string> turns_;
+  std::size_t next_ = 0;
+  std::size_t at_ = 0;
+};
+
 // Collects what is written; each write is also kept apart. Fails every
 // write once `fail` is set.
 class memory_sink final : public byte_sink {

@@ -11,10 +11,11 @@ std::string random_typing(std::mt19937& random, int tokens) {
       "02147483647", "99999999999999999999", std::string(600, '1'),
       "-", "+", "--1", "+-1", "5x", "x5", "8.5", "1e3", "0x10",
       std::string("5\0", 2), std::string("\0" "5", 2), "\xD5\xC5\xC8\xFD",
-      "\xC8\xFD" "5", "ab", "\x81",
+      "\xC8\xFD" "5", "ab", "\x81", "\xB0\xA1\xA1\xA2", "\xA1",
   };
   static const std::string separators[] = {
       " ", " ", " ", "\n", "\n", "\r\n", "  ", "\t", "\v", "\f", "\r", " \r\n ", "\r\r\n", "\n\n",
+      "\xA1\xA1",
   };
   std::uniform_int_distribution<int> small(0, 1000);
   std::string text;

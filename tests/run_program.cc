@@ -275,6 +275,12 @@ program_run run_program(const std::string& program, const std::string& typed,
   if (options.terminal) {
     termios raw{};
     cfmakeraw(&raw);
+    if (options.line_editing) {
+      raw.c_lflag |= ICANON;
+      raw.c_cc[VERASE] = 0x7F;
+      raw.c_cc[VKILL] = 0x15;
+      raw.c_cc[VEOF] = 0x04;
+    }
     int master = -1;
     child = forkpty(&master, nullptr, &raw, nullptr);
     if (child == 0) start_child(program, options, env);
@@ -320,8 +326,11 @@ program_run run_program(const std::string& program, const std::string& typed,
   collector err{errors_from_child, &run.errors, options.keep};
   std::size_t sent = 0;
   std::size_t printed = 0;
-  // How much of `typed` may be sent so far, and how much had been printed
+  // How much of what is to send may be sent so far, and how much had been printed
   // when the last line was let go.
+  std::string to_send = typed;  // and each turn's typing, once it is due
+  std::size_t next_turn = 0;
+  std::size_t cue_from = 0;  // where in the output to look for the next cue
   std::size_t released = options.line_by_line ? 0 : typed.size();
   std::size_t printed_at_release = 0;
   bool out_open = from_child >= 0, err_open = errors_from_child >= 0;
@@ -331,13 +340,24 @@ program_run run_program(const std::string& program, const std::string& typed,
   auto deadline = std::chrono::steady_clock::now() +
                   std::chrono::seconds(options.timeout_seconds + 10);
   for (;;) {
-    if (!options.terminal && to_child >= 0 && sent == typed.size()) {
+    if (sent == to_send.size() && next_turn < options.turns.size()) {
+      const typing_turn& turn = options.turns[next_turn];
+      std::size_t cue = run.output.find(turn.cue, cue_from);
+      if (cue != std::string::npos) {
+        cue_from = cue + turn.cue.size();
+        to_send += turn.typed;
+        if (!options.line_by_line) released = to_send.size();
+        ++next_turn;
+      }
+    }
+    if (!options.terminal && to_child >= 0 && sent == to_send.size() &&
+        next_turn == options.turns.size()) {
       close(to_child);  // the end of input
       to_child = -1;
     }
-    if (sent == released && released < typed.size() && printed > printed_at_release) {
-      std::size_t line_end = typed.find('\n', released);
-      released = line_end == std::string::npos ? typed.size() : line_end + 1;
+    if (sent == released && released < to_send.size() && printed > printed_at_release) {
+      std::size_t line_end = to_send.find('\n', released);
+      released = line_end == std::string::npos ? to_send.size() : line_end + 1;
       printed_at_release = printed;
     }
     pollfd watched[3];
@@ -352,7 +372,7 @@ program_run run_program(const std::string& program, const std::string& typed,
     }
     if (count > 0) poll(watched, count, 20);
     if (writing) {
-      ssize_t put = write(to_child, typed.data() + sent, released - sent);
+      ssize_t put = write(to_child, to_send.data() + sent, released - sent);
       if (put > 0) sent += static_cast<std::size_t>(put);
       if (put < 0 && errno == EPIPE) {
         close(to_child);  // the program has stopped reading

@@ -36,10 +36,20 @@ class scratch_folder {
 
 constexpr std::size_t default_output_cap = std::size_t{64} << 20;
 
+// Typing that waits for the program: sent once it has printed `cue`.
+struct typing_turn {
+  std::string cue;    // as printed, in the terminal's encoding
+  std::string typed;
+};
+
 struct run_options {
   std::string folder;              // the child's working folder; required
   std::string locale = "C";        // LC_ALL for the child; empty: as the test's
   bool terminal = false;           // standard input and output on a pseudo-terminal
+  // On the terminal, lines are edited before the program reads them, as at
+  // an operator's terminal (each read takes one line, Backspace erases the
+  // byte before it, Ctrl+D ends the input), with no echo; else it is raw.
+  bool line_editing = false;
   std::string input_file;          // standard input from this file, not `typed`
   int output_fd = -1;              // standard output to this descriptor, not collected
   std::size_t keep = std::string::npos;  // keep only the last `keep` bytes printed
@@ -55,6 +65,10 @@ struct run_options {
   // Each line of `typed` is sent only once the program has printed more
   // since the line before was sent: the operator answering each prompt.
   bool line_by_line = false;
+  // Typed after `typed`, each once the program has printed its cue after
+  // the cue of the turn before: the operator reading the screen before
+  // typing on. Not with `keep`.
+  std::vector<typing_turn> turns;
   // Standard input is non-blocking, as a parent may leave it.
   bool nonblocking_input = false;
 };

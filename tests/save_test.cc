@@ -65,16 +65,20 @@ TEST_F(Save, AppendedSingersAreSavedLastAndSavingAgainOverwrites) {
   EXPECT_NE(empty.output.find(as_printed(gbk(saved))), std::string::npos);
 }
 
-TEST_F(Save, ANameTypedWithANulStopsThere) {
+TEST_F(Save, ANameTypedWithANulIsRefusedNotCut) {
   // Names on CR LF lines are read byte by byte, the others straight from
-  // the buffer: a NUL ends the stored text either way, and a name that
-  // starts with one is stored empty.
+  // the buffer: a NUL anywhere in a name refuses it either way, rather
+  // than end the text stored (a name that starts with one would be
+  // stored empty).
   using namespace std::string_literals;
   program_run r = run(program_path(program_edition::dat),
-                      "1 4 A\0B\r\n\0C\r\nD\0 E\0\0F\n1 2 3 4\n6\n"s);
+                      "1 2 A\0B\r\n\0C\r\nD\0 E\nA B\r\n1 2\n6\n"s);
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(saved_file("singer.dat"), roster_record(0, "A", "1") + roster_record(0, "", "2") +
-                                          roster_record(0, "D", "3") + roster_record(0, "E", "4"));
+  EXPECT_EQ(saved_file("singer.dat"), roster_record(0, "A", "1") + roster_record(0, "B", "2"));
+  std::string refused = as_printed(gbk("姓名含有无效字符，请从第1位选手起重新输入\n"));
+  std::string expected;
+  for (int i = 0; i < 3; ++i) expected += refused;
+  EXPECT_NE(r.output.find(expected), std::string::npos) << utf8_from_gbk(r.output);
 }
 
 TEST_F(Save, TxtWritesCrLfLinesAndShowsThemAfterTheSuccessMessage) {

@@ -19,15 +19,18 @@ namespace {
 using pe = program_edition;
 
 // Runs `program` in `folder` on a new pseudo-terminal in raw mode (no echo,
-// no line-end translation), under `locale`, typing `typed`.
+// no line-end translation), under `locale`, typing `typed`, then each turn
+// once its cue is shown.
 program_run run_on_terminal(const std::string& program, const std::string& typed,
                             const std::string& folder, const char* locale,
-                            std::vector<std::string> arguments = {}) {
+                            std::vector<std::string> arguments = {},
+                            std::vector<typing_turn> turns = {}) {
   run_options options;
   options.folder = folder;
   options.terminal = true;
   options.locale = locale;
   options.arguments = std::move(arguments);
+  options.turns = std::move(turns);
   return run_program(program, typed, options);
 }
 
@@ -66,16 +69,24 @@ bool windows_console_has_gb18030() {
   return screen_text(run.output).find("Active code page: 54936") != std::string::npos;
 }
 
-// Runs a Windows program in a console of cmd's, showing the console's code
-// page before and after it; the terminal's Enter key is CR.
-program_run run_in_windows_console(pe e, const std::string& typed_lines,
-                                   const std::string& folder) {
-  std::string typed = typed_lines;
-  for (char& c : typed) {
+// `lines` typed at a Windows console, whose Enter key is CR.
+std::string at_console(std::string lines) {
+  for (char& c : lines) {
     if (c == '\n') c = '\r';
   }
+  return lines;
+}
+
+// Runs a Windows program in a console of cmd's, showing the console's code
+// page before and after it, typing `typed_lines`, then each turn once its
+// cue is shown.
+program_run run_in_windows_console(pe e, const std::string& typed_lines,
+                                   const std::string& folder,
+                                   std::vector<typing_turn> turns = {}) {
+  for (typing_turn& turn : turns) turn.typed = at_console(turn.typed);
   std::string command = "chcp & " + wine_path(program_path(e)) + " & chcp";
-  return run_on_terminal("cmd", typed, folder, "C.UTF-8", {"/c", command});
+  return run_on_terminal("cmd", at_console(typed_lines), folder, "C.UTF-8", {"/c", command},
+                         std::move(turns));
 }
 
 // The code pages that chcp showed, in order.
@@ -97,10 +108,12 @@ void expect_shown(const std::string& screen, const std::string& line) {
 }
 
 // A contest typed in Chinese: a ten-character name is refused, a
-// nine-character one taken.
-const std::string typed =
-    "1 2 一二三四五六七八九十 张三\n一二三四五六七八九 张三 001 002\n2\n" +
-    repeat("8 ", 10) + repeat("9 ", 9) + "9\n3\n4 张三\n6\n7";
+// nine-character one taken once the refusal is shown.
+const std::string typed = "1 2 一二三四五六七八九十 张三\n";
+const std::string refusal_cue = "重新输入";
+const std::string typed_after_refusal = "一二三四五六七八九 张三 001 002\n2\n" +
+                                        repeat("8 ", 10) + repeat("9 ", 9) +
+                                        "9\n3\n4 张三\n6\n7";
 
 std::string printed(pe e, const std::string& saved_lines) {
   std::string p = prompt(e);
@@ -142,7 +155,8 @@ const std::string rare_listing =
 void expect_windows_console_session() {
   for (pe e : {pe::dat, pe::txt}) {
     scratch_folder folder;
-    program_run run = run_in_windows_console(e, typed + "\n", folder.path());
+    program_run run = run_in_windows_console(e, typed, folder.path(),
+                                             {{refusal_cue, typed_after_refusal + "\n"}});
     EXPECT_EQ(run.status, 0);
     std::string screen = screen_text(run.output);
     expect_shown(screen, "姓名不能超过19个字节，请从第1位选手起重新输入");
@@ -179,20 +193,17 @@ void expect_rare_names_at_windows_console() {
   EXPECT_EQ(file_bytes(folder / "singer.dat"), rare_records);
 }
 
-// On Windows, Wine's console decodes what the terminal sends, and what it
-// makes of bytes that are no UTF-8 is its own affair: what was typed after
-// them must still arrive whole.
+// On Windows, Wine's console decodes what the terminal sends, and gives
+// U+FFFD for bytes that are no UTF-8: the name is refused, and what is
+// typed after the message is taken.
 void expect_invalid_utf8_at_windows_console() {
   scratch_folder folder;
-  program_run run = run_in_windows_console(pe::dat, "1 2 \xFF\xFE\xE5 张三 1 2\n4 张三\n6\n7\n",
-                                           folder.path());
+  program_run run = run_in_windows_console(pe::dat, "1 2 \xFF\xFE\xE5 张三 1 2\n", folder.path(),
+                                           {{"重新输入", "张三 李四 1 2\n6\n7\n"}});
   EXPECT_EQ(run.status, 0);
-  std::string screen = screen_text(run.output);
-  expect_shown(screen, "这位选手的编号是2");
-  std::string saved = file_bytes(folder / "singer.dat");
-  ASSERT_EQ(saved.size(), 72u);
-  EXPECT_EQ(saved.substr(24, 12), std::string("1") + std::string(11, '\0'));
-  EXPECT_EQ(saved.substr(36), roster_record(0, "张三", "2"));
+  expect_shown(screen_text(run.output), "姓名含有无效字符，请从第1位选手起重新输入");
+  EXPECT_EQ(file_bytes(folder / "singer.dat"),
+            roster_record(0, "张三", "1") + roster_record(0, "李四", "2"));
 }
 
 class Terminal : public ::testing::Test {};
@@ -200,12 +211,14 @@ class Terminal : public ::testing::Test {};
 TEST_F(Terminal, AUtf8TerminalShowsAndTakesUtf8AndTheFilesStayGbk) {
   if (windows_programs()) return expect_windows_console_session();
   scratch_folder folder;
-  program_run dat = run_on_terminal(program_path(pe::dat), typed, folder.path(), "C.UTF-8");
+  program_run dat = run_on_terminal(program_path(pe::dat), typed, folder.path(), "C.UTF-8", {},
+                                    {{refusal_cue, typed_after_refusal}});
   EXPECT_EQ(dat.status, 0);
   EXPECT_EQ(dat.output, printed(pe::dat, ""));
   EXPECT_EQ(file_bytes(folder / "singer.dat"), saved_records);
 
-  program_run txt = run_on_terminal(program_path(pe::txt), typed, folder.path(), "C.UTF-8");
+  program_run txt = run_on_terminal(program_path(pe::txt), typed, folder.path(), "C.UTF-8", {},
+                                    {{refusal_cue, typed_after_refusal}});
   EXPECT_EQ(txt.status, 0);
   EXPECT_EQ(txt.output, printed(pe::txt, report_lines));
   EXPECT_EQ(file_bytes(folder / "singer.txt"), saved_report);
@@ -216,26 +229,63 @@ TEST_F(Terminal, TheCLocaleGetsTheRawGbkBytes) {
     GTEST_SKIP() << "a Windows console has no locale: it always takes and shows Unicode";
   }
   scratch_folder folder;
-  program_run txt = run_on_terminal(program_path(pe::txt), gbk(typed), folder.path(), "C");
+  program_run txt = run_on_terminal(program_path(pe::txt), gbk(typed), folder.path(), "C", {},
+                                    {{gbk(refusal_cue), gbk(typed_after_refusal)}});
   EXPECT_EQ(txt.status, 0);
   EXPECT_EQ(txt.output, gbk(printed(pe::txt, report_lines)));
   EXPECT_EQ(file_bytes(folder / "singer.txt"), saved_report);
 }
 
-TEST_F(Terminal, InvalidUtf8TypedAsANameIsTakenAsQuestionMarks) {
+// What the roster keeps is exactly what was typed: a name or id holding a
+// key that types a control character (an arrow key, Ctrl+Space), or bytes
+// that are no whole character of the terminal's encoding, is refused and
+// typed again.
+TEST_F(Terminal, ControlsAndBytesThatAreNoCharacterAreRefusedNotStored) {
   if (windows_programs()) return expect_invalid_utf8_at_windows_console();
-  scratch_folder folder;
-  program_run run = run_on_terminal(
-      program_path(pe::dat), "1 2 \xFF\xFE\xE5 张三 1 2\n4 ???\n4 张三\n7", folder.path(), "C.UTF-8");
-  EXPECT_EQ(run.status, 0);
-  std::string p = prompt(pe::dat);
-  std::string answer = "这位选手的分数是           0.00\n这位选手的编号是";
-  EXPECT_EQ(run.output,
-            opening(pe::dat) + p +
-                "请输入选手的个数（少于100）请输入选手的姓名\n 请输入选手编号\n" + p + p +
-                "请输入你要查询的选手的姓名\n" + answer + "1\n这位选手的名次是0\n" + p +
-                p + "请输入你要查询的选手的姓名\n" + answer + "2\n这位选手的名次是0\n" +
-                p + p);
+  const std::string p = prompt(pe::dat);
+  const std::string entry = "请输入选手的个数（少于100）请输入选手的姓名\n ";
+  const std::string name_refused =
+      entry + "姓名含有无效字符，请从第1位选手起重新输入\n请输入选手编号\n" + p + p +
+      " 保存成功\n\n\n" + p + p;
+  const std::string id_refused = entry + "请输入选手编号\n编号含有无效字符，请从第1位选手起重新输入\n" +
+                                 p + p + " 保存成功\n\n\n" + p + p;
+  const std::string name_again = "张三\n1\n6\n7\n";
+  const std::string id_again = "1\n6\n7\n";
+  struct {
+    const char* what;
+    const char* locale;
+    bool line_editing;
+    std::string typed;  // in the terminal's encoding
+    bool name;          // else the id is refused
+  } cases[] = {
+      {"a byte that is no UTF-8", "C.UTF-8", false, "1 1 Bob\xFF\n", true},
+      {"half a character", "C.UTF-8", false, "1 1 张\xE4\n", true},
+      {"Left pressed amid a name", "C.UTF-8", false, "1 1 Bo\x1B[Db\n", true},
+      {"Ctrl+Space amid a name", "C.UTF-8", false, std::string("1 1 Al\0ice\n", 11), true},
+      {"Ctrl+Space first", "C.UTF-8", false, std::string("1 1 \0Al\n", 8), true},
+      {"what would erase lines when listed", "C.UTF-8", false, "1 1 \x1B[1A\x1B[2K\n", true},
+      {"Left pressed amid an id", "C.UTF-8", false, "1 1 张三 00\x1B[D1\n", false},
+      {"Backspace over a Chinese character on GBK", "C", true,
+       "1 1 " + gbk("王五") + "\x7F" + gbk("六") + "\n", true},
+      {"a byte that is no GBK", "C", false, "1 1 " + gbk("张三") + " 1\xFF\n", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    bool utf8 = std::string(c.locale) != "C";
+    auto encoded = [&](const std::string& text) { return utf8 ? text : gbk(text); };
+    scratch_folder folder;
+    run_options options;
+    options.folder = folder.path();
+    options.terminal = true;
+    options.line_editing = c.line_editing;
+    options.locale = c.locale;
+    options.turns = {{encoded("重新输入"), encoded(c.name ? name_again : id_again)}};
+    options.timeout_seconds = 10;
+    program_run run = run_program(program_path(pe::dat), c.typed, options);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.output, encoded(opening(pe::dat) + p + (c.name ? name_refused : id_refused)));
+    EXPECT_EQ(file_bytes(folder / "singer.dat"), roster_record(0, "张三", "1"));
+  }
 }
 
 TEST_F(Terminal, RareCharactersAreShownBackAndStoredAsGb18030) {
@@ -256,7 +306,138 @@ TEST_F(Terminal, RareCharactersAreShownBackAndStoredAsGb18030) {
   EXPECT_EQ(file_bytes(folder / "singer.dat"), rare_records);
 }
 
+// The operator pastes ahead, and after a refusal types exactly what its
+// message asks for. On a raw terminal the paste reaches the program in one
+// read; on one that edits lines, line by line, the rest left in the
+// terminal's own buffer.
+struct typed_ahead_case {
+  const char* what;
+  std::string pasted;
+  std::string cue;             // of the message
+  std::string typed_after;     // following the message
+  std::string printed;         // after the opening and the first prompt
+  std::string file;            // singer.dat afterwards
+  std::string shown;           // a line of what is printed
+};
+
+std::vector<typed_ahead_case> typed_ahead_cases() {
+  std::string p = prompt(pe::dat);
+  auto judge = [](int judge, int singer) {
+    return (judge == 1 ? "\n" : "") + std::string("请输入评委") + std::to_string(judge) +
+           "对歌手" + std::to_string(singer) + "的打分";
+  };
+  std::string singer_1;
+  for (int j = 3; j <= 10; ++j) singer_1 += judge(j, 1);
+  return {
+      {"a name too long amid a paste of names",
+       "1\n3\nAlice\n欧阳娜娜娜娜娜娜娜娜娜\nCarol\n", "请从第2位选手起重新输入",
+       "欧阳娜娜\nCarol\n001\n002\n003\n6\n7\n",
+       "请输入选手的个数（少于100）请输入选手的姓名\n "
+       "姓名不能超过19个字节，请从第2位选手起重新输入\n请输入选手编号\n" +
+           p + p + " 保存成功\n\n\n" + p + p,
+       roster_record(0, "Alice", "001") + roster_record(0, "欧阳娜娜", "002") +
+           roster_record(0, "Carol", "003"),
+       "请输入选手编号"},
+      {"a mistyped score amid scores typed one per line",
+       "1 2 A B 1 2\n2\n8\n8\n8a\n8\n8\n8\n8\n8\n8\n8\n", "输入无效，请输入整数",
+       repeat("8\n", 8) + repeat("9\n", 10) + "3\n6\n7\n",
+       "请输入选手的个数（少于100）请输入选手的姓名\n 请输入选手编号\n" + p + p +
+           judge(1, 1) + judge(2, 1) + judge(3, 1) + "输入无效，请输入整数\n" + singer_1 +
+           judges(2) + "\n\n\n" + p + p +
+           "第1个选手的平均的分是           8.00\n第2个选手的平均的分是           9.00\n"
+           "\n\n\nB是第1 得分为           9.00\n\n\n\nA是第2 得分为           8.00\n\n\n\n" +
+           p + p + " 保存成功\n\n\n" + p + p,
+       roster_record(2, "A", "1") + roster_record(1, "B", "2"),
+       "第2个选手的平均的分是           9.00"},
+  };
+}
+
+// The same at a Windows console, whose own buffer holds what was typed
+// ahead.
+void expect_typed_ahead_dropped_at_windows_console() {
+  for (const typed_ahead_case& c : typed_ahead_cases()) {
+    SCOPED_TRACE(c.what);
+    scratch_folder folder;
+    program_run run =
+        run_in_windows_console(pe::dat, c.pasted, folder.path(), {{c.cue, c.typed_after}});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(file_bytes(folder / "singer.dat"), c.file) << screen_text(run.output);
+    expect_shown(screen_text(run.output), c.shown);
+  }
+}
+
+TEST_F(Terminal, WhatWasTypedAheadOfARefusalIsThrownAway) {
+  if (windows_programs()) return expect_typed_ahead_dropped_at_windows_console();
+  for (const typed_ahead_case& c : typed_ahead_cases()) {
+    for (bool line_editing : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (line_editing ? ", lines edited" : ", raw"));
+      scratch_folder folder;
+      run_options options;
+      options.folder = folder.path();
+      options.terminal = true;
+      options.line_editing = line_editing;
+      options.locale = "C.UTF-8";
+      options.turns = {{c.cue, c.typed_after}};
+      options.timeout_seconds = 10;
+      program_run run = run_program(program_path(pe::dat), c.pasted, options);
+      EXPECT_EQ(run.status, 0);
+      EXPECT_EQ(run.output, opening(pe::dat) + prompt(pe::dat) + c.printed);
+      EXPECT_EQ(file_bytes(folder / "singer.dat"), c.file);
+    }
+  }
+}
+
 }  // namespace
+
+// The space bar of a Chinese input method types a full-width space: it
+// separates answers as a blank does, so nothing shifts to the next place.
+TEST_F(Terminal, AFullWidthSpaceSeparatesAnswersAsABlankDoes) {
+  const std::string typed = "1 2 王五　李四 1　2\n6\n7\n";
+  const std::string saved = roster_record(0, "王五", "1") + roster_record(0, "李四", "2");
+  if (windows_programs()) {
+    scratch_folder folder;
+    program_run run = run_in_windows_console(pe::dat, typed, folder.path());
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(file_bytes(folder / "singer.dat"), saved);
+    return;
+  }
+  struct {
+    const char* locale;
+    std::string typed;
+    std::string saved;
+  } cases[] = {
+      {"C.UTF-8", "1 2 王䶮　李𠮷 1　2\n6\n7\n",
+       roster_record_of_bytes(0, "\xCD\xF5\xFE\x9F", "1") +
+           roster_record_of_bytes(0, "\xC0\xEE\x95\x34\xB2\x35", "2")},
+      {"C", gbk(typed), saved},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.locale);
+    scratch_folder folder;
+    program_run run = run_on_terminal(program_path(pe::dat), c.typed, folder.path(), c.locale);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(file_bytes(folder / "singer.dat"), c.saved);
+  }
+}
+
+// Where the system has no code page 54936, a character GBK lacks has no
+// exact form in the roster: it is refused, neither stored as '?' nor as a
+// look-alike.
+TEST_F(Terminal, ACharacterTheConsoleCannotConvertIsRefused) {
+  if (!windows_programs()) {
+    GTEST_SKIP() << "on POSIX every character typed has a GB18030 form; bytes that are no "
+                    "character are refused above";
+  }
+  if (windows_console_has_gb18030()) {
+    GTEST_SKIP() << "this Wine has code page 54936 (GB18030), which holds every character";
+  }
+  scratch_folder folder;
+  program_run run = run_in_windows_console(pe::dat, "1 1 Zoë\n", folder.path(),
+                                           {{"重新输入", "Zoe 1\n6\n7\n"}});
+  EXPECT_EQ(run.status, 0);
+  expect_shown(screen_text(run.output), "姓名含有无效字符，请从第1位选手起重新输入");
+  EXPECT_EQ(file_bytes(folder / "singer.dat"), roster_record(0, "Zoe", "1"));
+}
 
 // Ctrl+Z at the start of a line ends the input of a Windows console, as
 // for every console program there: the program ends as at the end of
