@@ -12,6 +12,10 @@
 
 // Each row ends in `line_end`: CR LF, or a line feed where the console
 // itself writes each line feed as CR LF.
+// The text of the cell that shows a name or id: the field as shown_text
+// shows it. Before any quoting for CSV.
+std::string csv_cell(std::string_view field);
+
 std::string roster_csv(const std::vector<singer>& singers, std::string_view line_end = "\r\n");
 
 #endif  // SHOW_ROSTER_CSV_H

@@ -36,8 +36,8 @@ TEST(RosterCsv, FieldsWithACommaAQuoteOrALineBreakAreQuoted) {
       {"A\"B", "\"A\"\"B\""},
       {"\"", "\"\"\"\""},
       {",", "\",\""},
-      {"A\rB", "\"A\rB\""},
-      {"A\nB", "\"A\nB\""},
+      {"A\rB", "A\\x0dB"},  // no line break reaches the CSV: it is escaped
+      {"A\nB", "A\\x0aB"},
       {"'A'", "'A'"},
       {"", ""},
       {gbk("张,三"), "\"" + gbk("张,三") + "\""},
