@@ -169,6 +169,10 @@ void check_roster_reading(const unsigned char* data, std::size_t size) {
                                                     csv_cell(field_text(one.name, name_width)),
                                                     csv_cell(field_text(one.id, id_width))},
             "a CSV row holds the singer's place, name and id");
+    for (const std::string& cell : rows[i + 1]) {
+      require(cell.empty() || std::string_view("=+-@\t\r").find(cell[0]) == std::string_view::npos,
+              "no CSV cell starts as a formula would");
+    }
     if (i > 0) {
       int before = order[i - 1]->rank, now = one.rank;
       require(now == 0 ? true : before != 0 && before <= now, "rows are in place order");

@@ -26,7 +26,11 @@ void put_field(std::string& out, std::string_view field) {
 }  // namespace
 
 std::string csv_cell(std::string_view field) {
-  return shown_text(field);
+  std::string cell = shown_text(field);
+  if (!cell.empty() && std::string_view("=+-@\t\r").find(cell.front()) != std::string_view::npos) {
+    cell.insert(0, 1, '\'');
+  }
+  return cell;
 }
 
 std::string roster_csv(const std::vector<singer>& singers, std::string_view line_end) {
