@@ -51,10 +51,10 @@ class file_system {
   // to make temporary names from.
   virtual std::uint64_t name_seed() = 0;
   // Holds, until release_signals, the signals by which a terminal or
-  // another program asks this one to end (SIGINT, SIGTERM, SIGHUP): one
-  // that comes meanwhile takes effect on release, so that a save ends
-  // done or undone, never with its temporary file left. Where the platform
-  // has no such signals, nothing.
+  // another program asks this one to end (SIGINT, SIGTERM, SIGHUP; on
+  // Windows a console's Ctrl+C, Ctrl+Break and closing): one that comes
+  // meanwhile takes effect on release, so that a save ends done or
+  // undone, never with its temporary file left. By default, nothing.
   virtual void hold_signals() {}
   virtual void release_signals() {}
   // Creates a file at `path` for writing, only if nothing is there yet

@@ -54,8 +54,29 @@ bool may_write(const char* path) {
   return GetLastError() != ERROR_ACCESS_DENIED;
 }
 
+// Held by a save while it runs. A console's Ctrl+C, Ctrl+Break or the
+// closing of its window runs after_the_save, on a thread of its own: it
+// waits for the save in hand, keeps any other from starting, and lets the
+// system's own handler end the program as it would have.
+SRWLOCK saving = SRWLOCK_INIT;
+
+BOOL WINAPI after_the_save(DWORD) {
+  AcquireSRWLockExclusive(&saving);  // never released: the program is ending
+  return FALSE;
+}
+
 class windows_file_system final : public file_system {
  public:
+  windows_file_system() { SetConsoleCtrlHandler(after_the_save, TRUE); }
+
+  void hold_signals() override {
+    if (holds_++ == 0) AcquireSRWLockExclusive(&saving);
+  }
+
+  void release_signals() override {
+    if (holds_ > 0 && --holds_ == 0) ReleaseSRWLockExclusive(&saving);
+  }
+
   bool look(const char* path, target& t) override {
     std::size_t length = std::strlen(path);
     if (length >= sizeof t.path) return false;
@@ -183,6 +204,7 @@ class windows_file_system final : public file_system {
   void remove(const char* path) override { DeleteFileA(path); }
 
  private:
+  int holds_ = 0;  // hold_signals' depth
   open_result keep(HANDLE h, int& file) {
     for (int i = 0; i < most_open; ++i) {
       if (open_[i] == nullptr) {

@@ -11,6 +11,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "tests/gbk.h"
 #include "tests/roster_record.h"
@@ -42,7 +43,13 @@ whole_run run_to_the_end(pe e, const std::string& typed, const std::string& name
 // signal that comes during a save ends the program once the save is done.
 // The moments are random; CI runs this 20 times over under load.
 TEST(Signals, EndingAProgramAtOnceWithItsSavesLeavesOneWholeRosterAndNoTemporaryFile) {
-  const int saves = 40, kills = 8;
+  // A Windows program has Ctrl+C alone (Wine makes SIGINT one): SIGTERM
+  // and SIGHUP end it at once, as a TerminateProcess or SIGKILL would. Its
+  // saves are many, so that most moments fall after Wine's start.
+  const bool windows = windows_programs();
+  const int saves = windows ? 200 : 40, kills = windows ? 5 : 8;
+  const std::vector<int> signals =
+      windows ? std::vector<int>{SIGINT} : std::vector<int>{SIGINT, SIGTERM, SIGHUP};
   const std::string typed = gbk("1 3 Alice 张三 Bob 001 002 003\n" + repeat("6\n", saves) + "7\n");
   std::mt19937_64 random(std::random_device{}());
   for (pe e : {pe::dat, pe::txt}) {
@@ -50,7 +57,7 @@ TEST(Signals, EndingAProgramAtOnceWithItsSavesLeavesOneWholeRosterAndNoTemporary
     whole_run whole = run_to_the_end(e, typed, name);
     ASSERT_NE(whole.saved, "<missing>");
     std::uniform_int_distribution<long long> moment(0, whole.microseconds);
-    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    for (int signal : signals) {
       for (int kill = 0; kill < kills; ++kill) {
         scratch_folder folder;
         run_options options;
@@ -76,6 +83,7 @@ TEST(Signals, EndingAProgramAtOnceWithItsSavesLeavesOneWholeRosterAndNoTemporary
 // save fails as on a full disk, and the session goes on: the kernel's
 // SIGXFSZ does not end the program.
 TEST(Signals, AFileSizeLimitFailsTheSaveAndTheSessionGoesOn) {
+  if (windows_programs()) GTEST_SKIP() << "a Windows program has no file size limit of a shell";
   basic_save_turn turn;  // basic saves into the folder other tests use
   for (pe e : {pe::basic, pe::dat, pe::txt}) {
     scratch_folder cwd;
