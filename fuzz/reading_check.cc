@@ -31,6 +31,18 @@ bool has_space(std::string_view text) {
   return false;
 }
 
+// Whether `text` holds a control byte (0x00-0x1F, 0x7F) other than those
+// in `allowed`.
+bool has_control_byte(std::string_view text, std::string_view allowed) {
+  for (char byte : text) {
+    if ((static_cast<unsigned char>(byte) < 0x20 || byte == 0x7F) &&
+        allowed.find(byte) == std::string_view::npos) {
+      return true;
+    }
+  }
+  return false;
+}
+
 // The bytes the programs would save for `singers`, in the format read.
 std::string saved_again(const roster_reading& reading) {
   std::string bytes;
@@ -154,9 +166,13 @@ void check_roster_reading(const unsigned char* data, std::size_t size) {
   for (std::size_t i = 0; i < count; ++i) {
     const singer& one = *order[i];
     require(rows[i + 1] == std::vector<std::string>{place_text(one),
-                                                    std::string(field_text(one.name, name_width)),
-                                                    std::string(field_text(one.id, id_width))},
+                                                    csv_cell(field_text(one.name, name_width)),
+                                                    csv_cell(field_text(one.id, id_width))},
             "a CSV row holds the singer's place, name and id");
+    for (const std::string& cell : rows[i + 1]) {
+      require(cell.empty() || std::string_view("=+-@\t\r").find(cell[0]) == std::string_view::npos,
+              "no CSV cell starts as a formula would");
+    }
     if (i > 0) {
       int before = order[i - 1]->rank, now = one.rank;
       require(now == 0 ? true : before != 0 && before <= now, "rows are in place order");
@@ -165,6 +181,8 @@ void check_roster_reading(const unsigned char* data, std::size_t size) {
   }
 
   std::string table = roster_table(reading.singers);
+  require(!has_control_byte(out.bytes, "\r\n") && !has_control_byte(table, "\n"),
+          "no control byte reaches the terminal but the line ends");
   std::size_t lines = 0;
   for (char byte : table) lines += byte == '\n';
   require(lines == count + 2, "the table has a header, a row per singer and the count");

@@ -58,6 +58,13 @@ class file_system {
   // A number that differs between processes saving at the same moment,
   // to make temporary names from.
   virtual std::uint64_t name_seed() = 0;
+  // Holds, until release_signals, the signals by which a terminal or
+  // another program asks this one to end (SIGINT, SIGTERM, SIGHUP; on
+  // Windows a console's Ctrl+C, Ctrl+Break and closing): one that comes
+  // meanwhile takes effect on release, so that a save ends done or
+  // undone, never with its temporary file left. By default, nothing.
+  virtual void hold_signals() {}
+  virtual void release_signals() {}
   // Creates a file at `path` for writing, only if nothing is there yet
   // (not even a dangling link): `file` is its handle once opened.
   virtual open_result create_new(const char* path, new_file_access access, int& file) = 0;
@@ -92,6 +99,18 @@ class file_system {
 
  protected:
   ~file_system() = default;
+};
+
+// The signals held while one lives (file_system::hold_signals).
+class held_signals {
+ public:
+  explicit held_signals(file_system& files) : files_(files) { files_.hold_signals(); }
+  ~held_signals() { files_.release_signals(); }
+  held_signals(const held_signals&) = delete;
+  held_signals& operator=(const held_signals&) = delete;
+
+ private:
+  file_system& files_;
 };
 
 #endif  // ROSTERFILES_FILE_SYSTEM_H

@@ -34,12 +34,15 @@ class posix_file_reader final : public file_reader {
   int open(const char* path) override {
     int fd;
     do {
-      fd = ::open(path, O_RDONLY | O_CLOEXEC);
+      // Not waiting for a writer of a pipe, nor for a device, nor taking
+      // a terminal as the program's own.
+      fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) return errno == ENOENT ? missing : unopenable;
-    // A folder opens, but holds no bytes to read.
+    // A folder, a pipe or a device opens, but holds no saved roster: only
+    // a plain file is read.
     struct stat status;
-    if (fstat(fd, &status) != 0 || S_ISDIR(status.st_mode) || !lock_for_reading(fd)) {
+    if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || !lock_for_reading(fd)) {
       ::close(fd);
       return unopenable;
     }

@@ -1,6 +1,7 @@
 // Files on POSIX systems, through the file descriptors themselves.
 #include <errno.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <stdio.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -19,6 +20,17 @@ namespace {
 #ifndef O_NOFOLLOW
 #define O_NOFOLLOW 0
 #endif
+
+// Blocks the signals that ask a program to end, keeping the mask from
+// before in `before` (if not null).
+void block_ending_signals(sigset_t* before) {
+  sigset_t ending;
+  sigemptyset(&ending);
+  sigaddset(&ending, SIGINT);
+  sigaddset(&ending, SIGTERM);
+  sigaddset(&ending, SIGHUP);
+  sigprocmask(SIG_BLOCK, &ending, before);
+}
 
 int open_retrying(const char* path, int flags, mode_t mode) {
   int fd;
@@ -77,6 +89,12 @@ bool sync_file_system_of(const char* path) {
 
 class posix_file_system final : public file_system {
  public:
+  posix_file_system() {
+    // A write past the shell's file size limit (ulimit -f) fails, as on a
+    // full disk, rather than end the program.
+    signal(SIGXFSZ, SIG_IGN);
+  }
+
   bool look(const char* path, target& t) override {
     std::size_t length = std::strlen(path);
     if (length >= sizeof t.path) return false;
@@ -123,6 +141,24 @@ class posix_file_system final : public file_system {
            static_cast<std::uint64_t>(now.tv_nsec);
   }
 
+  void hold_signals() override {
+    if (holds_++ == 0) block_ending_signals(&before_hold_);
+  }
+
+  void release_signals() override {
+    if (holds_ == 0 || --holds_ > 0) return;
+    sigprocmask(SIG_SETMASK, &before_hold_, nullptr);  // one held now acts
+  }
+
+  // For a wait of unknown length (another program's lock), during which a
+  // signal may still end the program: only where nothing is written yet.
+  void let_held_signals_through() {
+    if (holds_ > 0) sigprocmask(SIG_SETMASK, &before_hold_, nullptr);
+  }
+  void hold_signals_again() {
+    if (holds_ > 0) block_ending_signals(nullptr);
+  }
+
   open_result create_new(const char* path, new_file_access access, int& file) override {
     mode_t mode = access == new_file_access::owner ? 0600 : 0666;
     file = open_retrying(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
@@ -136,10 +172,12 @@ class posix_file_system final : public file_system {
     // Emptied only once no other save writes it in place: two saves at
     // once take turns, each writing its whole roster (the lock goes with
     // the close).
+    let_held_signals_through();  // while it waits, nothing is emptied yet
     int locked;
     do {
       locked = ::flock(file, LOCK_EX);
     } while (locked != 0 && errno == EINTR);
+    hold_signals_again();
     // Not emptied for bytes that cannot fit.
     open_result result = locked != 0                ? open_result::failed
                          : !room_for(file, size)    ? open_result::no_room
@@ -285,6 +323,11 @@ class posix_file_system final : public file_system {
   }
 
   void remove(const char* path) override { ::unlink(path); }
+
+ private:
+  // hold_signals' depth, and the signal mask from before it.
+  int holds_ = 0;
+  sigset_t before_hold_{};
 };
 
 }  // namespace

@@ -1,12 +1,19 @@
 // Saves through the real file system, in a folder of the test's own.
+#include <fcntl.h>
+#include <pthread.h>
 #include <pwd.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <set>
 #include <string>
+#include <thread>
 
 #include "rosterfiles/native_file_system.h"
 #include "rosterfiles/replace_file.h"
@@ -266,6 +273,69 @@ TEST(PosixFileSystem, PermissionsAreCarriedAndAHardLinkIsNotKept) {
   ASSERT_EQ(save(target, "new"), save_result::saved);
   EXPECT_EQ(file_bytes(target), "new");
   EXPECT_EQ(file_bytes(folder / "alias"), "old");
+}
+
+// SIGHUP, caught and counted while a test runs, as it was after.
+std::atomic<int> hangups{0};
+class counted_hangups {
+ public:
+  counted_hangups() {
+    hangups = 0;
+    struct sigaction counting {};
+    counting.sa_handler = [](int) { ++hangups; };
+    sigemptyset(&counting.sa_mask);
+    sigaction(SIGHUP, &counting, &before_);
+  }
+  ~counted_hangups() { sigaction(SIGHUP, &before_, nullptr); }
+
+ private:
+  struct sigaction before_ {};
+};
+
+TEST(PosixFileSystem, HeldSignalsActOnceReleased) {
+  counted_hangups counted;
+  file_system& files = native_file_system();
+  {
+    held_signals held(files);
+    held_signals nested(files);
+    raise(SIGHUP);
+    EXPECT_EQ(hangups, 0);
+  }
+  EXPECT_EQ(hangups, 1);
+  raise(SIGHUP);
+  EXPECT_EQ(hangups, 2);
+}
+
+// Waiting for the lock of another program writing the file in place, a
+// save can still be ended: nothing is emptied or written yet.
+TEST(PosixFileSystem, WaitingForAnotherSavesLockLetsHeldSignalsThrough) {
+  scratch_folder folder;
+  std::string path = folder / "singer.dat";
+  write_file(path, "the other save's roster");
+  int other = open(path.c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(other, 0);
+  ASSERT_EQ(flock(other, LOCK_EX), 0);
+  counted_hangups counted;
+  pthread_t waiting = pthread_self();
+  std::thread other_save([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    pthread_kill(waiting, SIGHUP);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    flock(other, LOCK_UN);
+  });
+  file_system& files = native_file_system();
+  int file = -1;
+  {
+    held_signals held(files);
+    EXPECT_EQ(files.open_existing(path.c_str(), 0, file), open_result::opened);
+    EXPECT_EQ(hangups, 1);
+    raise(SIGHUP);  // held again once the lock is taken
+    EXPECT_EQ(hangups, 1);
+  }
+  EXPECT_EQ(hangups, 2);
+  other_save.join();
+  if (file >= 0) files.close(file);
+  close(other);
 }
 
 }  // namespace

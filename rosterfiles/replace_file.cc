@@ -59,6 +59,7 @@ bool temporary_name(const char* path, std::uint64_t seed, int attempt, char* out
 
 save_result replace_file(file_system& files, const char* path,
                          const char* data, std::size_t size) {
+  held_signals held(files);
   target t;
   if (!files.look(path, t) || t.kind == target_kind::other) {
     return save_result::cannot_open;

@@ -3,6 +3,7 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <io.h>
+#include <sys/stat.h>
 
 #include "rosterfiles/file_reader.h"
 
@@ -12,8 +13,15 @@ class windows_file_reader final : public file_reader {
  public:
   int open(const char* path) override {
     int fd = _open(path, _O_RDONLY | _O_BINARY | _O_NOINHERIT);
-    if (fd >= 0) return fd;
-    return errno == ENOENT ? missing : unopenable;
+    if (fd < 0) return errno == ENOENT ? missing : unopenable;
+    // A device (CON, NUL) or a pipe opens, but holds no saved roster: only
+    // a plain file is read.
+    struct _stat64 status;
+    if (_fstat64(fd, &status) != 0 || (status.st_mode & _S_IFMT) != _S_IFREG) {
+      _close(fd);
+      return unopenable;
+    }
+    return fd;
   }
 
   long long read(int file, char* buffer, std::size_t capacity) override {

@@ -74,8 +74,29 @@ bool room_for(const char* path, HANDLE h, std::size_t size) {
   return has_room(room, static_cast<std::uint64_t>(held.QuadPart), size);
 }
 
+// Held by a save while it runs. A console's Ctrl+C, Ctrl+Break or the
+// closing of its window runs after_the_save, on a thread of its own: it
+// waits for the save in hand, keeps any other from starting, and lets the
+// system's own handler end the program as it would have.
+SRWLOCK saving = SRWLOCK_INIT;
+
+BOOL WINAPI after_the_save(DWORD) {
+  AcquireSRWLockExclusive(&saving);  // never released: the program is ending
+  return FALSE;
+}
+
 class windows_file_system final : public file_system {
  public:
+  windows_file_system() { SetConsoleCtrlHandler(after_the_save, TRUE); }
+
+  void hold_signals() override {
+    if (holds_++ == 0) AcquireSRWLockExclusive(&saving);
+  }
+
+  void release_signals() override {
+    if (holds_ > 0 && --holds_ == 0) ReleaseSRWLockExclusive(&saving);
+  }
+
   bool look(const char* path, target& t) override {
     std::size_t length = std::strlen(path);
     if (length >= sizeof t.path) return false;
@@ -257,6 +278,7 @@ class windows_file_system final : public file_system {
   void remove(const char* path) override { DeleteFileA(path); }
 
  private:
+  int holds_ = 0;  // hold_signals' depth
   open_result keep(HANDLE h, int& file) {
     for (int i = 0; i < most_open; ++i) {
       if (open_[i] == nullptr) {

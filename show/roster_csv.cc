@@ -2,6 +2,7 @@
 
 #include "show/place_order.h"
 #include "show/place_text.h"
+#include "show/shown_text.h"
 #include "texts/texts.h"
 
 namespace {
@@ -24,15 +25,23 @@ void put_field(std::string& out, std::string_view field) {
 
 }  // namespace
 
+std::string csv_cell(std::string_view field) {
+  std::string cell = shown_text(field);
+  if (!cell.empty() && std::string_view("=+-@\t\r").find(cell.front()) != std::string_view::npos) {
+    cell.insert(0, 1, '\'');
+  }
+  return cell;
+}
+
 std::string roster_csv(const std::vector<singer>& singers, std::string_view line_end) {
   std::string out = text::show_csv_header;
   out += line_end;
   for (const singer* one : in_place_order(singers)) {
     put_field(out, place_text(*one));
     out += ',';
-    put_field(out, field_text(one->name, name_width));
+    put_field(out, csv_cell(field_text(one->name, name_width)));
     out += ',';
-    put_field(out, field_text(one->id, id_width));
+    put_field(out, csv_cell(field_text(one->id, id_width)));
     out += line_end;
   }
   return out;

@@ -36,8 +36,8 @@ TEST(RosterCsv, FieldsWithACommaAQuoteOrALineBreakAreQuoted) {
       {"A\"B", "\"A\"\"B\""},
       {"\"", "\"\"\"\""},
       {",", "\",\""},
-      {"A\rB", "\"A\rB\""},
-      {"A\nB", "\"A\nB\""},
+      {"A\rB", "A\\x0dB"},  // no line break reaches the CSV: it is escaped
+      {"A\nB", "A\\x0aB"},
       {"'A'", "'A'"},
       {"", ""},
       {gbk("张,三"), "\"" + gbk("张,三") + "\""},
@@ -48,6 +48,40 @@ TEST(RosterCsv, FieldsWithACommaAQuoteOrALineBreakAreQuoted) {
               gbk("名次,姓名,编号\r\n") + "1," + c.written + ",x\r\n");
     EXPECT_EQ(roster_csv({saved(1, "x", c.field)}),
               gbk("名次,姓名,编号\r\n") + "1,x," + c.written + "\r\n");
+  }
+}
+
+// What a spreadsheet would run as a formula is kept as text behind an
+// apostrophe; control bytes are escaped, never put in a cell.
+TEST(RosterCsv, CellsASpreadsheetWouldRunAsFormulasAreGuarded) {
+  struct {
+    std::string field, written;
+  } const cases[] = {
+      {"=1+1", "'=1+1"},
+      {"=HYPERLINK(\"x\")", "\"'=HYPERLINK(\"\"x\"\")\""},
+      {"+1", "'+1"},
+      {"-1", "'-1"},
+      {"-", "'-"},
+      {"@SUM(A1)", "'@SUM(A1)"},
+      {"\t1", "\\x091"},  // escaped, so no longer a formula's start
+      {"\r1", "\\x0d1"},
+      {"=,", "\"'=,\""},
+      {"1=1", "1=1"},
+      {"A-B", "A-B"},
+      {"'=1", "'=1"},
+      {"007", "007"},
+      {"3/4", "3/4"},
+      {"\x1b[2J", "\\x1b[2J"},
+      {gbk("张") + "\x7f", gbk("张") + "\\x7f"},
+      {gbk("＝1"), gbk("＝1")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.field);
+    EXPECT_EQ(roster_csv({saved(1, c.field, "x")}),
+              gbk("名次,姓名,编号\r\n") + "1," + c.written + ",x\r\n");
+    if (c.field.size() > id_width - 1) continue;  // too long for an id
+    EXPECT_EQ(roster_csv({saved(0, "x", c.field)}),
+              gbk("名次,姓名,编号\r\n未排名,x,") + c.written + "\r\n");
   }
 }
 

@@ -5,6 +5,7 @@
 #include "show/display_width.h"
 #include "show/place_order.h"
 #include "show/place_text.h"
+#include "show/shown_text.h"
 #include "texts/texts.h"
 
 namespace {
@@ -27,8 +28,8 @@ std::string roster_table(const std::vector<singer>& singers) {
   std::vector<row> rows;
   rows.push_back({text::show_place, text::show_name, text::show_id});
   for (const singer* one : in_place_order(singers)) {
-    rows.push_back({place_text(*one), std::string(field_text(one->name, name_width)),
-                    std::string(field_text(one->id, id_width))});
+    rows.push_back({place_text(*one), shown_text(field_text(one->name, name_width)),
+                    shown_text(field_text(one->id, id_width))});
   }
   std::array<std::size_t, 3> widths{};
   for (const row& cells : rows) {

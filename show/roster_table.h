@@ -1,7 +1,7 @@
 // A saved roster as a table for the console: a header row 名次 / 姓名 / 编号,
 // one row per singer in place order (未排名 for a singer saved before any
 // ranking), columns lined up, and a last line 共 N 位选手. GBK bytes, each
-// line ended by a line feed.
+// line ended by a line feed. Names and ids as shown_text shows them.
 #ifndef SHOW_ROSTER_TABLE_H
 #define SHOW_ROSTER_TABLE_H
 

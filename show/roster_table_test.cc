@@ -50,4 +50,23 @@ TEST(RosterTable, NoSingersGiveTheHeaderAndTheCount) {
   EXPECT_EQ(utf8_from_gbk(roster_table({})), "名次  姓名  编号\n共 0 位选手\n");
 }
 
+// A control byte in a name or id never reaches the terminal: an arrow
+// key's ESC [ D, a line erased, a bell; the columns line up on the
+// escaped text.
+TEST(RosterTable, ControlBytesInANameOrIdAreShownEscaped) {
+  singer odd{};
+  odd.rank = 1;
+  store_word(odd.name, name_width, "Bo\x1b[Db");
+  store_word(odd.id, id_width, "\x1b[1A\x1b[2K");
+  singer belled{};
+  belled.rank = 2;
+  store_word(belled.name, name_width, gbk("王") + "\x07\x7f");
+  store_word(belled.id, id_width, "7");
+  EXPECT_EQ(utf8_from_gbk(roster_table({odd, belled})),
+            "名次  姓名        编号\n"
+            "1     Bo\\x1b[Db   \\x1b[1A\\x1b[2K\n"
+            "2     王\\x07\\x7f  7\n"
+            "共 2 位选手\n");
+}
+
 }  // namespace

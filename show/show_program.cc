@@ -3,6 +3,7 @@
 #include "rosterfiles/roster_reader.h"
 #include "show/roster_csv.h"
 #include "show/roster_table.h"
+#include "show/shown_text.h"
 #include "texts/texts.h"
 
 namespace {
@@ -129,8 +130,10 @@ class run {
   }
 
  private:
+  // Control bytes in it escaped, as in the table: a file name cannot
+  // steer the terminal either.
   std::string printable(std::string_view argument) {
-    return console_.printable ? console_.printable(argument) : std::string(argument);
+    return shown_text(console_.printable ? console_.printable(argument) : std::string(argument));
   }
 
   bool print(const std::string& text) { return console_.out.write(text.data(), text.size()); }

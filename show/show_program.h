@@ -20,7 +20,8 @@ struct show_console {
   // console itself writes each line feed as CR LF.
   std::string_view csv_line_end = "\r\n";
   // A file name or option from the command line as it is to be printed
-  // (in GBK); by default as it is.
+  // (in GBK); by default as it is. Either way control bytes in it are then
+  // escaped, as shown_text does.
   std::string (*printable)(std::string_view argument) = nullptr;
 };
 

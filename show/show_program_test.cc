@@ -106,4 +106,21 @@ TEST_F(ShowProgram, AFailedWriteIsAnError) {
   EXPECT_EQ(utf8_from_gbk(err.bytes), "singer_show: 写入标准输出失败\n");
 }
 
+// A file name or option that holds control bytes is named with them
+// escaped, as names in the table are: the message cannot steer the
+// terminal.
+TEST_F(ShowProgram, ControlBytesInMessagesAreEscaped) {
+  expect_run({"\x1b[2J\x1b[Hx.dat"}, 1, "", "singer_show: 文件 \\x1b[2J\\x1b[Hx.dat 不存在\n");
+  files_.files["a\x07.dat"] = "x";
+  expect_run({"a\x07.dat"}, 1, "",
+             "singer_show: 文件 a\\x07.dat 已损坏：长度为 1 字节，不是 36 字节记录的整数倍"
+             "（文本名单应以“姓名:”开头）\n");
+  expect_run({"--\x1b]0;x\x07"}, 1, "", "singer_show: 未知的选项 --\\x1b]0;x\\x07\n" + usage);
+  memory_sink out, err;
+  show_console console{out, err};
+  console.printable = [](std::string_view name) { return "<" + std::string(name) + ">"; };
+  EXPECT_EQ(show_roster({"\x7f"}, console, files_), 1);
+  EXPECT_EQ(utf8_from_gbk(err.bytes), "singer_show: 文件 <\\x7f> 不存在\n");
+}
+
 }  // namespace

@@ -90,6 +90,7 @@ run_options as_another_user(const std::string& folder, bool root_only, std::stri
 // all may write cannot be replaced: it is written in place, and says saved.
 TEST(InPlaceSave, AnotherUsersWritableFileInAStickyFolderIsWrittenInPlace) {
   scratch_folder folder(scratch_place::shared);
+  ASSERT_EQ(chmod(folder.path().c_str(), 0755), 0);  // the way to the shared folder
   std::string shared = folder / "shared", path = shared + "/singer.dat";
   ASSERT_EQ(mkdir(shared.c_str(), 0755), 0);
   std::string why;
@@ -202,6 +203,7 @@ TEST(InPlaceSave, ARosterThatCannotFitLeavesThePreviousFileWhole) {
   if (windows_programs()) GTEST_SKIP() << "mounts a POSIX file system for the test";
   if (geteuid() != 0) GTEST_SKIP() << "needs root, to mount a small file system";
   scratch_folder folder(scratch_place::shared);
+  ASSERT_EQ(chmod(folder.path().c_str(), 0755), 0);  // the way to the disk
   small_disk disk(folder / "disk");
   if (!disk.mounted()) GTEST_SKIP() << "cannot mount a file system here (no CAP_SYS_ADMIN)";
   std::string path = folder / "disk/singer.txt";

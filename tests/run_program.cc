@@ -202,6 +202,13 @@ void set_nonblocking(int fd) { fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOC
   setrlimit(RLIMIT_FSIZE, &size);
   if (options.file_size_errors) signal(SIGXFSZ, SIG_IGN);
   signal(SIGPIPE, SIG_DFL);
+  if (options.signal != 0) {
+    // As from the operator's shell, whatever the test's parent left.
+    signal(options.signal, SIG_DFL);
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+  }
   if (options.group >= 0 &&
       (setgroups(0, nullptr) != 0 || setgid(static_cast<gid_t>(options.group)) != 0)) {
     _exit(126);
@@ -339,6 +346,9 @@ program_run run_program(const std::string& program, const std::string& typed,
   bool exited = false;
   auto deadline = std::chrono::steady_clock::now() +
                   std::chrono::seconds(options.timeout_seconds + 10);
+  bool signal_due = options.signal != 0;
+  auto signal_at = std::chrono::steady_clock::now() +
+                   std::chrono::microseconds(options.signal_after_microseconds);
   for (;;) {
     if (sent == to_send.size() && next_turn < options.turns.size()) {
       const typing_turn& turn = options.turns[next_turn];
@@ -370,7 +380,24 @@ program_run run_program(const std::string& program, const std::string& typed,
       if (out_open) watched[count++] = {from_child, POLLIN, 0};
       if (err_open) watched[count++] = {errors_from_child, POLLIN, 0};
     }
-    if (count > 0) poll(watched, count, 20);
+    // Waits 20 ms at most, and no longer than until the signal is due.
+    auto wait = std::chrono::nanoseconds(std::chrono::milliseconds(20));
+    if (signal_due) {
+      auto now = std::chrono::steady_clock::now();
+      if (now >= signal_at) {
+        kill(child, options.signal);
+        signal_due = false;
+      } else if (signal_at - now < wait) {
+        wait = signal_at - now;
+      }
+    }
+    if (count > 0) {
+      timespec timeout{0, static_cast<long>(wait.count())};
+      ppoll(watched, count, &timeout, nullptr);
+    } else if (signal_due) {
+      timespec timeout{0, static_cast<long>(wait.count())};
+      nanosleep(&timeout, nullptr);
+    }
     if (writing) {
       ssize_t put = write(to_child, to_send.data() + sent, released - sent);
       if (put > 0) sent += static_cast<std::size_t>(put);
@@ -393,7 +420,7 @@ program_run run_program(const std::string& program, const std::string& typed,
       if (err_open) err.drain(printed);
       break;
     }
-    if (!out_open && !err_open && count == 0) {
+    if (!out_open && !err_open && count == 0 && !signal_due) {
       wait4(child, &status, 0, &usage);
       exited = true;
       break;

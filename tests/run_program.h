@@ -71,6 +71,10 @@ struct run_options {
   std::vector<typing_turn> turns;
   // Standard input is non-blocking, as a parent may leave it.
   bool nonblocking_input = false;
+  // Sent to the program this many microseconds after it starts, unless it
+  // has ended by then (0: none). It starts with the signal's own action.
+  int signal = 0;
+  long long signal_after_microseconds = 0;
 };
 
 struct program_run {

@@ -1,0 +1,17 @@
+// Text from a saved roster or the command line as it may safely reach a
+// terminal or a spreadsheet: nothing in it can move the cursor, clear the
+// screen or end a line.
+#ifndef SHOW_SHOWN_TEXT_H
+#define SHOW_SHOWN_TEXT_H
+
+#include <string>
+#include <string_view>
+
+// GB18030 (GBK) bytes with every whole character, ASCII or Chinese, as it
+// is, and every other byte written as \xNN (two lowercase hex digits): the
+// control bytes 0x00-0x1F and 0x7F (ESC shows as \x1b), and any byte that
+// starts no whole character, so that no escape can be taken for the end of
+// a character cut short before it.
+std::string shown_text(std::string_view bytes);
+
+#endif  // SHOW_SHOWN_TEXT_H

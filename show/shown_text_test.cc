@@ -1,0 +1,39 @@
+#include "show/shown_text.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/gbk.h"
+
+namespace {
+
+TEST(ShownText, ControlBytesAndBrokenCharactersAreEscapedTheRestKept) {
+  using namespace std::string_literals;
+  struct {
+    std::string bytes, shown;
+  } const cases[] = {
+      {"Alice", "Alice"},
+      {"", ""},
+      {gbk("张三"), gbk("张三")},
+      {"\xFE\x9F", "\xFE\x9F"},                  // 䶮, outside GBK
+      {"\x95\x34\xB2\x35", "\x95\x34\xB2\x35"},  // 𠮷, four bytes
+      {"A\\B ~!", "A\\B ~!"},
+      {"Bo\x1b[Db", "Bo\\x1b[Db"},
+      {"\x1b[1A\x1b[2K", "\\x1b[1A\\x1b[2K"},
+      {"\0\x01\x08\x09\x0a\x0d\x1f\x7f"s, "\\x00\\x01\\x08\\x09\\x0a\\x0d\\x1f\\x7f"},
+      {"\x7f" + gbk("王"), "\\x7f" + gbk("王")},
+      // A character cut short: its lead byte is escaped, not joined with
+      // the backslash of an escape after it (0x81 0x5C is a character).
+      {"\x81\x1b", "\\x81\\x1b"},
+      {gbk("王") + "\xCE", gbk("王") + "\\xce"},
+      {"\x80\xFF", "\\x80\\xff"},
+      {"\x81\x30\x81", "\\x810\\x81"},  // a four-byte character cut short
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shown);
+    EXPECT_EQ(shown_text(c.bytes), c.shown);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,121 @@
+// The signals by which a terminal or another program ends a program
+// (Ctrl+C's SIGINT, SIGTERM, a closed terminal's SIGHUP), sent to the
+// built programs at random moments of their saves.
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tests/gbk.h"
+#include "tests/roster_record.h"
+#include "tests/run_program.h"
+#include "tests/transcript.h"
+
+namespace {
+
+using pe = program_edition;
+
+// A session of many saves of one roster, run to its end: the file it
+// leaves and how long it took, in microseconds.
+struct whole_run {
+  std::string saved;
+  long long microseconds = 0;
+};
+whole_run run_to_the_end(pe e, const std::string& typed, const std::string& name) {
+  scratch_folder folder;
+  auto start = std::chrono::steady_clock::now();
+  program_run r = run_program(program_path(e), typed, folder.path());
+  auto took = std::chrono::steady_clock::now() - start;
+  EXPECT_EQ(r.status, 0);
+  return {file_bytes(folder / name),
+          std::chrono::duration_cast<std::chrono::microseconds>(took).count()};
+}
+
+// Ended at any moment of its saves, a program leaves the file as one whole
+// roster, or none before the first save, and never a temporary file: a
+// signal that comes during a save ends the program once the save is done.
+// The moments are random; CI runs this 20 times over under load.
+TEST(Signals, EndingAProgramAtOnceWithItsSavesLeavesOneWholeRosterAndNoTemporaryFile) {
+  // A Windows program has Ctrl+C alone (Wine makes SIGINT one): SIGTERM
+  // and SIGHUP end it at once, as a TerminateProcess or SIGKILL would. Its
+  // saves are many, so that most moments fall after Wine's start.
+  const bool windows = windows_programs();
+  const int saves = windows ? 200 : 40, kills = windows ? 5 : 8;
+  const std::vector<int> signals =
+      windows ? std::vector<int>{SIGINT} : std::vector<int>{SIGINT, SIGTERM, SIGHUP};
+  const std::string typed = gbk("1 3 Alice 张三 Bob 001 002 003\n" + repeat("6\n", saves) + "7\n");
+  std::mt19937_64 random(std::random_device{}());
+  for (pe e : {pe::dat, pe::txt}) {
+    const std::string name = e == pe::dat ? "singer.dat" : "singer.txt";
+    whole_run whole = run_to_the_end(e, typed, name);
+    ASSERT_NE(whole.saved, "<missing>");
+    std::uniform_int_distribution<long long> moment(0, whole.microseconds);
+    for (int signal : signals) {
+      for (int kill = 0; kill < kills; ++kill) {
+        scratch_folder folder;
+        run_options options;
+        options.folder = folder.path();
+        options.signal = signal;
+        options.signal_after_microseconds = moment(random);
+        program_run r = run_program(program_path(e), typed, options);
+        std::string where = name + ", signal " + std::to_string(signal) + " after " +
+                            std::to_string(options.signal_after_microseconds) + " µs";
+        EXPECT_TRUE(r.status == 0 || r.status == 128 + signal) << where << ": " << r.status;
+        // From the second save on, the roster replaced is kept as .bak.
+        std::set<std::string> entries = folder_entries(folder.path());
+        EXPECT_TRUE(entries.empty() || entries == std::set<std::string>{name} ||
+                    entries == (std::set<std::string>{name, name + ".bak"}))
+            << where << ": " << entries.size() << " files, " << *entries.rbegin();
+        for (const std::string& entry : entries) {
+          EXPECT_EQ(file_bytes(folder / entry), whole.saved) << where << ": " << entry;
+        }
+      }
+    }
+  }
+}
+
+// Under a shell's file size limit (ulimit -f) smaller than the roster, a
+// save fails as on a full disk, and the session goes on: the kernel's
+// SIGXFSZ does not end the program.
+TEST(Signals, AFileSizeLimitFailsTheSaveAndTheSessionGoesOn) {
+  if (windows_programs()) GTEST_SKIP() << "a Windows program has no file size limit of a shell";
+  basic_save_turn turn;  // basic saves into the folder other tests use
+  for (pe e : {pe::basic, pe::dat, pe::txt}) {
+    scratch_folder cwd;
+    std::string folder = e == pe::basic ? BASIC_SAVE_FOLDER : cwd.path();
+    std::string name = e == pe::txt ? "singer.txt" : "singer.dat";
+    SCOPED_TRACE(e == pe::basic ? "singer_basic" : e == pe::dat ? "singer_dat" : "singer_txt");
+    std::string program = e == pe::basic ? SINGER_BASIC_TEST_PATH : program_path(e);
+    mkdir(folder.c_str(), 0755);
+    std::string previous = "the previous roster, which must survive";
+    write_file(folder + "/" + name, previous);
+    run_options options;
+    options.folder = cwd.path();
+    options.file_size_limit = 16;  // the runner leaves SIGXFSZ to its default
+    std::string save = e == pe::basic ? "5\n" : "6\n";
+    program_run run = run_program(
+        program, gbk("1 3 一二三四五六七八九 Bob Carol 1 2 3\n" + save + save + "4 Bob\n"), options);
+    EXPECT_EQ(run.status, 0);
+    std::string p = prompt(e);
+    std::string failed = p + "写入文件失败\n" + p;
+    // The query after both saves finds Bob.
+    EXPECT_NE(run.output.find(gbk(failed + failed + p)), std::string::npos)
+        << utf8_from_gbk(run.output);
+    EXPECT_NE(run.output.find(gbk("这位选手的编号是2\n")), std::string::npos)
+        << utf8_from_gbk(run.output);
+    EXPECT_EQ(file_bytes(folder + "/" + name), previous);
+    EXPECT_EQ(folder_entries(folder), std::set<std::string>{name});
+    if (e == pe::basic) {
+      for (const std::string& left : folder_entries(folder)) unlink((folder + "/" + left).c_str());
+    }
+  }
+}
+
+}  // namespace
