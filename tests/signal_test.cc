@@ -67,7 +67,13 @@ TEST(Signals, EndingAProgramAtOnceWithItsSavesLeavesOneWholeRosterAndNoTemporary
         program_run r = run_program(program_path(e), typed, options);
         std::string where = name + ", signal " + std::to_string(signal) + " after " +
                             std::to_string(options.signal_after_microseconds) + " µs";
-        EXPECT_TRUE(r.status == 0 || r.status == 128 + signal) << where << ": " << r.status;
+        // A Windows program ended by Ctrl+C exits with STATUS_CONTROL_C_EXIT,
+        // 0xC000013A, of which a POSIX parent sees the low byte (Wine 10);
+        // Wine 8 reports the SIGINT itself.
+        const int control_c_exit = 0x3A;
+        EXPECT_TRUE(r.status == 0 || r.status == 128 + signal ||
+                    (windows && r.status == control_c_exit))
+            << where << ": " << r.status;
         // From the second save on, the roster replaced is kept as .bak.
         std::set<std::string> entries = folder_entries(folder.path());
         EXPECT_TRUE(entries.empty() || entries == std::set<std::string>{name} ||
