@@ -12,7 +12,9 @@ bool in_range(char byte, unsigned low, unsigned high) {
 // Whether the `size` bytes at `bytes` are the start of some well-formed
 // character, cut off.
 bool could_start_character(const char* bytes, std::size_t size) {
-  if (size >= gb18030_max_character || !in_range(bytes[0], 0x81, 0xFE)) return false;
+  if (size >= gb18030_max_character || !gb18030_first_byte(static_cast<unsigned char>(bytes[0]))) {
+    return false;
+  }
   if (size < 2) return true;
   if (!in_range(bytes[1], 0x30, 0x39)) return false;  // two-byte ones are whole
   return size < 3 || in_range(bytes[2], 0x81, 0xFE);
@@ -23,8 +25,8 @@ bool could_start_character(const char* bytes, std::size_t size) {
 std::size_t gb18030_length(const char* bytes, std::size_t available) {
   if (available == 0) return 0;
   if (in_range(bytes[0], 0x00, 0x7F)) return 1;
-  if (!in_range(bytes[0], 0x81, 0xFE) || available < 2) return 0;
-  if (in_range(bytes[1], 0x40, 0x7E) || in_range(bytes[1], 0x80, 0xFE)) return 2;
+  if (!gb18030_first_byte(static_cast<unsigned char>(bytes[0])) || available < 2) return 0;
+  if (gb18030_second_of_two(static_cast<unsigned char>(bytes[1]))) return 2;
   if (available >= 4 && in_range(bytes[1], 0x30, 0x39) &&
       in_range(bytes[2], 0x81, 0xFE) && in_range(bytes[3], 0x30, 0x39)) {
     return 4;
@@ -55,8 +57,8 @@ constexpr std::array<unsigned char, 256> plain_kinds = [] {
   std::array<unsigned char, 256> kinds{};
   for (int byte = 0; byte < 256; ++byte) {
     if (byte >= 0x20 && byte <= 0x7E) kinds[byte] |= printable;
-    if (byte >= 0x81 && byte <= 0xFE) kinds[byte] |= lead;
-    if ((byte >= 0x40 && byte <= 0x7E) || (byte >= 0x80 && byte <= 0xFE)) kinds[byte] |= trail;
+    if (gb18030_first_byte(static_cast<unsigned char>(byte))) kinds[byte] |= lead;
+    if (gb18030_second_of_two(static_cast<unsigned char>(byte))) kinds[byte] |= trail;
   }
   return kinds;
 }();

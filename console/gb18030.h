@@ -17,6 +17,14 @@ std::size_t gb18030_length(const char* bytes, std::size_t available);
 // the end, which waits for the rest of it.
 std::size_t gb18030_complete_prefix(const char* bytes, std::size_t size);
 
+// The first byte of a character of two or four bytes.
+constexpr bool gb18030_first_byte(unsigned char byte) { return byte >= 0x81 && byte <= 0xFE; }
+
+// The second byte of a character of two bytes.
+constexpr bool gb18030_second_of_two(unsigned char byte) {
+  return (byte >= 0x40 && byte <= 0x7E) || (byte >= 0x80 && byte <= 0xFE);
+}
+
 // Whether the `size` bytes at `bytes` are whole characters one after
 // another, none of them a control character (C0 or DEL, or C1, which some
 // terminals act on too): text that can be stored and shown as typed.

@@ -29,8 +29,8 @@ constexpr std::array<unsigned char, 256> byte_kinds = [] {
   for (int byte = 0; byte < 256; ++byte) {
     if (is_space_byte(byte)) kinds[byte] = byte == '\r' ? ends_token : blank | ends_token;
     if (byte >= 0x80) kinds[byte] = not_ascii;
-    if (byte >= 0x81 && byte <= 0xFE) kinds[byte] |= lead;
-    if ((byte >= 0x40 && byte <= 0x7E) || (byte >= 0x80 && byte <= 0xFE)) kinds[byte] |= trail;
+    if (gb18030_first_byte(static_cast<unsigned char>(byte))) kinds[byte] |= lead;
+    if (gb18030_second_of_two(static_cast<unsigned char>(byte))) kinds[byte] |= trail;
   }
   kinds[0] = ends_token;
   return kinds;
