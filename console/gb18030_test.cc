@@ -30,6 +30,8 @@ TEST(Gb18030, OnlyTheStartOfACharacterCutOffAtTheEndWaits) {
   EXPECT_EQ(gb18030_complete_prefix("A\x80", 2), 2u);
   EXPECT_EQ(gb18030_complete_prefix("A\x81\x20", 3), 3u);
   EXPECT_EQ(gb18030_complete_prefix("\x81\x30\x20", 3), 3u);
+  // Four bytes that make no character are all there is to wait for.
+  EXPECT_EQ(gb18030_complete_prefix("\x81\x30\x81\x41", 4), 4u);
 }
 
 TEST(Gb18030, PlainTextIsWholeCharactersAndNoControls) {
