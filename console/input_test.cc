@@ -162,6 +162,12 @@ TEST(Input, PlainIntegersAreTakenInOnePassOrLeftWhole) {
       {"5\rx", false, 0},
       {"\t5 ", false, 0},
       {"5x ", false, 0},
+      {":\n", false, 0},         // the bytes next to the digits are none
+      {"1:\n", false, 0},
+      {"/\n", false, 0},
+      {"-:\n", false, 0},
+      {"12:\n", false, 0},
+      {"1234:\n", false, 0},
       {"- ", false, 0},
   };
   for (const auto& c : cases) {
