@@ -209,9 +209,12 @@ void set_nonblocking(int fd) { fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOC
     sigemptyset(&none);
     sigprocmask(SIG_SETMASK, &none, nullptr);
   }
-  if (options.group >= 0 &&
-      (setgroups(0, nullptr) != 0 || setgid(static_cast<gid_t>(options.group)) != 0)) {
-    _exit(126);
+  if (options.group >= 0) {
+    gid_t also = static_cast<gid_t>(options.also_in);
+    if (setgroups(options.also_in >= 0 ? 1 : 0, &also) != 0 ||
+        setgid(static_cast<gid_t>(options.group)) != 0) {
+      _exit(126);
+    }
   }
   if (options.user >= 0 && setuid(static_cast<uid_t>(options.user)) != 0) _exit(126);
   if (chdir(options.folder.c_str()) != 0) _exit(126);

@@ -61,6 +61,7 @@ struct run_options {
   std::vector<std::string> environment;
   int user = -1;   // run as this user id (the test being root); -1: as the test
   int group = -1;  // and in this group alone; -1: as the test
+  int also_in = -1;  // with `group`: a second group the user is in
   int timeout_seconds = 60;
   // Each line of `typed` is sent only once the program has printed more
   // since the line before was sent: the operator answering each prompt.

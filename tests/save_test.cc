@@ -368,6 +368,38 @@ TEST_F(SaveAsAnotherUser, AGroupThatCannotBeKeptGetsNoneOfTheGroupRights) {
   EXPECT_EQ(st.st_mode & 07777, 0600u);
 }
 
+// Another user's file of a group the saving user is in, in a folder all
+// may write: the owner cannot be kept, but the group and its rights are.
+TEST_F(SaveAsAnotherUser, TheGroupIsKeptWhereOnlyTheOwnerCannotBe) {
+  if (windows_programs()) GTEST_SKIP() << "Windows files have no POSIX group to keep";
+  if (geteuid() != 0) GTEST_SKIP() << "needs root, to set up another user's file";
+  unprivileged user = nobody();
+  if (user.user < 0) GTEST_SKIP() << "there is no user nobody to run the program as";
+  const int shared_group = user.group == 4 ? 5 : 4;  // adm, or tty
+  const int other_owner = user.user == 1 ? 2 : 1;
+  std::string path = folder_ / "singer.dat";
+  write_file(path, "the previous roster");
+  ASSERT_EQ(chown(path.c_str(), uid_t(other_owner), gid_t(shared_group)), 0);
+  ASSERT_EQ(chmod(path.c_str(), 0664), 0);
+  ASSERT_EQ(chmod(folder_.path().c_str(), 0777), 0);
+  run_options options;
+  options.folder = folder_.path();
+  options.user = user.user;
+  options.group = user.group;
+  options.also_in = shared_group;
+  std::string program = shared_program_path(program_edition::dat);
+  if (run_program(program, "7", options).status != 0) {
+    GTEST_SKIP() << "the user nobody cannot run the program in the test's folder";
+  }
+  program_run r = run_program(program, gbk(three_placed('6')), options);
+  EXPECT_TRUE(ends_with(r.output, saved_tail()));
+  EXPECT_EQ(file_bytes(path), three_records());
+  struct stat st = status_of(path);
+  EXPECT_EQ(int(st.st_uid), user.user);
+  EXPECT_EQ(int(st.st_gid), shared_group);
+  EXPECT_EQ(st.st_mode & 07777, 0664u);
+}
+
 // A file its user may not write is refused, as opening it would be, even
 // in a folder where a new file could replace it.
 TEST_F(SaveAsAnotherUser, AReadOnlyFileCannotBeOpenedAndStaysAsItWas) {
