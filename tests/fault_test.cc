@@ -178,14 +178,22 @@ TEST(Faults, ANonBlockingStandardInputIsWaitedOnNotTakenAsItsEnd) {
   options.folder = folder.path();
   options.nonblocking_input = true;
   options.line_by_line = true;
-  program_run run = run_program(program_path(pe::dat), "1 2 A B 1 2\n6\n7\n", options);
-  EXPECT_EQ(run.status, 0);
+  options.end_as_a_line = true;
+  options.timeout_seconds = 20;
   std::string p = prompt(pe::dat);
-  EXPECT_EQ(run.output, gbk(opening(pe::dat) + p +
-                            "请输入选手的个数（少于100）请输入选手的姓名\n 请输入选手编号\n" + p +
-                            p + " 保存成功\n\n\n" + p + p));
-  EXPECT_EQ(file_bytes(folder / "singer.dat"),
-            roster_record(0, "A", "1") + roster_record(0, "B", "2"));
+  // Ended by the quit key, and by the end of the input once the program
+  // has found it empty and waits (after the blank line, which asks again).
+  for (const char* end : {"7\n", "\n"}) {
+    program_run run =
+        run_program(program_path(pe::dat), std::string("1 2 A B 1 2\n6\n") + end, options);
+    EXPECT_EQ(run.status, 0) << "ended by '" << end << "'";
+    EXPECT_EQ(run.output, gbk(opening(pe::dat) + p +
+                              "请输入选手的个数（少于100）请输入选手的姓名\n 请输入选手编号\n" +
+                              p + p + " 保存成功\n\n\n" + p + p + (*end == '7' ? "" : p)))
+        << "ended by '" << end << "'";
+    EXPECT_EQ(file_bytes(folder / "singer.dat"),
+              roster_record(0, "A", "1") + roster_record(0, "B", "2"));
+  }
 }
 
 TEST(Faults, ANonBlockingTerminalIsWaitedOnBothWays) {

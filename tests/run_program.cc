@@ -364,7 +364,8 @@ program_run run_program(const std::string& program, const std::string& typed,
       }
     }
     if (!options.terminal && to_child >= 0 && sent == to_send.size() &&
-        next_turn == options.turns.size()) {
+        next_turn == options.turns.size() &&
+        (!options.end_as_a_line || printed > printed_at_release)) {
       close(to_child);  // the end of input
       to_child = -1;
     }

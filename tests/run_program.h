@@ -66,6 +66,9 @@ struct run_options {
   // Each line of `typed` is sent only once the program has printed more
   // since the line before was sent: the operator answering each prompt.
   bool line_by_line = false;
+  // With line_by_line: the end of input too comes only once the program
+  // has printed more since the last line (it has read that line and waits).
+  bool end_as_a_line = false;
   // Typed after `typed`, each once the program has printed its cue after
   // the cue of the turn before: the operator reading the screen before
   // typing on. Not with `keep`.
