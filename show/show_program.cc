@@ -81,7 +81,7 @@ class run {
 
   int show(const std::vector<std::string>& arguments) {
     request r = read_arguments(arguments);
-    if (r.help) return print(usage) ? 0 : 1;
+    if (r.help) return print(usage) ? 0 : fail(text::show_stdout_failed);
     if (!r.wrong_option.empty()) {
       return fail(text::show_unknown_option + printable(r.wrong_option) + "\n" + usage);
     }

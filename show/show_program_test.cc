@@ -99,11 +99,14 @@ TEST_F(ShowProgram, FileNamesArePrintedAsTheConsoleWantsThem) {
 }
 
 TEST_F(ShowProgram, AFailedWriteIsAnError) {
-  memory_sink out, err;
-  out.fail = true;
-  show_console console{out, err};
-  EXPECT_EQ(show_roster({}, console, files_), 1);
-  EXPECT_EQ(utf8_from_gbk(err.bytes), "singer_show: 写入标准输出失败\n");
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{}, std::vector<std::string>{"--help"}}) {
+    memory_sink out, err;
+    out.fail = true;
+    show_console console{out, err};
+    EXPECT_EQ(show_roster(arguments, console, files_), 1) << arguments.size();
+    EXPECT_EQ(utf8_from_gbk(err.bytes), "singer_show: 写入标准输出失败\n") << arguments.size();
+  }
 }
 
 // A file name or option that holds control bytes is named with them
