@@ -135,6 +135,31 @@ TEST(InPlaceSave, AFolderThatCannotBeReadStillTakesASave) {
   EXPECT_EQ(folder_entries(folder.path()), (std::set<std::string>{"singer.dat", "singer.dat.bak"}));
 }
 
+// A save whose folder cannot be synced has not reached the disk for sure:
+// it says the write failed, in a folder that can be read and in one that
+// can only be written and searched (flushed through the new file).
+TEST(InPlaceSave, AFolderSyncThatFailsIsAFailedSave) {
+  if (windows_programs()) GTEST_SKIP() << "preloads a library into POSIX programs";
+  for (mode_t folder_mode : {0755, 0333}) {
+    scratch_folder folder(scratch_place::shared);
+    std::string why;
+    run_options options = as_another_user(folder.path(), false, why);
+    if (!why.empty()) GTEST_SKIP() << why;
+    std::string path = folder / "singer.dat";
+    write_file(path, "the previous roster");
+    if (options.user >= 0) {
+      ASSERT_EQ(chown(folder.path().c_str(), uid_t(options.user), gid_t(options.group)), 0);
+      ASSERT_EQ(chown(path.c_str(), uid_t(options.user), gid_t(options.group)), 0);
+    }
+    ASSERT_EQ(chmod(folder.path().c_str(), folder_mode), 0);
+    options.environment = failing_folder_sync_environment();
+    program_run r = run_program(program_for(options, pe::dat), gbk(three_placed), options);
+    EXPECT_TRUE(ends_with(r.output, ends_saying(pe::dat, "写入文件失败\n")))
+        << std::oct << folder_mode;
+    ASSERT_EQ(chmod(folder.path().c_str(), 0755), 0);
+  }
+}
+
 // A folder that takes no new file, holding a file of the saving user's.
 struct closed_folder {
   std::string path;

@@ -49,22 +49,40 @@ std::string show_program_path() {
   return std::string(std::getenv("SINGER_WINDOWS_PROGRAMS")) + "/singer_show.exe";
 }
 
-std::string shared_program_path(program_edition e) {
+namespace {
+
+// `from`'s copy in the shared folder of the run, where every user can
+// reach the programs under test and the library preloaded into them.
+std::string shared_copy(const std::string& from) {
   static scratch_folder folder(scratch_place::shared);
   static const bool copied = [] {
     bool all = chmod(folder.path().c_str(), 0755) == 0;
-    for (program_edition each : {program_edition::basic, program_edition::dat,
-                                 program_edition::txt}) {
-      std::string from = program_path(each);
-      std::string to = folder / from.substr(from.rfind('/') + 1);
-      write_file(to, file_bytes(from));
+    for (std::string each : {program_path(program_edition::basic),
+                             program_path(program_edition::dat),
+                             program_path(program_edition::txt),
+                             std::string(SINGER_FAILING_SYNC_PATH)}) {
+      std::string to = folder / each.substr(each.rfind('/') + 1);
+      write_file(to, file_bytes(each));
       all = chmod(to.c_str(), 0755) == 0 && all;
     }
     return all;
   }();
   if (!copied) ADD_FAILURE() << "cannot copy the programs into " << folder.path();
-  std::string from = program_path(e);
   return folder / from.substr(from.rfind('/') + 1);
+}
+
+}  // namespace
+
+std::string shared_program_path(program_edition e) { return shared_copy(program_path(e)); }
+
+std::vector<std::string> failing_folder_sync_environment() {
+  // A sanitized program wants its runtime loaded first; the preloaded
+  // library comes before it, and needs none of its own.
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  std::string asan_options = asan == nullptr ? "" : std::string(asan) + ":";
+  return {"LD_PRELOAD=" + shared_copy(SINGER_FAILING_SYNC_PATH),
+          "SINGER_TEST_FAILING_SYNC=folder",
+          "ASAN_OPTIONS=" + asan_options + "verify_asan_link_order=0"};
 }
 
 basic_save_turn::basic_save_turn() {

@@ -118,6 +118,11 @@ std::string show_program_path();
 // who may not reach the build tree.
 std::string shared_program_path(program_edition e);
 
+// Environment entries (for run_options::environment) that make a native
+// program's folder syncs fail with EIO, through a library preloaded from
+// the shared folder of shared_program_path, which every user can load.
+std::vector<std::string> failing_folder_sync_environment();
+
 // Held while a test uses singer_basic's save path, which tests that run
 // side by side share: they take turns.
 class basic_save_turn {
