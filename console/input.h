@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string_view>
 
 #include "console/byte_streams.h"
@@ -85,7 +86,10 @@ class input {
   bool ended_ = false;
   std::size_t pos_ = 0;
   std::size_t end_ = 0;
-  char buffer_[capacity + 1];  // and the stop byte at end_
+  // And the stop byte at end_. An allocation of its own, exactly this
+  // size, so that a sanitized build catches a scan or a read one byte past.
+  std::unique_ptr<char[]> storage_{new char[capacity + 1]};
+  char* const buffer_ = storage_.get();
 };
 
 #endif  // CONSOLE_INPUT_H
