@@ -95,7 +95,7 @@ std::size_t converting_source::read(char* buffer, std::size_t capacity) {
     // Nothing whole is held (at most the start of a character): only now
     // wait for more. At most the caller's capacity is read, so what comes
     // is mostly handed on at once.
-    std::size_t room = sizeof raw_ - held_;
+    std::size_t room = raw_size - held_;
     if (room > capacity) room = capacity;
     std::size_t got = from_.read(raw_ + held_, room);
     if (got == 0) ended_ = true;
@@ -161,7 +161,7 @@ void converting_source::convert_aside() {
   char* in = raw_;
   std::size_t in_left = held_;
   char* out = aside_;
-  std::size_t out_left = sizeof aside_;
+  std::size_t out_left = aside_size;
   if (iconv(cd_, &in, &in_left, &out, &out_left) == static_cast<std::size_t>(-1) &&
       out == aside_) {
     // Not even this much room for it (no real character needs that): it
@@ -186,9 +186,9 @@ converting_sink::~converting_sink() {
 }
 
 bool converting_sink::drain() {
-  std::size_t used = sizeof converted_ - out_left_;
+  std::size_t used = converted_size - out_left_;
   out_ = converted_;
-  out_left_ = sizeof converted_;
+  out_left_ = converted_size;
   return used == 0 || to_.write(converted_, used);
 }
 
@@ -234,10 +234,10 @@ bool converting_sink::convert(char* in, std::size_t in_left, bool last) {
 
 bool converting_sink::write(const char* data, std::size_t size) {
   out_ = converted_;
-  out_left_ = sizeof converted_;
+  out_left_ = converted_size;
   while (size > 0) {
     // The start of a character cut off by the previous write goes first.
-    std::size_t take = size < sizeof staged_ - held_ ? size : sizeof staged_ - held_;
+    std::size_t take = size < staged_size - held_ ? size : staged_size - held_;
     std::memcpy(staged_ + held_, data, take);
     data += take;
     size -= take;

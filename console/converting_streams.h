@@ -21,6 +21,7 @@
 #include <iconv.h>
 
 #include <cstddef>
+#include <memory>
 
 #include "console/byte_streams.h"
 #include "console/gb18030.h"
@@ -55,10 +56,16 @@ class converting_source final : public byte_source {
   bool ended_ = false;
   // Typed bytes not yet converted: what did not fit the last caller's
   // buffer, or the start of a character split across reads.
+  // Each buffer is an allocation of its own, exactly its size, so that a
+  // sanitized build catches a copy one byte past it.
   std::size_t held_ = 0;
-  char raw_[64 * 1024];
+  static constexpr std::size_t raw_size = 64 * 1024;
+  std::unique_ptr<char[]> raw_storage_{new char[raw_size]};
+  char* const raw_ = raw_storage_.get();
   // A character converted aside, handed out over the next reads.
-  char aside_[4 * gb18030_max_character];
+  static constexpr std::size_t aside_size = 4 * gb18030_max_character;
+  std::unique_ptr<char[]> aside_storage_{new char[aside_size]};
+  char* const aside_ = aside_storage_.get();
   std::size_t aside_at_ = 0;
   std::size_t aside_end_ = 0;
 };
@@ -89,13 +96,19 @@ class converting_sink final : public byte_sink {
   byte_sink& to_;
   iconv_t cd_;
   bool pass_ascii_;
-  char* out_ = converted_;
-  std::size_t out_left_ = sizeof converted_;
-  std::size_t held_ = 0;  // the start of a character split across writes
-  char staged_[64 * 1024];
+  // Each buffer is an allocation of its own, exactly its size, so that a
+  // sanitized build catches a copy one byte past it.
+  static constexpr std::size_t staged_size = 64 * 1024;
+  std::unique_ptr<char[]> staged_storage_{new char[staged_size]};
+  char* const staged_ = staged_storage_.get();
   // A whole flush of the output, converted: GBK grows by half in UTF-8 at
   // most, so one write in is one write out.
-  char converted_[2 * 1024 * 1024];
+  static constexpr std::size_t converted_size = 2 * 1024 * 1024;
+  std::unique_ptr<char[]> converted_storage_{new char[converted_size]};
+  char* const converted_ = converted_storage_.get();
+  char* out_ = converted_;
+  std::size_t out_left_ = converted_size;
+  std::size_t held_ = 0;  // the start of a character split across writes
 };
 
 // Whether `codeset` is UTF-8, whose ASCII characters are GB18030's.
