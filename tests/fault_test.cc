@@ -92,7 +92,7 @@ TEST(Faults, HostileInputIsRefusedOrIgnoredWithFlatMemory) {
        "输入无效，请输入整数\n请输入选手的个数（少于100）请输入选手的姓名\n 请输入选手编号\n" +
            answer_a},
       {"a name of megabytes", "1 1 ", megabytes, 'n', "\nA 1\n" + query_a,
-       "姓名不能超过19个字节，请从第1位选手起重新输入\n请输入选手编号\n" + answer_a},
+       "姓名不能超过19个字节（约9个汉字），请从第1位选手起重新输入\n请输入选手编号\n" + answer_a},
       {"NUL and high bytes at the prompt", "", 1000, '\0', high_bytes + "7", repeat(p, 3)},
       {"a million keys", "", 1000000, '3', "7", "\n\n\n" + p},
       {"counts out of range", "", 0, ' ',
