@@ -4,38 +4,43 @@ include(GNUInstallDirs)
 
 install(TARGETS ${singer_programs} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
-# The operator's guide is the README's section of that name, as a text file
-# of its own. On Windows it is UTF-8 with a byte-order mark and CR LF line
-# ends, so that Notepad on a Chinese Windows shows it right.
-file(READ ${CMAKE_SOURCE_DIR}/README.md readme)
-string(FIND "${readme}" "\n## 操作说明\n" guide_start)
-if(guide_start LESS 0)
-  message(FATAL_ERROR "README.md has no operator's guide (## 操作说明)")
-endif()
-math(EXPR guide_start "${guide_start} + 1")
-string(SUBSTRING "${readme}" ${guide_start} -1 guide)
-string(FIND "${guide}" "\n## " guide_end)
-if(guide_end GREATER 0)
-  string(SUBSTRING "${guide}" 0 ${guide_end} guide)
-  string(APPEND guide "\n")
-endif()
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/README.md)
-set(guide_file ${CMAKE_BINARY_DIR}/operator-guide.txt)
 if(WIN32)
+  # The operator's guide, doc/operator-guide.md, as a text file beside the
+  # programs: UTF-8 with a byte-order mark and CR LF line ends, so that
+  # Notepad on a Chinese Windows shows it right.
+  file(READ ${CMAKE_SOURCE_DIR}/doc/operator-guide.md guide)
+  string(REPLACE "\r\n" "\n" guide "${guide}")
   string(REPLACE "\n" "\r\n" guide "${guide}")
   string(ASCII 239 187 191 byte_order_mark)
-  set(guide "${byte_order_mark}${guide}")
-endif()
-file(WRITE ${guide_file}.new "${guide}")
-file(COPY_FILE ${guide_file}.new ${guide_file} ONLY_IF_DIFFERENT)
-file(REMOVE ${guide_file}.new)
-
-if(WIN32)
-  # The .zip holds the programs and the guide side by side.
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+               ${CMAKE_SOURCE_DIR}/doc/operator-guide.md)
+  set(guide_file ${CMAKE_BINARY_DIR}/operator-guide.txt)
+  file(WRITE ${guide_file}.new "${byte_order_mark}${guide}")
+  file(COPY_FILE ${guide_file}.new ${guide_file} ONLY_IF_DIFFERENT)
+  file(REMOVE ${guide_file}.new)
   install(FILES ${guide_file} DESTINATION .)
 else()
-  install(FILES README.md ${guide_file} DESTINATION ${CMAKE_INSTALL_DOCDIR})
-  install(FILES doc/roster-files.md doc/copyright ${CMAKE_BINARY_DIR}/changelog.gz
+  # Debian keeps the documentation in /usr/share/doc compressed, all but
+  # the copyright and files of a few kilobytes: each source, and the name
+  # it is installed under, compressed.
+  find_program(SINGER_GZIP gzip REQUIRED)
+  set(compressed_docs)
+  foreach(doc "README.md:README.md" "doc/roster-files.md:roster-files.md"
+              "doc/operator-guide.md:operator-guide.txt")
+    string(REPLACE ":" ";" doc "${doc}")
+    list(GET doc 0 source)
+    list(GET doc 1 installed)
+    set(compressed ${CMAKE_BINARY_DIR}/doc/${installed}.gz)
+    # gzip -n: the same bytes on every build, whatever the time.
+    add_custom_command(OUTPUT ${compressed}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/doc
+      COMMAND ${SINGER_GZIP} -9nc ${CMAKE_SOURCE_DIR}/${source} > ${compressed}
+      DEPENDS ${CMAKE_SOURCE_DIR}/${source}
+      COMMENT "Compressing ${installed}")
+    list(APPEND compressed_docs ${compressed})
+  endforeach()
+  add_custom_target(compressed_docs ALL DEPENDS ${compressed_docs})
+  install(FILES ${compressed_docs} doc/copyright ${CMAKE_BINARY_DIR}/changelog.gz
           DESTINATION ${CMAKE_INSTALL_DOCDIR})
   include(${CMAKE_CURRENT_LIST_DIR}/man_pages.cmake)
 endif()

@@ -92,7 +92,7 @@ TEST(Faults, HostileInputIsRefusedOrIgnoredWithFlatMemory) {
        "输入无效，请输入整数\n请输入选手的个数（少于100）请输入选手的姓名\n 请输入选手编号\n" +
            answer_a},
       {"a name of megabytes", "1 1 ", megabytes, 'n', "\nA 1\n" + query_a,
-       "姓名不能超过19个字节，请从第1位选手起重新输入\n请输入选手编号\n" + answer_a},
+       "姓名不能超过19个字节（约9个汉字），请从第1位选手起重新输入\n请输入选手编号\n" + answer_a},
       {"a sought name of megabytes", "1 1 A 1\n4 ", megabytes, 'A', "\n" + query_a,
        "请输入选手编号\n" + p + p + "请输入你要查询的选手的姓名\n" + answer_a},
       {"NUL and high bytes at the prompt", "", 1000, '\0', high_bytes + "7", repeat(p, 3)},

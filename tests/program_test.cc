@@ -125,8 +125,8 @@ TEST_F(Program, RefusedAnswersAreAskedForAgainAndNothingIsLost) {
       "2 8.5\n8abc\n5 5 5 5 5 5 5 5 5 99999999999\n5\n3\n",
       opening(e) + p + count_prompt + "选手个数应在0到99之间\n" + count_prompt +
           "选手个数应在0到99之间\n" + count_prompt + refused + count_prompt +
-          names_prompt + "姓名不能超过19个字节，请从第1位选手起重新输入\n" + ids_prompt +
-          "编号不能超过11个字节，请从第1位选手起重新输入\n" + p + p + judge1 + refused +
+          names_prompt + "姓名不能超过19个字节（约9个汉字），请从第1位选手起重新输入\n" + ids_prompt +
+          "编号不能超过11个字节（11个字母或数字），请从第1位选手起重新输入\n" + p + p + judge1 + refused +
           judge1 + refused + judge1 + judges(1).substr(judge1.size()) +
           refused + "请输入评委10对歌手1的打分" + separator + p + p +
           "第1个选手的平均的分是           5.00\n" + separator +

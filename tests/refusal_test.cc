@@ -45,22 +45,22 @@ TEST(Refusals, ThrowAwayTheRestOfTheLineAndSayWhereToTypeAgain) {
   const refusal_case cases[] = {
       {"a long name amid a line of names",
        "1 3 Alice Christopher-Alexander Carol\nBob Carol\n001 002 003\n6\n",
-       entered + "姓名不能超过19个字节，请从第2位选手起重新输入\n" + ids_prompt + p + p + saved +
+       entered + "姓名不能超过19个字节（约9个汉字），请从第2位选手起重新输入\n" + ids_prompt + p + p + saved +
            p + p,
        three_abc},
       {"the same with CR LF lines",
        "1 3 Alice Christopher-Alexander Carol\r\nBob Carol\r\n001 002 003\r\n6\r\n",
-       entered + "姓名不能超过19个字节，请从第2位选手起重新输入\n" + ids_prompt + p + p + saved +
+       entered + "姓名不能超过19个字节（约9个汉字），请从第2位选手起重新输入\n" + ids_prompt + p + p + saved +
            p + p,
        three_abc},
       {"a long id amid a line of ids",
        "1 3 Alice Bob Carol\n001 002-too-long-id 003\n002 003\n6\n",
-       entered + ids_prompt + "编号不能超过11个字节，请从第2位选手起重新输入\n" + p + p + saved +
+       entered + ids_prompt + "编号不能超过11个字节（11个字母或数字），请从第2位选手起重新输入\n" + p + p + saved +
            p + p,
        three_abc},
       {"a long name last on its line, the ids typed after it",
        "1 2 Alice Christopher-Alexander 001 002\nBob\n001 002\n6\n",
-       entered + "姓名不能超过19个字节，请从第2位选手起重新输入\n" + ids_prompt + p + p + saved +
+       entered + "姓名不能超过19个字节（约9个汉字），请从第2位选手起重新输入\n" + ids_prompt + p + p + saved +
            p + p,
        roster_record(0, "Alice", "001") + roster_record(0, "Bob", "002")},
       {"a count refused with the answers after it",
@@ -105,9 +105,9 @@ TEST(Refusals, ThrowAwayTheRestOfTheLineAndSayWhereToTypeAgain) {
       // Input that ends while the rest of a line is thrown away: nothing
       // follows the message.
       {"the end of input after a refused name", "1 3 Alice Christopher-Alexander Carol",
-       entered + "姓名不能超过19个字节，请从第2位选手起重新输入\n", "<missing>"},
+       entered + "姓名不能超过19个字节（约9个汉字），请从第2位选手起重新输入\n", "<missing>"},
       {"the end of input after a refused id", "1 2 A B 123456789012 2\r",
-       entered + ids_prompt + "编号不能超过11个字节，请从第1位选手起重新输入\n", "<missing>"},
+       entered + ids_prompt + "编号不能超过11个字节（11个字母或数字），请从第1位选手起重新输入\n", "<missing>"},
       {"the end of input after a refused count", "1 100 5",
        count_prompt + std::string("选手个数应在0到99之间\n"), "<missing>"},
       {"the end of input after a refused score", "1 1 A 1\n2\n9 x 9",

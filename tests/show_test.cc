@@ -171,7 +171,8 @@ TEST(Show, ADamagedFileIsNamedOnStandardErrorWithStatusOne) {
       {"a name with a blank", good + roster_record(2, "A B", "002"), "文件 bad.dat 已损坏：第 2 条记录的姓名含有空白字符"},
       {"a line misshapen", line + gbk("姓名:Bob 编号:002 名次:二\r\n"), "文件 bad.dat 已损坏：第 2 行不是“姓名:<姓名> 编号:<编号> 名次:<名次>”的格式"},
       {"a line without CR", line + gbk("姓名:Bob 编号:002 名次:1\n"), "文件 bad.dat 已损坏：第 2 行没有以 CR LF 结束"},
-      {"a name too long", gbk("姓名:一二三四五六七八九十 编号:002 名次:1\r\n"), "文件 bad.dat 已损坏：第 1 行的姓名超过 19 个字节"},
+      {"a name too long", gbk("姓名:一二三四五六七八九十 编号:002 名次:1\r\n"), "文件 bad.dat 已损坏：第 1 行的姓名超过 19 个字节（约 9 个汉字）"},
+      {"an id too long", gbk("姓名:Bob 编号:123456789012 名次:1\r\n"), "文件 bad.dat 已损坏：第 1 行的编号超过 11 个字节（11 个字母或数字）"},
       {"a place past any roster in a report", gbk("姓名:Bob 编号:002 名次:100\r\n"), "文件 bad.dat 已损坏：第 1 行的名次 100 大于一份名单最多的 99 位选手"},
   };
   for (const damaged& c : cases) {

@@ -118,7 +118,7 @@ const std::string typed_after_refusal = "一二三四五六七八九 张三 001 
 std::string printed(pe e, const std::string& saved_lines) {
   std::string p = prompt(e);
   return opening(e) + p + "请输入选手的个数（少于100）请输入选手的姓名\n " +
-         "姓名不能超过19个字节，请从第1位选手起重新输入\n请输入选手编号\n" + p + p +
+         "姓名不能超过19个字节（约9个汉字），请从第1位选手起重新输入\n请输入选手编号\n" + p + p +
          judges(1) + judges(2) + "\n\n\n" + p + p +
          "第1个选手的平均的分是           8.00\n"
          "第2个选手的平均的分是           9.00\n\n\n\n"
@@ -159,7 +159,7 @@ void expect_windows_console_session() {
                                              {{refusal_cue, typed_after_refusal + "\n"}});
     EXPECT_EQ(run.status, 0);
     std::string screen = screen_text(run.output);
-    expect_shown(screen, "姓名不能超过19个字节，请从第1位选手起重新输入");
+    expect_shown(screen, "姓名不能超过19个字节（约9个汉字），请从第1位选手起重新输入");
     expect_shown(screen, "张三是第1 得分为           9.00");
     expect_shown(screen, "一二三四五六七八九是第2 得分为           8.00");
     expect_shown(screen, "这位选手的编号是002");
@@ -333,7 +333,7 @@ std::vector<typed_ahead_case> typed_ahead_cases() {
        "1\n3\nAlice\n欧阳娜娜娜娜娜娜娜娜娜\nCarol\n", "请从第2位选手起重新输入",
        "欧阳娜娜\nCarol\n001\n002\n003\n6\n7\n",
        "请输入选手的个数（少于100）请输入选手的姓名\n "
-       "姓名不能超过19个字节，请从第2位选手起重新输入\n请输入选手编号\n" +
+       "姓名不能超过19个字节（约9个汉字），请从第2位选手起重新输入\n请输入选手编号\n" +
            p + p + " 保存成功\n\n\n" + p + p,
        roster_record(0, "Alice", "001") + roster_record(0, "欧阳娜娜", "002") +
            roster_record(0, "Carol", "003"),
