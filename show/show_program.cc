@@ -124,7 +124,9 @@ class run {
       return fail(text::show_file + name + text::show_damaged + fault_text(reading) + "\n");
     }
     std::string shown = r.csv ? roster_csv(reading.singers, console_.csv_line_end)
-                              : roster_table(reading.singers);
+                              : roster_table(reading.singers, console_.width != nullptr
+                                                                  ? *console_.width
+                                                                  : gbk_text_width());
     if (!print(shown)) return fail(text::show_stdout_failed);
     return 0;
   }

@@ -12,6 +12,7 @@
 
 #include "console/byte_streams.h"
 #include "rosterfiles/file_reader.h"
+#include "show/text_width.h"
 
 struct show_console {
   byte_sink& out;
@@ -23,6 +24,8 @@ struct show_console {
   // (in GBK); by default as it is. Either way control bytes in it are then
   // escaped, as shown_text does.
   std::string (*printable)(std::string_view argument) = nullptr;
+  // How wide the table's cells show; nullptr: by the GBK rule.
+  const text_width* width = nullptr;
 };
 
 // The largest file read: far more than any saved roster.

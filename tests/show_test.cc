@@ -245,3 +245,56 @@ TEST(Show, AUtf8TerminalGetsUtf8) {
 }
 
 }  // namespace
+
+namespace {
+
+// ·, ë and ǚ are two or four bytes each but, on a UTF-8 terminal, one
+// column wide; a Chinese character is two columns there too.
+void write_names_of_mixed_widths(const std::string& path) {
+  write_file(path, roster_record_of_bytes(1, gb18030("约翰·史密斯"), "001") +
+                       roster_record_of_bytes(2, gb18030("Zoë"), "002") +
+                       roster_record_of_bytes(3, gb18030("Lǚ_Bin"), "003") +
+                       roster_record_of_bytes(4, gb18030("张三"), "004"));
+}
+
+TEST(Show, OnAUtf8TerminalColumnsLineUpAsTheTerminalShowsThem) {
+  if (windows_programs()) {
+    GTEST_SKIP() << "a Windows console has no locale to measure by: its table keeps the GBK "
+                    "widths, as the pipe test shows";
+  }
+  scratch_folder folder;
+  write_names_of_mixed_widths(folder / "singer.dat");
+  run_options options;
+  options.folder = folder.path();
+  options.terminal = true;
+  options.locale = "C.UTF-8";
+  program_run run = run_program(show_program_path(), "", options);
+  EXPECT_EQ(run.status, 0);
+  // Each id starts at the terminal's 20th column.
+  EXPECT_EQ(run.output,
+            "名次  姓名         编号\n"
+            "1     约翰·史密斯  001\n"
+            "2     Zoë          002\n"
+            "3     Lǚ_Bin       003\n"
+            "4     张三         004\n"
+            "共 4 位选手\n");
+}
+
+// Where the bytes go out as they are (the C locale, a GBK terminal, a
+// file), those characters are two columns, as GBK's two bytes.
+TEST(Show, WhereTheBytesPassAsTheyAreColumnsFollowTheGbkRule) {
+  scratch_folder folder;
+  write_names_of_mixed_widths(folder / "singer.dat");
+  program_run run = show(folder.path());
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(utf8_from_gb18030(run.output),
+            as_printed("名次  姓名          编号\n"
+                       "1     约翰·史密斯  001\n"
+                       "2     Zoë          002\n"
+                       "3     Lǚ_Bin       003\n"
+                       "4     张三          004\n"
+                       "共 4 位选手\n"));
+  EXPECT_EQ(run.errors, "");
+}
+
+}  // namespace
