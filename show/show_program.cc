@@ -1,6 +1,7 @@
 #include "show/show_program.h"
 
 #include "rosterfiles/roster_reader.h"
+#include "rosterfiles/utf8_text.h"
 #include "show/roster_csv.h"
 #include "show/roster_table.h"
 #include "show/shown_text.h"
@@ -57,8 +58,12 @@ std::string fault_text(const roster_reading& reading) {
       return where + text::show_name_spaced;
     case roster_fault::id_with_space:
       return where + text::show_id_spaced;
-    case roster_fault::line_without_crlf:
-      return where + text::show_no_crlf;
+    case roster_fault::line_unended:
+      return where + text::show_line_unended;
+    case roster_fault::line_not_utf8:
+      return where + text::show_not_utf8;
+    case roster_fault::line_unconvertible:
+      return where + text::show_unconvertible;
     case roster_fault::line_misshapen:
       return where + text::show_misshapen;
     case roster_fault::name_too_long:
@@ -119,7 +124,7 @@ class run {
         return fail(text::show_file + name + text::show_too_big_before + number(show_file_limit) +
                     text::show_too_big_after);
     }
-    roster_reading reading = read_roster(bytes);
+    roster_reading reading = read_roster(bytes, native_utf8_converter());
     if (reading.fault != roster_fault::none) {
       return fail(text::show_file + name + text::show_damaged + fault_text(reading) + "\n");
     }

@@ -86,8 +86,7 @@ TEST_F(ShowProgram, HelpGoesToStandardOutputAndAWrongCommandLineIsAnError) {
 TEST_F(ShowProgram, ADamagedFileIsNamedAndNothingIsPrinted) {
   files_.files["singer.dat"] += "x";
   expect_run({}, 1, "",
-             "singer_show: 文件 singer.dat 已损坏：长度为 37 字节，不是 36 字节记录的整数倍"
-             "（文本名单应以“姓名:”开头）\n");
+             "singer_show: 文件 singer.dat 已损坏：长度为 37 字节，不是 36 字节记录的整数倍\n");
 }
 
 TEST_F(ShowProgram, FileNamesArePrintedAsTheConsoleWantsThem) {
@@ -111,10 +110,9 @@ TEST_F(ShowProgram, AFailedWriteIsAnError) {
 // terminal.
 TEST_F(ShowProgram, ControlBytesInMessagesAreEscaped) {
   expect_run({"\x1b[2J\x1b[Hx.dat"}, 1, "", "singer_show: 文件 \\x1b[2J\\x1b[Hx.dat 不存在\n");
-  files_.files["a\x07.dat"] = "x";
+  files_.files["a\x07.dat"] = std::string(1, '\0');
   expect_run({"a\x07.dat"}, 1, "",
-             "singer_show: 文件 a\\x07.dat 已损坏：长度为 1 字节，不是 36 字节记录的整数倍"
-             "（文本名单应以“姓名:”开头）\n");
+             "singer_show: 文件 a\\x07.dat 已损坏：长度为 1 字节，不是 36 字节记录的整数倍\n");
   expect_run({"--\x1b]0;x\x07"}, 1, "", "singer_show: 未知的选项 --\\x1b]0;x\\x07\n" + usage);
   memory_sink out, err;
   show_console console{out, err};

@@ -163,14 +163,16 @@ TEST(Show, ADamagedFileIsNamedOnStandardErrorWithStatusOne) {
   std::string line = gbk("姓名:Alice 编号:001 名次:1\r\n");
   const damaged cases[] = {
       {"a folder", "", "不能打开文件 bad.dat"},
-      {"a size of 37", good + "x", "文件 bad.dat 已损坏：长度为 37 字节，不是 36 字节记录的整数倍（文本名单应以“姓名:”开头）"},
+      {"a size of 37", good + "x", "文件 bad.dat 已损坏：长度为 37 字节，不是 36 字节记录的整数倍"},
+      {"a text that is no report", "Name: Alice\n", "文件 bad.dat 已损坏：第 1 行不是“姓名:<姓名> 编号:<编号> 名次:<名次>”的格式"},
       {"a name without its NUL", good + no_nul_name, "文件 bad.dat 已损坏：第 2 条记录的姓名字段中没有结束符 NUL"},
       {"an id without its NUL", no_nul_id, "文件 bad.dat 已损坏：第 1 条记录的编号字段中没有结束符 NUL"},
       {"a negative place", roster_record(-1, "Alice", "001"), "文件 bad.dat 已损坏：第 1 条记录的名次 -1 是负数"},
       {"a place past any roster", good + roster_record(100, "Bob", "002"), "文件 bad.dat 已损坏：第 2 条记录的名次 100 大于一份名单最多的 99 位选手"},
       {"a name with a blank", good + roster_record(2, "A B", "002"), "文件 bad.dat 已损坏：第 2 条记录的姓名含有空白字符"},
       {"a line misshapen", line + gbk("姓名:Bob 编号:002 名次:二\r\n"), "文件 bad.dat 已损坏：第 2 行不是“姓名:<姓名> 编号:<编号> 名次:<名次>”的格式"},
-      {"a line without CR", line + gbk("姓名:Bob 编号:002 名次:1\n"), "文件 bad.dat 已损坏：第 2 行没有以 CR LF 结束"},
+      {"a last line without its line end", line + gbk("姓名:Bob 编号:002 名次:1"), "文件 bad.dat 已损坏：第 2 行不完整：行尾没有换行，文件的后面可能缺了一部分"},
+      {"UTF-8, then GBK", "姓名:Alice 编号:001 名次:1\n" + gbk("姓名:张三 编号:002 名次:1\n"), "文件 bad.dat 已损坏：第 2 行有无法识别的字符（这个文件以 UTF-8 编码的“姓名:”开头，这一行却不是 UTF-8）"},
       {"a name too long", gbk("姓名:一二三四五六七八九十 编号:002 名次:1\r\n"), "文件 bad.dat 已损坏：第 1 行的姓名超过 19 个字节"},
       {"a place past any roster in a report", gbk("姓名:Bob 编号:002 名次:100\r\n"), "文件 bad.dat 已损坏：第 1 行的名次 100 大于一份名单最多的 99 位选手"},
   };
@@ -189,6 +191,35 @@ TEST(Show, ADamagedFileIsNamedOnStandardErrorWithStatusOne) {
       EXPECT_EQ(run.output, "");
       EXPECT_EQ(utf8_from_gbk(run.errors), as_printed("singer_show: " + c.message + "\n"));
     }
+  }
+}
+
+// singer.txt as users give it: converted to UTF-8 as the README says
+// (iconv -f GB18030 -t UTF-8), with a byte-order mark as an editor may
+// save it, or with its lines ending in a line feed alone (edited on
+// Linux): each shows as the saved file does.
+TEST(Show, AReportConvertedToUtf8OrWithLineFeedsAloneShowsAsSaved) {
+  scratch_folder folder;
+  ASSERT_EQ(run_program(program_path(pe::txt), gbk(entered + appended + "6\n7\n"), folder.path())
+                .status,
+            0);
+  std::string saved = file_bytes(folder / "singer.txt");
+  auto without_cr = [](std::string text) {
+    std::erase(text, '\r');
+    return text;
+  };
+  std::string utf8 = utf8_from_gb18030(saved);
+  const std::pair<const char*, std::string> reports[] = {
+      {"UTF-8", utf8},
+      {"UTF-8 with a byte-order mark", "\xEF\xBB\xBF" + utf8},
+      {"UTF-8, LF", without_cr(utf8)},
+      {"GBK, LF", without_cr(saved)},
+  };
+  for (const auto& [what, bytes] : reports) {
+    SCOPED_TRACE(what);
+    write_file(folder / "report.txt", bytes);
+    expect_shown(folder.path(), {"report.txt"}, as_printed(appended_table));
+    expect_shown(folder.path(), {"--csv", "report.txt"}, appended_csv);
   }
 }
 
