@@ -155,6 +155,25 @@ void check_roster_reading(const unsigned char* data, std::size_t size) {
   int status = show_roster({"--csv", "f"}, console, files);
   require(files.open_files == 0, "the file is closed");
 
+  // Beside a good file, as several files are shown: the good one is shown
+  // whatever this one holds, each under its heading.
+  files.files["g"] =
+      std::string("\x01\0\0\0g", 5) + std::string(name_width - 1 + id_width, '\0');
+  memory_sink both_out, both_errors;
+  show_console both{both_out, both_errors};
+  int both_status = show_roster({"f", "g"}, both, files);
+  require(files.open_files == 0, "both files are closed");
+  roster_reading good = read_roster(files.files["g"], native_utf8_converter());
+  std::string good_shown = "== g ==\n" + roster_table(good.singers);
+  if (reading.fault != roster_fault::none) {
+    require(both_status == 1 && both_out.bytes == good_shown && !both_errors.bytes.empty(),
+            "a damaged file beside a good one: the good one shown, the damage named");
+  } else {
+    require(both_status == 0 && both_errors.bytes.empty() &&
+                both_out.bytes == "== f ==\n" + roster_table(reading.singers) + "\n" + good_shown,
+            "two good files: each shown under its heading, a blank line between");
+  }
+
   if (reading.fault != roster_fault::none) {
     require(reading.singers.empty(), "a damaged file gives no singers");
     require(reading.at > 0 || reading.fault == roster_fault::size_not_whole_records,

@@ -2,6 +2,10 @@
 // singer.dat in the current folder, or else singer.txt) and prints it as a
 // table or, with --csv, as CSV. A file that cannot be read or is damaged
 // is named on standard error, with status 1 and nothing on standard output.
+// Several files named are shown as tables, each under a heading
+// "== <file> ==", a blank line between; one that cannot be shown is named
+// on standard error, the others shown still, and the status is 1. CSV
+// takes one file.
 #ifndef SHOW_SHOW_PROGRAM_H
 #define SHOW_SHOW_PROGRAM_H
 

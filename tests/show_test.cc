@@ -236,9 +236,14 @@ TEST(Show, WithoutAFileItSaysThatNeitherIsThere) {
 }
 
 const std::string usage =
-    "用法：singer_show [--csv] [文件]\n"
+    "用法：singer_show [文件...]\n"
+    "      singer_show --csv [文件]\n"
     "按名次显示比赛程序保存的选手名单（singer.dat 或 singer.txt）。\n"
-    "不给文件时，读取当前文件夹中的 singer.dat，没有则读取 singer.txt。\n"
+    "不给文件时，只在当前文件夹中找：读取 singer.dat，没有则读取 singer.txt。\n"
+    "singer_basic 的文件保存在根目录，要写出来：singer_show /singer.dat\n"
+    "（Windows 上为 singer_show C:\\singer.dat）。\n"
+    "给出几个文件时逐个显示，各以一行“== 文件名 ==”开头；读不出的文件在\n"
+    "标准错误上说明，其余照常显示，退出状态为 1。\n"
     "  --csv   输出 CSV，可保存为 .csv 文件，用电子表格打开\n"
     "  --help  显示本说明\n";
 
@@ -249,6 +254,36 @@ TEST(Show, HelpPrintsTheUsageAndAnUnknownOptionIsAnError) {
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.output, "");
   EXPECT_EQ(utf8_from_gbk(run.errors), as_printed("singer_show: 未知的选项 --tsv\n" + usage));
+}
+
+// singer_basic's file, named by its full path, and singer_txt's beside
+// singer_show: each under its heading. A file that is not there or is
+// damaged is named on standard error and the others are shown still,
+// with status 1. With --csv, for scripts, only one file is taken.
+TEST(Show, SeveralFilesAreShownEachUnderItsHeading) {
+  scratch_folder saved, cwd;
+  ASSERT_EQ(run_program(program_path(pe::dat), gbk(entered + "6\n7\n"), saved.path()).status, 0);
+  ASSERT_EQ(run_program(program_path(pe::txt), gbk(entered + appended + "6\n7\n"), cwd.path())
+                .status,
+            0);
+  write_file(cwd / "bad.dat", roster_record(1, "Alice", "001") + "x");
+  std::string dat = saved / "singer.dat";
+  expect_shown(cwd.path(), {dat, "singer.txt"},
+               as_printed("== " + dat + " ==\n" + ranked_table + "\n== singer.txt ==\n" +
+                          appended_table));
+
+  program_run run = show(cwd.path(), {"gone.dat", dat, "bad.dat", "singer.txt"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(utf8_from_gbk(run.output), as_printed("== " + dat + " ==\n" + ranked_table +
+                                                  "\n== singer.txt ==\n" + appended_table));
+  EXPECT_EQ(utf8_from_gbk(run.errors),
+            as_printed("singer_show: 文件 gone.dat 不存在\n"
+                       "singer_show: 文件 bad.dat 已损坏：长度为 37 字节，不是 36 字节记录的整数倍\n"));
+
+  run = show(cwd.path(), {"--csv", dat, "singer.txt"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.output, "");
+  EXPECT_EQ(utf8_from_gbk(run.errors), as_printed("singer_show: 只能读取一个文件\n" + usage));
 }
 
 // On a UTF-8 terminal the table, the CSV and the messages read in UTF-8,
