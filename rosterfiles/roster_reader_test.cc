@@ -165,12 +165,16 @@ TEST(RosterReader, NamesTheFirstDamageInAFile) {
        rf::place_beyond_roster, 2, 100},
       {"records after a report line", line + good, txt, rf::line_unended, 2, 0},
       {"UTF-8 then GBK", utf8_line + line, txt, rf::line_not_utf8, 2, 0},
-      {"UTF-8 with a character cut off", utf8_line + "\xE5\xA7\x93\xE5\x90\x8D:\xE5\xBC 编号:1 名次:1\n",
-       txt, rf::line_not_utf8, 2, 0},
-      {"UTF-8 with a surrogate", "\xEF\xBB\xBF" + utf8_line + "姓名:\xED\xA0\x80 编号:1 名次:1\n",
-       txt, rf::line_not_utf8, 2, 0},
-      {"UTF-8 without a line end", utf8_line + "姓名:B 编号:2 名次:1", txt, rf::line_unended, 2, 0},
-      {"UTF-8 misshapen", utf8_line + "姓名:B 编号:2 名次:二\r\n", txt, rf::line_misshapen, 2, 0},
+      {"UTF-8 with a character cut off",
+       utf8_line + "\xE5\xA7\x93\xE5\x90\x8D:\xE5\xBC 编号:1 名次:1\n", txt, rf::line_not_utf8,
+       2, 0},
+      {"UTF-8 with a surrogate",
+       "\xEF\xBB\xBF" + utf8_line + "姓名:\xED\xA0\x80 编号:1 名次:1\n", txt,
+       rf::line_not_utf8, 2, 0},
+      {"UTF-8 without a line end", utf8_line + "姓名:B 编号:2 名次:1", txt, rf::line_unended, 2,
+       0},
+      {"UTF-8 misshapen", utf8_line + "姓名:B 编号:2 名次:二\r\n", txt, rf::line_misshapen, 2,
+       0},
       {"UTF-8 with a name of 20 bytes in GB18030", "姓名:一二三四五六七八九十 编号:1 名次:1\n", txt,
        rf::name_too_long, 1, 0},
       {"UTF-8 with a place past any roster", utf8_line + "姓名:B 编号:2 名次:100\n", txt,
@@ -204,7 +208,8 @@ TEST(RosterReader, AReportInUtf8OrWithLineFeedsAloneReadsAsSaved) {
     return bytes;
   };
   auto as_is = [](std::string_view text) { return std::string(text); };
-  std::string mixed = gb18030(lines[0]) + "\n" + gb18030(lines[1]) + "\r\n" + gb18030(lines[2]) + "\n";
+  std::string mixed =
+      gb18030(lines[0]) + "\n" + gb18030(lines[1]) + "\r\n" + gb18030(lines[2]) + "\n";
   const readable cases[] = {
       {"GB18030, CR LF", joined(gb18030, "\r\n"), false},
       {"GB18030, LF", joined(gb18030, "\n"), false},
