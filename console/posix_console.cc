@@ -154,6 +154,8 @@ byte_sink& standard_error() {
   return converting.ready() ? static_cast<byte_sink&>(converting) : sink;
 }
 
+const char* standard_output_codeset() { return console_codeset(); }
+
 std::string gbk_from_command_line(std::string_view text) {
   const char* codeset = console_codeset();
   if (codeset == nullptr) return std::string(text);

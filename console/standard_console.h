@@ -16,4 +16,9 @@ byte_sink& standard_error();
 // right on this console.
 std::string gbk_from_command_line(std::string_view text);
 
+// The encoding that standard output is converted to for the terminal (from
+// the locale), or nullptr where GB18030 bytes go out as they are (GBK and
+// GB18030 locales, the C locale; a Windows console, which takes UTF-16).
+const char* standard_output_codeset();
+
 #endif  // CONSOLE_STANDARD_CONSOLE_H

@@ -319,6 +319,8 @@ byte_sink& standard_output() { return standard_sink<STD_OUTPUT_HANDLE>(); }
 
 byte_sink& standard_error() { return standard_sink<STD_ERROR_HANDLE>(); }
 
+const char* standard_output_codeset() { return nullptr; }
+
 std::string gbk_from_command_line(std::string_view text) {
   // The C runtime gives the command line in the ANSI code page.
   UINT page = GetACP();

@@ -9,6 +9,7 @@
 
 #include "rosterfiles/roster_reader.h"
 #include "rosterfiles/roster_file.h"
+#include "rosterfiles/utf8_text.h"
 #include "show/place_order.h"
 #include "show/place_text.h"
 #include "show/roster_csv.h"
@@ -115,13 +116,34 @@ std::vector<std::vector<std::string>> parse_csv(std::string_view csv) {
   return rows;
 }
 
+// A report as the programs save it: in GB18030 (converted from UTF-8,
+// its byte-order mark left out, where it was read so), every line ended
+// by CR LF. A report read holds a CR only before a line feed.
+std::string as_saved(std::string_view bytes, bool utf8) {
+  std::string text;
+  if (utf8) {
+    if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
+    require(native_utf8_converter().to_gb18030(bytes, text) == utf8_conversion::converted,
+            "a UTF-8 report read converts whole");
+  } else {
+    text = bytes;
+  }
+  std::string saved;
+  for (char byte : text) {
+    if (byte == '\r') continue;
+    if (byte == '\n') saved += '\r';
+    saved += byte;
+  }
+  return saved;
+}
+
 }  // namespace
 
 void check_roster_reading(const unsigned char* data, std::size_t size) {
   std::string bytes(reinterpret_cast<const char*>(data), size);
-  roster_reading reading = read_roster(bytes);
+  roster_reading reading = read_roster(bytes, native_utf8_converter());
   require((reading.format == roster_format::text_report) == looks_like_report(bytes),
-          "the format is told by the first bytes");
+          "the format is told by the first bytes, or by no NUL at all");
 
   // singer_show itself: status 1 with a message and no output on a fault,
   // else status 0 with output and no message.
@@ -132,6 +154,25 @@ void check_roster_reading(const unsigned char* data, std::size_t size) {
   show_console console{out, errors};
   int status = show_roster({"--csv", "f"}, console, files);
   require(files.open_files == 0, "the file is closed");
+
+  // Beside a good file, as several files are shown: the good one is shown
+  // whatever this one holds, each under its heading.
+  files.files["g"] =
+      std::string("\x01\0\0\0g", 5) + std::string(name_width - 1 + id_width, '\0');
+  memory_sink both_out, both_errors;
+  show_console both{both_out, both_errors};
+  int both_status = show_roster({"f", "g"}, both, files);
+  require(files.open_files == 0, "both files are closed");
+  roster_reading good = read_roster(files.files["g"], native_utf8_converter());
+  std::string good_shown = "== g ==\n" + roster_table(good.singers);
+  if (reading.fault != roster_fault::none) {
+    require(both_status == 1 && both_out.bytes == good_shown && !both_errors.bytes.empty(),
+            "a damaged file beside a good one: the good one shown, the damage named");
+  } else {
+    require(both_status == 0 && both_errors.bytes.empty() &&
+                both_out.bytes == "== f ==\n" + roster_table(reading.singers) + "\n" + good_shown,
+            "two good files: each shown under its heading, a blank line between");
+  }
 
   if (reading.fault != roster_fault::none) {
     require(reading.singers.empty(), "a damaged file gives no singers");
@@ -155,7 +196,8 @@ void check_roster_reading(const unsigned char* data, std::size_t size) {
     require(saved_again(reading) == meaning_of_binary(bytes),
             "a binary file is what the programs would save for what was read");
   } else {
-    require(saved_again(reading) == bytes, "a report is what the programs would save");
+    require(saved_again(reading) == as_saved(bytes, reading.utf8),
+            "a report is what the programs would save, but for its encoding and line ends");
   }
 
   // The CSV holds every singer in place order, each field as read.

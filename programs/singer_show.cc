@@ -6,6 +6,7 @@
 #include "console/standard_console.h"
 #include "rosterfiles/file_reader.h"
 #include "show/show_program.h"
+#include "show/text_width.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + (argc > 0 ? argc : 0));
@@ -14,5 +15,6 @@ int main(int argc, char** argv) {
   console.csv_line_end = "\n";  // the console writes each line feed as CR LF
 #endif
   console.printable = gbk_from_command_line;
+  console.width = &standard_output_width();
   return show_roster(arguments, console, native_file_reader());
 }

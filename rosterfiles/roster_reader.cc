@@ -14,6 +14,21 @@ constexpr std::string_view name_label = text::report_name;
 constexpr std::string_view id_label = text::report_id;
 constexpr std::string_view place_label = text::report_place;
 
+// 姓名: in UTF-8, and UTF-8's byte-order mark, as a report converted to
+// UTF-8 begins.
+constexpr std::string_view utf8_name_label = "\xE5\xA7\x93\xE5\x90\x8D:";
+constexpr std::string_view utf8_mark = "\xEF\xBB\xBF";
+
+bool starts_with(std::string_view text, std::string_view prefix) {
+  return text.substr(0, prefix.size()) == prefix;
+}
+
+// Whether a report begins so, after its byte-order mark if any.
+bool is_utf8_report(std::string_view bytes) {
+  if (starts_with(bytes, utf8_mark)) bytes.remove_prefix(utf8_mark.size());
+  return starts_with(bytes, utf8_name_label);
+}
+
 // The white space that ends a typed answer, which no saved name or id can
 // hold: blank, tab, LF, VT, FF, CR.
 bool is_space_byte(char byte) { return byte == ' ' || (byte >= '\t' && byte <= '\r'); }
@@ -118,24 +133,41 @@ bool read_place(std::string_view text, long long& place) {
   return place >= INT32_MIN && place <= INT32_MAX;
 }
 
-roster_reading read_report(std::string_view bytes) {
+// Reads a report; one in UTF-8 (`utf8` not null) is converted line by line,
+// so that a line that is not UTF-8 is named.
+roster_reading read_report(std::string_view bytes, const utf8_converter* utf8) {
   const roster_format format = roster_format::text_report;
+  if (utf8 != nullptr && starts_with(bytes, utf8_mark)) bytes.remove_prefix(utf8_mark.size());
   std::size_t count = 0;
   for (char byte : bytes) count += byte == '\n';
   if (!bytes.empty() && bytes.back() != '\n') ++count;
 
   roster_reading reading;
   reading.format = format;
+  reading.utf8 = utf8 != nullptr;
   reading.singers.reserve(count);
   std::size_t at = 0;
+  std::string converted;
   while (!bytes.empty()) {
     ++at;
+    // Each line ends in a line feed, after a CR or not: CR LF as saved,
+    // LF alone as a Linux editor writes it.
     std::size_t end = bytes.find('\n');
-    if (end == std::string_view::npos || end == 0 || bytes[end - 1] != '\r') {
-      return fault_at(format, roster_fault::line_without_crlf, at);
-    }
-    std::string_view line = bytes.substr(0, end - 1);
+    if (end == std::string_view::npos) return fault_at(format, roster_fault::line_unended, at);
+    std::string_view line = bytes.substr(0, end > 0 && bytes[end - 1] == '\r' ? end - 1 : end);
     bytes.remove_prefix(end + 1);
+    if (utf8 != nullptr) {
+      converted.clear();
+      switch (utf8->to_gb18030(line, converted)) {
+        case utf8_conversion::converted:
+          break;
+        case utf8_conversion::not_utf8:
+          return fault_at(format, roster_fault::line_not_utf8, at);
+        case utf8_conversion::no_gb18030:
+          return fault_at(format, roster_fault::line_unconvertible, at);
+      }
+      line = converted;
+    }
 
     if (!take(line, name_label)) return fault_at(format, roster_fault::line_misshapen, at);
     std::string_view name = take_word(line);
@@ -164,9 +196,12 @@ roster_reading read_report(std::string_view bytes) {
 }  // namespace
 
 bool looks_like_report(std::string_view bytes) {
-  return bytes.substr(0, name_label.size()) == name_label;
+  return starts_with(bytes, name_label) || is_utf8_report(bytes) ||
+         (!bytes.empty() && bytes.find('\0') == std::string_view::npos);
 }
 
-roster_reading read_roster(std::string_view bytes) {
-  return looks_like_report(bytes) ? read_report(bytes) : read_binary(bytes);
+roster_reading read_roster(std::string_view bytes, const utf8_converter& utf8) {
+  if (!looks_like_report(bytes)) return read_binary(bytes);
+  return read_report(bytes, !starts_with(bytes, name_label) && is_utf8_report(bytes) ? &utf8
+                                                                                     : nullptr);
 }

@@ -14,6 +14,10 @@ namespace {
 std::string name_of(const singer& one) { return std::string(field_text(one.name, name_width)); }
 std::string id_of(const singer& one) { return std::string(field_text(one.id, id_width)); }
 
+roster_reading read_roster(std::string_view bytes) {
+  return read_roster(bytes, native_utf8_converter());
+}
+
 TEST(RosterReader, ReadsBothFormatsOfTheSameTwoSingers) {
   std::string binary = roster_record(1, "Alice", "001") + roster_record(2, "张三", "002");
   std::string report = gbk("姓名:Alice 编号:001 名次:1\r\n姓名:张三 编号:002 名次:2\r\n");
@@ -105,12 +109,16 @@ TEST(RosterReader, NamesTheFirstDamageInAFile) {
   const roster_format txt = roster_format::text_report;
   std::string good = roster_record(1, "A", "1");
   std::string line = gbk("姓名:A 编号:1 名次:1\r\n");
+  std::string utf8_line = "姓名:A 编号:1 名次:1\r\n";  // this source is UTF-8
   auto report = [](const char* text) { return gbk(text); };
   const damage cases[] = {
       {"one byte more", good + "x", bin, rf::size_not_whole_records, 0, 37},
       {"one byte less", good.substr(1), bin, rf::size_not_whole_records, 0, 35},
-      {"a report line broken at its start", "x" + line, bin, rf::size_not_whole_records, 0,
-       static_cast<long long>(line.size() + 1)},
+      {"a binary file cut short", good + good.substr(0, 30), bin, rf::size_not_whole_records, 0,
+       66},
+      // Text, holding no NUL as every record does, is read as a report.
+      {"a report line broken at its start", "x" + line, txt, rf::line_misshapen, 1, 0},
+      {"a text of 36 bytes", std::string(35, 'x') + "\n", txt, rf::line_misshapen, 1, 0},
       {"a name filling its field", good + raw_record(std::string(20, 'A'), "2"), bin,
        rf::name_without_nul, 2, 0},
       {"an id filling its field", raw_record("A", std::string(12, '1')), bin,
@@ -123,9 +131,11 @@ TEST(RosterReader, NamesTheFirstDamageInAFile) {
        INT32_MIN},
       {"a place past any roster", good + roster_record(100, "B", "2"), bin,
        rf::place_beyond_roster, 2, 100},
-      {"no line end", report("姓名:A 编号:1 名次:1"), txt, rf::line_without_crlf, 1, 0},
-      {"a line feed alone", line + report("姓名:B 编号:2 名次:1\n"), txt,
-       rf::line_without_crlf, 2, 0},
+      {"no line end", report("姓名:A 编号:1 名次:1"), txt, rf::line_unended, 1, 0},
+      {"a CR but no line feed at the end", line + report("姓名:A 编号:1 名次:1\r"), txt,
+       rf::line_unended, 2, 0},
+      {"a CR alone between lines", report("姓名:A 编号:1 名次:1\r姓名:B 编号:2 名次:1\r\n"),
+       txt, rf::line_misshapen, 1, 0},
       {"an empty line", line + "\r\n" + line, txt, rf::line_misshapen, 2, 0},
       {"an empty line at the end", line + "\r\n", txt, rf::line_misshapen, 2, 0},
       {"a wrong label", line + report("姓名:B 编码:2 名次:1\r\n"), txt, rf::line_misshapen, 2, 0},
@@ -153,7 +163,22 @@ TEST(RosterReader, NamesTheFirstDamageInAFile) {
        2, -2},
       {"a place past any roster", line + report("姓名:B 编号:2 名次:100\r\n"), txt,
        rf::place_beyond_roster, 2, 100},
-      {"records after a report line", line + good, txt, rf::line_without_crlf, 2, 0},
+      {"records after a report line", line + good, txt, rf::line_unended, 2, 0},
+      {"UTF-8 then GBK", utf8_line + line, txt, rf::line_not_utf8, 2, 0},
+      {"UTF-8 with a character cut off",
+       utf8_line + "\xE5\xA7\x93\xE5\x90\x8D:\xE5\xBC 编号:1 名次:1\n", txt, rf::line_not_utf8,
+       2, 0},
+      {"UTF-8 with a surrogate",
+       "\xEF\xBB\xBF" + utf8_line + "姓名:\xED\xA0\x80 编号:1 名次:1\n", txt,
+       rf::line_not_utf8, 2, 0},
+      {"UTF-8 without a line end", utf8_line + "姓名:B 编号:2 名次:1", txt, rf::line_unended, 2,
+       0},
+      {"UTF-8 misshapen", utf8_line + "姓名:B 编号:2 名次:二\r\n", txt, rf::line_misshapen, 2,
+       0},
+      {"UTF-8 with a name of 20 bytes in GB18030", "姓名:一二三四五六七八九十 编号:1 名次:1\n", txt,
+       rf::name_too_long, 1, 0},
+      {"UTF-8 with a place past any roster", utf8_line + "姓名:B 编号:2 名次:100\n", txt,
+       rf::place_beyond_roster, 2, 100},
   };
   for (const damage& c : cases) {
     SCOPED_TRACE(c.what);
@@ -164,6 +189,80 @@ TEST(RosterReader, NamesTheFirstDamageInAFile) {
     EXPECT_EQ(reading.value, c.value);
     EXPECT_TRUE(reading.singers.empty());
   }
+}
+
+struct readable {
+  const char* what;
+  std::string bytes;
+  bool utf8;
+};
+
+// A report converted to UTF-8 (with or without a byte-order mark) or with
+// its lines ending in a line feed alone reads as the saved one does.
+TEST(RosterReader, AReportInUtf8OrWithLineFeedsAloneReadsAsSaved) {
+  const char* lines[] = {"姓名:张三 编号:001 名次:1", "姓名:Zoë 编号:002 名次:2",
+                         "姓名:一二三四五六七八九X 编号:= 名次:0"};
+  auto joined = [&](std::string (*encode)(std::string_view), const char* end) {
+    std::string bytes;
+    for (const char* one : lines) bytes += encode(one) + end;
+    return bytes;
+  };
+  auto as_is = [](std::string_view text) { return std::string(text); };
+  std::string mixed =
+      gb18030(lines[0]) + "\n" + gb18030(lines[1]) + "\r\n" + gb18030(lines[2]) + "\n";
+  const readable cases[] = {
+      {"GB18030, CR LF", joined(gb18030, "\r\n"), false},
+      {"GB18030, LF", joined(gb18030, "\n"), false},
+      {"GB18030, both", mixed, false},
+      {"UTF-8, CR LF", joined(as_is, "\r\n"), true},
+      {"UTF-8, LF", joined(as_is, "\n"), true},
+      {"UTF-8 with its mark, CR LF", "\xEF\xBB\xBF" + joined(as_is, "\r\n"), true},
+      {"UTF-8 with its mark, LF", "\xEF\xBB\xBF" + joined(as_is, "\n"), true},
+  };
+  for (const readable& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_TRUE(looks_like_report(c.bytes));
+    roster_reading reading = read_roster(c.bytes);
+    ASSERT_EQ(reading.fault, roster_fault::none) << "at " << reading.at;
+    EXPECT_EQ(reading.format, roster_format::text_report);
+    EXPECT_EQ(reading.utf8, c.utf8);
+    ASSERT_EQ(reading.singers.size(), 3u);
+    EXPECT_EQ(name_of(reading.singers[0]), gbk("张三"));
+    EXPECT_EQ(id_of(reading.singers[0]), "001");
+    EXPECT_EQ(reading.singers[0].rank, 1);
+    EXPECT_EQ(name_of(reading.singers[1]), gb18030("Zoë"));
+    EXPECT_EQ(reading.singers[1].rank, 2);
+    EXPECT_EQ(name_of(reading.singers[2]), gbk("一二三四五六七八九X"));
+    EXPECT_EQ(id_of(reading.singers[2]), "=");
+    EXPECT_EQ(reading.singers[2].rank, 0);
+  }
+}
+
+// A converter that refuses: what the reader does with its answer.
+class refusing_converter final : public utf8_converter {
+ public:
+  explicit refusing_converter(utf8_conversion answer) : answer_(answer) {}
+  utf8_conversion to_gb18030(std::string_view, std::string&) const override { return answer_; }
+
+ private:
+  utf8_conversion answer_;
+};
+
+TEST(RosterReader, AUtf8LineTheConverterRefusesIsNamedNeverGuessed) {
+  std::string bytes = "姓名:A 编号:1 名次:1\n";
+  for (auto [answer, fault] : {std::pair{utf8_conversion::not_utf8, roster_fault::line_not_utf8},
+                               std::pair{utf8_conversion::no_gb18030,
+                                         roster_fault::line_unconvertible}}) {
+    roster_reading reading = read_roster(bytes, refusing_converter(answer));
+    EXPECT_EQ(reading.fault, fault);
+    EXPECT_EQ(reading.at, 1u);
+    EXPECT_TRUE(reading.singers.empty());
+  }
+  // A GB18030 report never goes through it.
+  roster_reading reading =
+      read_roster(gbk(bytes), refusing_converter(utf8_conversion::not_utf8));
+  EXPECT_EQ(reading.fault, roster_fault::none);
+  EXPECT_FALSE(reading.utf8);
 }
 
 }  // namespace

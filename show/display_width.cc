@@ -1,6 +1,7 @@
 #include "show/display_width.h"
 
 #include "console/gb18030.h"
+#include "show/text_width.h"
 
 std::size_t display_width(std::string_view text) {
   std::size_t width = 0;
@@ -12,4 +13,18 @@ std::size_t display_width(std::string_view text) {
     text.remove_prefix(length);
   }
   return width;
+}
+
+namespace {
+
+class gbk_rule final : public text_width {
+ public:
+  std::size_t columns(std::string_view text) const override { return display_width(text); }
+};
+
+}  // namespace
+
+const text_width& gbk_text_width() {
+  static const gbk_rule rule;
+  return rule;
 }

@@ -1,7 +1,9 @@
 // A saved roster as a table for the console: a header row 名次 / 姓名 / 编号,
 // one row per singer in place order (未排名 for a singer saved before any
 // ranking), columns lined up, and a last line 共 N 位选手. GBK bytes, each
-// line ended by a line feed. Names and ids as shown_text shows them.
+// line ended by a line feed. Names and ids as shown_text shows them. The
+// columns line up as `measure` says each cell is wide; by default by the
+// GBK rule (display_width).
 #ifndef SHOW_ROSTER_TABLE_H
 #define SHOW_ROSTER_TABLE_H
 
@@ -10,6 +12,9 @@
 
 #include "contest/roster.h"
 
+class text_width;
+
 std::string roster_table(const std::vector<singer>& singers);
+std::string roster_table(const std::vector<singer>& singers, const text_width& measure);
 
 #endif  // SHOW_ROSTER_TABLE_H

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "show/text_width.h"
 #include "tests/gbk.h"
 
 namespace {
@@ -66,6 +67,32 @@ TEST(RosterTable, ControlBytesInANameOrIdAreShownEscaped) {
             "名次  姓名        编号\n"
             "1     Bo\\x1b[Db   \\x1b[1A\\x1b[2K\n"
             "2     王\\x07\\x7f  7\n"
+            "共 2 位选手\n");
+}
+
+// Every byte one column: a measure unlike the GBK rule, so the padding
+// shows it follows the measure given.
+class byte_columns final : public text_width {
+ public:
+  std::size_t columns(std::string_view text) const override { return text.size(); }
+};
+
+TEST(RosterTable, LinesUpColumnsAsTheMeasureGivenSays) {
+  singer zoe{};
+  zoe.rank = 1;
+  store_word(zoe.name, name_width, gb18030("Zoë"));  // six bytes: ë takes four
+  store_word(zoe.id, id_width, "1");
+  std::vector<singer> singers = {zoe, saved(2, "张三", "22")};
+  EXPECT_EQ(utf8_from_gb18030(roster_table(singers, byte_columns())),
+            "名次  姓名    编号\n"
+            "1     Zoë  1\n"
+            "2     张三    22\n"
+            "共 2 位选手\n");
+  // By the GBK rule ë is two columns, as wide as 三.
+  EXPECT_EQ(utf8_from_gb18030(roster_table(singers, gbk_text_width())),
+            "名次  姓名  编号\n"
+            "1     Zoë  1\n"
+            "2     张三  22\n"
             "共 2 位选手\n");
 }
 

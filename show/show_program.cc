@@ -1,6 +1,7 @@
 #include "show/show_program.h"
 
 #include "rosterfiles/roster_reader.h"
+#include "rosterfiles/utf8_text.h"
 #include "show/roster_csv.h"
 #include "show/roster_table.h"
 #include "show/shown_text.h"
@@ -57,8 +58,12 @@ std::string fault_text(const roster_reading& reading) {
       return where + text::show_name_spaced;
     case roster_fault::id_with_space:
       return where + text::show_id_spaced;
-    case roster_fault::line_without_crlf:
-      return where + text::show_no_crlf;
+    case roster_fault::line_unended:
+      return where + text::show_line_unended;
+    case roster_fault::line_not_utf8:
+      return where + text::show_not_utf8;
+    case roster_fault::line_unconvertible:
+      return where + text::show_unconvertible;
     case roster_fault::line_misshapen:
       return where + text::show_misshapen;
     case roster_fault::name_too_long:
@@ -85,14 +90,14 @@ class run {
     if (!r.wrong_option.empty()) {
       return fail(text::show_unknown_option + printable(r.wrong_option) + "\n" + usage);
     }
-    if (r.files.size() > 1) return fail(std::string(text::show_one_file_only) + usage);
+    // CSV is for scripts: one roster, nothing around it.
+    if (r.csv && r.files.size() > 1) return fail(std::string(text::show_one_file_only) + usage);
 
-    std::string path;
-    std::string bytes;
-    read_result result;
+    std::string shown;
     if (r.files.empty()) {
-      path = "singer.dat";
-      result = read_whole_file(files_, path.c_str(), show_file_limit, bytes);
+      std::string path = "singer.dat";
+      std::string bytes;
+      read_result result = read_whole_file(files_, path.c_str(), show_file_limit, bytes);
       if (result == read_result::missing) {
         path = "singer.txt";
         result = read_whole_file(files_, path.c_str(), show_file_limit, bytes);
@@ -100,36 +105,65 @@ class run {
           return fail(text::show_no_file_here);
         }
       }
+      if (!show_file(path, result, bytes, r.csv, shown)) return 1;
     } else {
-      path = r.files.front();
-      result = read_whole_file(files_, path.c_str(), show_file_limit, bytes);
+      // Each file under its own heading when there are several; one that
+      // cannot be shown is named and the others are shown still.
+      bool every_one = true;
+      bool several = r.files.size() > 1;
+      for (const std::string& path : r.files) {
+        std::string bytes;
+        read_result result = read_whole_file(files_, path.c_str(), show_file_limit, bytes);
+        std::string one;
+        if (!show_file(path, result, bytes, r.csv, one)) {
+          every_one = false;
+          continue;
+        }
+        if (several) {
+          if (!shown.empty()) shown += '\n';
+          shown += text::show_heading_before + printable(path) + text::show_heading_after;
+        }
+        shown += one;
+      }
+      if (!every_one) {
+        if (!shown.empty() && !print(shown)) fail(text::show_stdout_failed);
+        return 1;
+      }
     }
-
-    std::string name = printable(path);
-    switch (result) {
-      case read_result::read:
-        break;
-      case read_result::missing:
-        return fail(text::show_file + name + text::show_missing);
-      case read_result::cannot_open:
-        return fail(text::show_cannot_open + name + "\n");
-      case read_result::cannot_read:
-        return fail(text::show_read_before + name + text::show_read_failed);
-      case read_result::too_large:
-        return fail(text::show_file + name + text::show_too_big_before + number(show_file_limit) +
-                    text::show_too_big_after);
-    }
-    roster_reading reading = read_roster(bytes);
-    if (reading.fault != roster_fault::none) {
-      return fail(text::show_file + name + text::show_damaged + fault_text(reading) + "\n");
-    }
-    std::string shown = r.csv ? roster_csv(reading.singers, console_.csv_line_end)
-                              : roster_table(reading.singers);
     if (!print(shown)) return fail(text::show_stdout_failed);
     return 0;
   }
 
  private:
+  // The roster at `path`, read as `result` and `bytes`, as it is shown,
+  // appended to `shown`; or, said on standard error, what keeps it from
+  // being shown, and false.
+  bool show_file(const std::string& path, read_result result, const std::string& bytes, bool csv,
+                 std::string& shown) {
+    std::string name = printable(path);
+    switch (result) {
+      case read_result::read:
+        break;
+      case read_result::missing:
+        return say(text::show_file + name + text::show_missing);
+      case read_result::cannot_open:
+        return say(text::show_cannot_open + name + "\n");
+      case read_result::cannot_read:
+        return say(text::show_read_before + name + text::show_read_failed);
+      case read_result::too_large:
+        return say(text::show_file + name + text::show_too_big_before + number(show_file_limit) +
+                   text::show_too_big_after);
+    }
+    roster_reading reading = read_roster(bytes, native_utf8_converter());
+    if (reading.fault != roster_fault::none) {
+      return say(text::show_file + name + text::show_damaged + fault_text(reading) + "\n");
+    }
+    shown += csv ? roster_csv(reading.singers, console_.csv_line_end)
+                 : roster_table(reading.singers,
+                                console_.width != nullptr ? *console_.width : gbk_text_width());
+    return true;
+  }
+
   // Control bytes in it escaped, as in the table: a file name cannot
   // steer the terminal either.
   std::string printable(std::string_view argument) {
@@ -142,6 +176,12 @@ class run {
     std::string line = program_name + message;
     console_.errors.write(line.data(), line.size());
     return 1;
+  }
+
+  // The same, for a file that is not shown.
+  bool say(const std::string& message) {
+    fail(message);
+    return false;
   }
 
   show_console& console_;

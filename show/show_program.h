@@ -2,6 +2,10 @@
 // singer.dat in the current folder, or else singer.txt) and prints it as a
 // table or, with --csv, as CSV. A file that cannot be read or is damaged
 // is named on standard error, with status 1 and nothing on standard output.
+// Several files named are shown as tables, each under a heading
+// "== <file> ==", a blank line between; one that cannot be shown is named
+// on standard error, the others shown still, and the status is 1. CSV
+// takes one file.
 #ifndef SHOW_SHOW_PROGRAM_H
 #define SHOW_SHOW_PROGRAM_H
 
@@ -12,6 +16,7 @@
 
 #include "console/byte_streams.h"
 #include "rosterfiles/file_reader.h"
+#include "show/text_width.h"
 
 struct show_console {
   byte_sink& out;
@@ -23,6 +28,8 @@ struct show_console {
   // (in GBK); by default as it is. Either way control bytes in it are then
   // escaped, as shown_text does.
   std::string (*printable)(std::string_view argument) = nullptr;
+  // How wide the table's cells show; nullptr: by the GBK rule.
+  const text_width* width = nullptr;
 };
 
 // The largest file read: far more than any saved roster.

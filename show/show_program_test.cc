@@ -12,9 +12,14 @@
 namespace {
 
 const std::string usage =
-    "用法：singer_show [--csv] [文件]\n"
+    "用法：singer_show [文件...]\n"
+    "      singer_show --csv [文件]\n"
     "按名次显示比赛程序保存的选手名单（singer.dat 或 singer.txt）。\n"
-    "不给文件时，读取当前文件夹中的 singer.dat，没有则读取 singer.txt。\n"
+    "不给文件时，只在当前文件夹中找：读取 singer.dat，没有则读取 singer.txt。\n"
+    "singer_basic 的文件保存在根目录，要写出来：singer_show /singer.dat\n"
+    "（Windows 上为 singer_show C:\\singer.dat）。\n"
+    "给出几个文件时逐个显示，各以一行“== 文件名 ==”开头；读不出的文件在\n"
+    "标准错误上说明，其余照常显示，退出状态为 1。\n"
     "  --csv   输出 CSV，可保存为 .csv 文件，用电子表格打开\n"
     "  --help  显示本说明\n";
 
@@ -80,14 +85,47 @@ TEST_F(ShowProgram, HelpGoesToStandardOutputAndAWrongCommandLineIsAnError) {
   expect_run({"--csv", "x", "--help"}, 0, usage, "");
   expect_run({"-c"}, 1, "", "singer_show: 未知的选项 -c\n" + usage);
   expect_run({"--CSV", "singer.dat"}, 1, "", "singer_show: 未知的选项 --CSV\n" + usage);
-  expect_run({"a", "b"}, 1, "", "singer_show: 只能读取一个文件\n" + usage);
+  expect_run({"--csv", "a", "b"}, 1, "", "singer_show: 只能读取一个文件\n" + usage);
+  expect_run({"singer.dat", "--csv", "singer.dat"}, 1, "",
+             "singer_show: 只能读取一个文件\n" + usage);
+  EXPECT_TRUE(files_.opened.empty());
+}
+
+struct several_files {
+  const char* what;
+  std::vector<std::string> files;
+  int status;
+  std::string printed;
+  std::string errors;
+};
+
+// Several files named: each shown under its heading, a blank line between;
+// one that cannot be shown named on standard error, the others shown still.
+TEST_F(ShowProgram, SeveralFilesAreShownEachUnderItsHeading) {
+  files_.files["bad.dat"] = "x\n";
+  files_.unopenable_paths.insert("locked.dat");
+  const std::string dat = "== singer.dat ==\n" + dat_table;
+  const std::string txt = "== singer.txt ==\n" + txt_table;
+  const several_files cases[] = {
+      {"two", {"singer.dat", "singer.txt"}, 0, dat + "\n" + txt, ""},
+      {"the same twice", {"singer.txt", "singer.txt"}, 0, txt + "\n" + txt, ""},
+      {"one missing between", {"singer.dat", "gone.dat", "singer.txt"}, 1, dat + "\n" + txt,
+       "singer_show: 文件 gone.dat 不存在\n"},
+      {"one damaged first", {"bad.dat", "singer.txt"}, 1, txt,
+       "singer_show: 文件 bad.dat 已损坏：第 1 行不是“姓名:<姓名> 编号:<编号> 名次:<名次>”的格式\n"},
+      {"none that can be shown", {"locked.dat", "gone.dat"}, 1, "",
+       "singer_show: 不能打开文件 locked.dat\nsinger_show: 文件 gone.dat 不存在\n"},
+  };
+  for (const several_files& c : cases) {
+    SCOPED_TRACE(c.what);
+    expect_run(c.files, c.status, c.printed, c.errors);
+  }
 }
 
 TEST_F(ShowProgram, ADamagedFileIsNamedAndNothingIsPrinted) {
   files_.files["singer.dat"] += "x";
   expect_run({}, 1, "",
-             "singer_show: 文件 singer.dat 已损坏：长度为 37 字节，不是 36 字节记录的整数倍"
-             "（文本名单应以“姓名:”开头）\n");
+             "singer_show: 文件 singer.dat 已损坏：长度为 37 字节，不是 36 字节记录的整数倍\n");
 }
 
 TEST_F(ShowProgram, FileNamesArePrintedAsTheConsoleWantsThem) {
@@ -107,6 +145,11 @@ TEST_F(ShowProgram, AFailedWriteIsAnError) {
     EXPECT_EQ(show_roster(arguments, console, files_), 1) << arguments.size();
     EXPECT_EQ(utf8_from_gbk(err.bytes), "singer_show: 写入标准输出失败\n") << arguments.size();
   }
+  memory_sink out, err;
+  out.fail = true;
+  show_console console{out, err};
+  EXPECT_EQ(show_roster({"gone", "singer.dat"}, console, files_), 1);
+  EXPECT_EQ(utf8_from_gbk(err.bytes), "singer_show: 文件 gone 不存在\nsinger_show: 写入标准输出失败\n");
 }
 
 // A file name or option that holds control bytes is named with them
@@ -114,10 +157,9 @@ TEST_F(ShowProgram, AFailedWriteIsAnError) {
 // terminal.
 TEST_F(ShowProgram, ControlBytesInMessagesAreEscaped) {
   expect_run({"\x1b[2J\x1b[Hx.dat"}, 1, "", "singer_show: 文件 \\x1b[2J\\x1b[Hx.dat 不存在\n");
-  files_.files["a\x07.dat"] = "x";
+  files_.files["a\x07.dat"] = std::string(1, '\0');
   expect_run({"a\x07.dat"}, 1, "",
-             "singer_show: 文件 a\\x07.dat 已损坏：长度为 1 字节，不是 36 字节记录的整数倍"
-             "（文本名单应以“姓名:”开头）\n");
+             "singer_show: 文件 a\\x07.dat 已损坏：长度为 1 字节，不是 36 字节记录的整数倍\n");
   expect_run({"--\x1b]0;x\x07"}, 1, "", "singer_show: 未知的选项 --\\x1b]0;x\\x07\n" + usage);
   memory_sink out, err;
   show_console console{out, err};

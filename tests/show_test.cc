@@ -163,14 +163,16 @@ TEST(Show, ADamagedFileIsNamedOnStandardErrorWithStatusOne) {
   std::string line = gbk("姓名:Alice 编号:001 名次:1\r\n");
   const damaged cases[] = {
       {"a folder", "", "不能打开文件 bad.dat"},
-      {"a size of 37", good + "x", "文件 bad.dat 已损坏：长度为 37 字节，不是 36 字节记录的整数倍（文本名单应以“姓名:”开头）"},
+      {"a size of 37", good + "x", "文件 bad.dat 已损坏：长度为 37 字节，不是 36 字节记录的整数倍"},
+      {"a text that is no report", "Name: Alice\n", "文件 bad.dat 已损坏：第 1 行不是“姓名:<姓名> 编号:<编号> 名次:<名次>”的格式"},
       {"a name without its NUL", good + no_nul_name, "文件 bad.dat 已损坏：第 2 条记录的姓名字段中没有结束符 NUL"},
       {"an id without its NUL", no_nul_id, "文件 bad.dat 已损坏：第 1 条记录的编号字段中没有结束符 NUL"},
       {"a negative place", roster_record(-1, "Alice", "001"), "文件 bad.dat 已损坏：第 1 条记录的名次 -1 是负数"},
       {"a place past any roster", good + roster_record(100, "Bob", "002"), "文件 bad.dat 已损坏：第 2 条记录的名次 100 大于一份名单最多的 99 位选手"},
       {"a name with a blank", good + roster_record(2, "A B", "002"), "文件 bad.dat 已损坏：第 2 条记录的姓名含有空白字符"},
       {"a line misshapen", line + gbk("姓名:Bob 编号:002 名次:二\r\n"), "文件 bad.dat 已损坏：第 2 行不是“姓名:<姓名> 编号:<编号> 名次:<名次>”的格式"},
-      {"a line without CR", line + gbk("姓名:Bob 编号:002 名次:1\n"), "文件 bad.dat 已损坏：第 2 行没有以 CR LF 结束"},
+      {"a last line without its line end", line + gbk("姓名:Bob 编号:002 名次:1"), "文件 bad.dat 已损坏：第 2 行不完整：行尾没有换行，文件的后面可能缺了一部分"},
+      {"UTF-8, then GBK", "姓名:Alice 编号:001 名次:1\n" + gbk("姓名:张三 编号:002 名次:1\n"), "文件 bad.dat 已损坏：第 2 行有无法识别的字符（这个文件以 UTF-8 编码的“姓名:”开头，这一行却不是 UTF-8）"},
       {"a name too long", gbk("姓名:一二三四五六七八九十 编号:002 名次:1\r\n"), "文件 bad.dat 已损坏：第 1 行的姓名超过 19 个字节（约 9 个汉字）"},
       {"an id too long", gbk("姓名:Bob 编号:123456789012 名次:1\r\n"), "文件 bad.dat 已损坏：第 1 行的编号超过 11 个字节（11 个字母或数字）"},
       {"a place past any roster in a report", gbk("姓名:Bob 编号:002 名次:100\r\n"), "文件 bad.dat 已损坏：第 1 行的名次 100 大于一份名单最多的 99 位选手"},
@@ -193,6 +195,35 @@ TEST(Show, ADamagedFileIsNamedOnStandardErrorWithStatusOne) {
   }
 }
 
+// singer.txt as users give it: converted to UTF-8 as the README says
+// (iconv -f GB18030 -t UTF-8), with a byte-order mark as an editor may
+// save it, or with its lines ending in a line feed alone (edited on
+// Linux): each shows as the saved file does.
+TEST(Show, AReportConvertedToUtf8OrWithLineFeedsAloneShowsAsSaved) {
+  scratch_folder folder;
+  ASSERT_EQ(run_program(program_path(pe::txt), gbk(entered + appended + "6\n7\n"), folder.path())
+                .status,
+            0);
+  std::string saved = file_bytes(folder / "singer.txt");
+  auto without_cr = [](std::string text) {
+    std::erase(text, '\r');
+    return text;
+  };
+  std::string utf8 = utf8_from_gb18030(saved);
+  const std::pair<const char*, std::string> reports[] = {
+      {"UTF-8", utf8},
+      {"UTF-8 with a byte-order mark", "\xEF\xBB\xBF" + utf8},
+      {"UTF-8, LF", without_cr(utf8)},
+      {"GBK, LF", without_cr(saved)},
+  };
+  for (const auto& [what, bytes] : reports) {
+    SCOPED_TRACE(what);
+    write_file(folder / "report.txt", bytes);
+    expect_shown(folder.path(), {"report.txt"}, as_printed(appended_table));
+    expect_shown(folder.path(), {"--csv", "report.txt"}, appended_csv);
+  }
+}
+
 TEST(Show, WithoutAFileItSaysThatNeitherIsThere) {
   scratch_folder folder;
   program_run run = show(folder.path());
@@ -206,9 +237,14 @@ TEST(Show, WithoutAFileItSaysThatNeitherIsThere) {
 }
 
 const std::string usage =
-    "用法：singer_show [--csv] [文件]\n"
+    "用法：singer_show [文件...]\n"
+    "      singer_show --csv [文件]\n"
     "按名次显示比赛程序保存的选手名单（singer.dat 或 singer.txt）。\n"
-    "不给文件时，读取当前文件夹中的 singer.dat，没有则读取 singer.txt。\n"
+    "不给文件时，只在当前文件夹中找：读取 singer.dat，没有则读取 singer.txt。\n"
+    "singer_basic 的文件保存在根目录，要写出来：singer_show /singer.dat\n"
+    "（Windows 上为 singer_show C:\\singer.dat）。\n"
+    "给出几个文件时逐个显示，各以一行“== 文件名 ==”开头；读不出的文件在\n"
+    "标准错误上说明，其余照常显示，退出状态为 1。\n"
     "  --csv   输出 CSV，可保存为 .csv 文件，用电子表格打开\n"
     "  --help  显示本说明\n";
 
@@ -219,6 +255,36 @@ TEST(Show, HelpPrintsTheUsageAndAnUnknownOptionIsAnError) {
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.output, "");
   EXPECT_EQ(utf8_from_gbk(run.errors), as_printed("singer_show: 未知的选项 --tsv\n" + usage));
+}
+
+// singer_basic's file, named by its full path, and singer_txt's beside
+// singer_show: each under its heading. A file that is not there or is
+// damaged is named on standard error and the others are shown still,
+// with status 1. With --csv, for scripts, only one file is taken.
+TEST(Show, SeveralFilesAreShownEachUnderItsHeading) {
+  scratch_folder saved, cwd;
+  ASSERT_EQ(run_program(program_path(pe::dat), gbk(entered + "6\n7\n"), saved.path()).status, 0);
+  ASSERT_EQ(run_program(program_path(pe::txt), gbk(entered + appended + "6\n7\n"), cwd.path())
+                .status,
+            0);
+  write_file(cwd / "bad.dat", roster_record(1, "Alice", "001") + "x");
+  std::string dat = saved / "singer.dat";
+  expect_shown(cwd.path(), {dat, "singer.txt"},
+               as_printed("== " + dat + " ==\n" + ranked_table + "\n== singer.txt ==\n" +
+                          appended_table));
+
+  program_run run = show(cwd.path(), {"gone.dat", dat, "bad.dat", "singer.txt"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(utf8_from_gbk(run.output), as_printed("== " + dat + " ==\n" + ranked_table +
+                                                  "\n== singer.txt ==\n" + appended_table));
+  EXPECT_EQ(utf8_from_gbk(run.errors),
+            as_printed("singer_show: 文件 gone.dat 不存在\n"
+                       "singer_show: 文件 bad.dat 已损坏：长度为 37 字节，不是 36 字节记录的整数倍\n"));
+
+  run = show(cwd.path(), {"--csv", dat, "singer.txt"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.output, "");
+  EXPECT_EQ(utf8_from_gbk(run.errors), as_printed("singer_show: 只能读取一个文件\n" + usage));
 }
 
 // On a UTF-8 terminal the table, the CSV and the messages read in UTF-8,
@@ -243,6 +309,59 @@ TEST(Show, AUtf8TerminalGetsUtf8) {
   run = run_program(show_program_path(), "", options);
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.output, "singer_show: 文件 初赛.txt 不存在\n");
+}
+
+}  // namespace
+
+namespace {
+
+// ·, ë and ǚ are two or four bytes each but, on a UTF-8 terminal, one
+// column wide; a Chinese character is two columns there too.
+void write_names_of_mixed_widths(const std::string& path) {
+  write_file(path, roster_record_of_bytes(1, gb18030("约翰·史密斯"), "001") +
+                       roster_record_of_bytes(2, gb18030("Zoë"), "002") +
+                       roster_record_of_bytes(3, gb18030("Lǚ_Bin"), "003") +
+                       roster_record_of_bytes(4, gb18030("张三"), "004"));
+}
+
+TEST(Show, OnAUtf8TerminalColumnsLineUpAsTheTerminalShowsThem) {
+  if (windows_programs()) {
+    GTEST_SKIP() << "a Windows console has no locale to measure by: its table keeps the GBK "
+                    "widths, as the pipe test shows";
+  }
+  scratch_folder folder;
+  write_names_of_mixed_widths(folder / "singer.dat");
+  run_options options;
+  options.folder = folder.path();
+  options.terminal = true;
+  options.locale = "C.UTF-8";
+  program_run run = run_program(show_program_path(), "", options);
+  EXPECT_EQ(run.status, 0);
+  // Each id starts at the terminal's 20th column.
+  EXPECT_EQ(run.output,
+            "名次  姓名         编号\n"
+            "1     约翰·史密斯  001\n"
+            "2     Zoë          002\n"
+            "3     Lǚ_Bin       003\n"
+            "4     张三         004\n"
+            "共 4 位选手\n");
+}
+
+// Where the bytes go out as they are (the C locale, a GBK terminal, a
+// file), those characters are two columns, as GBK's two bytes.
+TEST(Show, WhereTheBytesPassAsTheyAreColumnsFollowTheGbkRule) {
+  scratch_folder folder;
+  write_names_of_mixed_widths(folder / "singer.dat");
+  program_run run = show(folder.path());
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(utf8_from_gb18030(run.output),
+            as_printed("名次  姓名          编号\n"
+                       "1     约翰·史密斯  001\n"
+                       "2     Zoë          002\n"
+                       "3     Lǚ_Bin       003\n"
+                       "4     张三          004\n"
+                       "共 4 位选手\n"));
+  EXPECT_EQ(run.errors, "");
 }
 
 }  // namespace

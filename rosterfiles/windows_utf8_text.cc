@@ -1,0 +1,53 @@
+// UTF-8 to GB18030 through UTF-16, by the system's code pages: UTF-8 read
+// strictly (MB_ERR_INVALID_CHARS), then code page 54936, or 936 (GBK)
+// where the system lacks it, with no character given a best fit or a
+// default in place of its own.
+#include <windows.h>
+
+#include <memory>
+
+#include "rosterfiles/utf8_text.h"
+
+namespace {
+
+constexpr UINT gb18030_code_page = 54936;
+constexpr UINT gbk_code_page = 936;
+
+class code_page_converter final : public utf8_converter {
+ public:
+  utf8_conversion to_gb18030(std::string_view utf8, std::string& gb18030) const override {
+    if (utf8.empty()) return utf8_conversion::converted;
+    if (utf8.size() > 0x1000000) return utf8_conversion::no_gb18030;
+    int size = static_cast<int>(utf8.size());
+    int units = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), size, nullptr, 0);
+    if (units <= 0) return utf8_conversion::not_utf8;
+    auto wide = std::make_unique<wchar_t[]>(static_cast<std::size_t>(units));
+    if (MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), size, wide.get(),
+                            units) != units) {
+      return utf8_conversion::not_utf8;
+    }
+    bool gb18030_there = IsValidCodePage(gb18030_code_page) != 0;
+    UINT page = gb18030_there ? gb18030_code_page : gbk_code_page;
+    DWORD flags = gb18030_there ? WC_ERR_INVALID_CHARS : WC_NO_BEST_FIT_CHARS;
+    BOOL defaulted = FALSE;
+    BOOL* defaulted_at = gb18030_there ? nullptr : &defaulted;
+    int bytes = WideCharToMultiByte(page, flags, wide.get(), units, nullptr, 0, nullptr,
+                                    defaulted_at);
+    if (bytes <= 0 || defaulted) return utf8_conversion::no_gb18030;
+    std::size_t at = gb18030.size();
+    gb18030.resize(at + static_cast<std::size_t>(bytes));
+    if (WideCharToMultiByte(page, flags, wide.get(), units, gb18030.data() + at, bytes, nullptr,
+                            defaulted_at) != bytes ||
+        defaulted) {
+      return utf8_conversion::no_gb18030;
+    }
+    return utf8_conversion::converted;
+  }
+};
+
+}  // namespace
+
+const utf8_converter& native_utf8_converter() {
+  static const code_page_converter converter;
+  return converter;
+}
