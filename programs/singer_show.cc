@@ -1,11 +1,12 @@
 // singer_show: shows a roster that one of the competition programs saved,
-// as a table or as CSV.
+// as a table or as CSV, or writes it as a spreadsheet file.
 #include <string>
 #include <vector>
 
 #include "console/standard_console.h"
 #include "rosterfiles/file_reader.h"
 #include "show/show_program.h"
+#include "show/xlsx_save.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + (argc > 0 ? argc : 0));
@@ -14,5 +15,5 @@ int main(int argc, char** argv) {
   console.csv_line_end = "\n";  // the console writes each line feed as CR LF
 #endif
   console.printable = gbk_from_command_line;
-  return show_roster(arguments, console, native_file_reader());
+  return show_roster(arguments, console, native_file_reader(), &native_xlsx_saver());
 }

@@ -4,6 +4,7 @@
 #include "show/roster_csv.h"
 #include "show/roster_table.h"
 #include "show/shown_text.h"
+#include "show/xlsx_save.h"
 #include "texts/texts.h"
 
 namespace {
@@ -15,6 +16,8 @@ const char program_name[] = "singer_show: ";
 struct request {
   bool csv = false;
   bool help = false;
+  bool xlsx = false;      // --xlsx, followed by the file to write
+  std::string xlsx_file;  // empty if none followed
   std::vector<std::string> files;
   std::string wrong_option;
 };
@@ -22,13 +25,22 @@ struct request {
 request read_arguments(const std::vector<std::string>& arguments) {
   request r;
   bool options_end = false;
+  bool xlsx_next = false;
   for (const std::string& a : arguments) {
+    if (xlsx_next) {
+      r.xlsx_file = a;
+      xlsx_next = false;
+      continue;
+    }
     if (options_end || a.size() < 2 || a[0] != '-') {
       r.files.push_back(a);
     } else if (a == "--") {
       options_end = true;
     } else if (a == "--csv") {
       r.csv = true;
+    } else if (a == "--xlsx") {
+      r.xlsx = true;
+      xlsx_next = true;
     } else if (a == "--help") {
       r.help = true;
     } else if (r.wrong_option.empty()) {
@@ -36,6 +48,20 @@ request read_arguments(const std::vector<std::string>& arguments) {
     }
   }
   return r;
+}
+
+// A spreadsheet file's name ends in .xlsx (in any case), so that a slip
+// such as "--xlsx singer.dat" cannot replace a roster.
+bool xlsx_name(const std::string& path) {
+  static const char suffix[] = ".xlsx";
+  constexpr std::size_t length = sizeof suffix - 1;
+  if (path.size() <= length) return false;
+  for (std::size_t i = 0; i < length; ++i) {
+    char c = path[path.size() - length + i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c != suffix[i]) return false;
+  }
+  return true;
 }
 
 std::string number(std::size_t value) { return std::to_string(value); }
@@ -77,13 +103,22 @@ std::string fault_text(const roster_reading& reading) {
 
 class run {
  public:
-  run(show_console& console, file_reader& files) : console_(console), files_(files) {}
+  run(show_console& console, file_reader& files, xlsx_saver* xlsx)
+      : console_(console), files_(files), xlsx_(xlsx) {}
 
   int show(const std::vector<std::string>& arguments) {
     request r = read_arguments(arguments);
     if (r.help) return print(usage) ? 0 : 1;
     if (!r.wrong_option.empty()) {
       return fail(text::show_unknown_option + printable(r.wrong_option) + "\n" + usage);
+    }
+    if (r.xlsx) {
+      if (r.xlsx_file.empty()) return fail(std::string(text::show_xlsx_needs_file) + usage);
+      if (r.csv) return fail(std::string(text::show_csv_and_xlsx) + usage);
+      if (!xlsx_name(r.xlsx_file)) {
+        return fail(text::show_xlsx_name_before + printable(r.xlsx_file) +
+                    text::show_xlsx_name_after);
+      }
     }
     if (r.files.size() > 1) return fail(std::string(text::show_one_file_only) + usage);
 
@@ -123,6 +158,7 @@ class run {
     if (reading.fault != roster_fault::none) {
       return fail(text::show_file + name + text::show_damaged + fault_text(reading) + "\n");
     }
+    if (r.xlsx) return save_xlsx(reading.singers, r.xlsx_file);
     std::string shown = r.csv ? roster_csv(reading.singers, console_.csv_line_end)
                               : roster_table(reading.singers);
     if (!print(shown)) return fail(text::show_stdout_failed);
@@ -136,6 +172,33 @@ class run {
     return shown_text(console_.printable ? console_.printable(argument) : std::string(argument));
   }
 
+  // The spreadsheet file written, or why not.
+  int save_xlsx(const std::vector<singer>& singers, const std::string& path) {
+    xlsx_result result = xlsx_ != nullptr ? xlsx_->save(singers, path.c_str())
+                                          : xlsx_result::not_made;
+    std::string name = text::show_xlsx_before + printable(path);
+    switch (result) {
+      case xlsx_result::saved:
+        if (!print(text::show_xlsx_saved + printable(path) + "\n")) {
+          return fail(text::show_stdout_failed);
+        }
+        return 0;
+      case xlsx_result::no_temporary_folder:
+        return fail(name + text::show_xlsx_no_folder);
+      case xlsx_result::not_converted:
+        return fail(name + text::show_xlsx_not_converted);
+      case xlsx_result::not_made:
+        return fail(name + text::show_xlsx_not_made);
+      case xlsx_result::cannot_open:
+        return fail(name + text::show_xlsx_cannot_open);
+      case xlsx_result::write_failed:
+        return fail(name + text::show_xlsx_write_failed);
+      case xlsx_result::in_place_failed:
+        return fail(name + text::show_xlsx_in_place_failed);
+    }
+    return fail(name + text::show_xlsx_write_failed);
+  }
+
   bool print(const std::string& text) { return console_.out.write(text.data(), text.size()); }
 
   int fail(const std::string& message) {
@@ -146,11 +209,12 @@ class run {
 
   show_console& console_;
   file_reader& files_;
+  xlsx_saver* xlsx_;
 };
 
 }  // namespace
 
 int show_roster(const std::vector<std::string>& arguments, show_console& console,
-                file_reader& files) {
-  return run(console, files).show(arguments);
+                file_reader& files, xlsx_saver* xlsx) {
+  return run(console, files, xlsx).show(arguments);
 }

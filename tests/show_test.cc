@@ -209,6 +209,7 @@ const std::string usage =
     "按名次显示比赛程序保存的选手名单（singer.dat 或 singer.txt）。\n"
     "不给文件时，读取当前文件夹中的 singer.dat，没有则读取 singer.txt。\n"
     "  --csv   输出 CSV，可保存为 .csv 文件，用电子表格打开\n"
+    "  --xlsx 文件.xlsx  把名单写成电子表格文件（Excel、LibreOffice Calc 可直接打开）\n"
     "  --help  显示本说明\n";
 
 TEST(Show, HelpPrintsTheUsageAndAnUnknownOptionIsAnError) {

@@ -1,0 +1,112 @@
+#include "show/xlsx_save.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/fakes.h"
+#include "tests/run_program.h"
+
+namespace {
+
+std::vector<singer> two_singers() {
+  std::vector<singer> singers(2);
+  singers[0].rank = 1;
+  store_word(singers[0].name, name_width, "Alice");
+  store_word(singers[0].id, id_width, "001");
+  store_word(singers[1].name, name_width, "Bob");
+  store_word(singers[1].id, id_width, "=1+1");
+  return singers;
+}
+
+// The library's work in a folder of the test's own, which must be left
+// empty: TMPDIR pointed there while one lives.
+class temporary_folder_at {
+ public:
+  explicit temporary_folder_at(const std::string& path) {
+    const char* was = getenv("TMPDIR");
+    if (was != nullptr) before_ = was;
+    had_ = was != nullptr;
+    setenv("TMPDIR", path.c_str(), 1);
+  }
+  ~temporary_folder_at() {
+    if (had_) {
+      setenv("TMPDIR", before_.c_str(), 1);
+    } else {
+      unsetenv("TMPDIR");
+    }
+  }
+
+ private:
+  std::string before_;
+  bool had_ = false;
+};
+
+bool is_zip(const std::string& bytes) { return bytes.rfind("PK\x03\x04", 0) == 0; }
+
+TEST(XlsxSave, TheWorkbookIsPutInPlaceAsARosterIsAndNothingIsLeftBehind) {
+  scratch_folder folder;
+  temporary_folder_at tmp(folder.path());
+  memory_file_system files;
+  files.files["out.xlsx"] = "the previous file";
+  ASSERT_EQ(save_roster_xlsx(two_singers(), "out.xlsx", files), xlsx_result::saved);
+  EXPECT_TRUE(is_zip(files.files["out.xlsx"]));
+  EXPECT_EQ(files.files["out.xlsx.bak"], "the previous file");
+  EXPECT_EQ(files.files.size(), 2u);
+  EXPECT_EQ(files.steps.back(), "sync folder out.xlsx");
+  EXPECT_EQ(folder_entries(folder.path()), std::set<std::string>{});
+}
+
+// A step of the save that fails: the previous file as it was, the
+// temporary files gone.
+TEST(XlsxSave, AFailingStepLeavesThePreviousFileAndSaysWhich) {
+  struct {
+    const char* step;
+    bool memory_file_system::*fails;
+    xlsx_result result;
+  } const cases[] = {
+      {"look", &memory_file_system::fail_look, xlsx_result::cannot_open},
+      {"create", &memory_file_system::fail_create, xlsx_result::cannot_open},
+      {"write", &memory_file_system::fail_write, xlsx_result::write_failed},
+      {"sync", &memory_file_system::fail_sync, xlsx_result::write_failed},
+      {"replace", &memory_file_system::fail_replace, xlsx_result::write_failed},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.step);
+    scratch_folder folder;
+    temporary_folder_at tmp(folder.path());
+    memory_file_system files;
+    files.files["out.xlsx"] = "the previous file";
+    files.*c.fails = true;
+    EXPECT_EQ(save_roster_xlsx(two_singers(), "out.xlsx", files), c.result);
+    EXPECT_EQ(files.files["out.xlsx"], "the previous file");
+    for (const auto& [name, bytes] : files.files) {
+      EXPECT_TRUE(name == "out.xlsx" || (name == "out.xlsx.bak" && bytes == "the previous file"))
+          << name;
+    }
+    EXPECT_EQ(folder_entries(folder.path()), std::set<std::string>{});
+  }
+}
+
+TEST(XlsxSave, WrittenInPlaceAFailureSaysTheFileIsPartial) {
+  scratch_folder folder;
+  temporary_folder_at tmp(folder.path());
+  memory_file_system files;
+  files.files["out.xlsx"] = "the previous file";
+  files.folder_takes_no_new_files = true;
+  files.fail_write = true;
+  EXPECT_EQ(save_roster_xlsx(two_singers(), "out.xlsx", files), xlsx_result::in_place_failed);
+}
+
+TEST(XlsxSave, WithoutAPrivateFolderNothingIsWritten) {
+  scratch_folder folder;
+  temporary_folder_at tmp(folder / "missing");
+  memory_file_system files;
+  files.files["out.xlsx"] = "the previous file";
+  EXPECT_EQ(save_roster_xlsx(two_singers(), "out.xlsx", files), xlsx_result::no_temporary_folder);
+  EXPECT_TRUE(files.steps.empty());
+}
+
+}  // namespace
