@@ -27,18 +27,30 @@ program_run show(const std::string& folder, const std::vector<std::string>& argu
   return run_program(show_program_path(), "", options);
 }
 
-// Where LibreOffice's soffice is on the PATH, or "".
-std::string soffice_path() {
+// Where the program `name` is on the PATH, or "".
+std::string on_path(const std::string& name) {
   const char* path = std::getenv("PATH");
   std::string folders = path != nullptr ? path : "";
   for (std::size_t start = 0; start <= folders.size();) {
     std::size_t end = folders.find(':', start);
     if (end == std::string::npos) end = folders.size();
-    std::string candidate = folders.substr(start, end - start) + "/soffice";
+    std::string candidate = folders.substr(start, end - start) + "/" + name;
     if (end > start && access(candidate.c_str(), X_OK) == 0) return candidate;
     start = end + 1;
   }
   return "";
+}
+
+// The worksheet's own XML in the file at `folder`/roster.xlsx, as unzip
+// unpacks it: what no CSV shows, the frozen header and the columns' widths.
+std::string sheet_xml(const std::string& unzip, const std::string& folder) {
+  run_options options;
+  options.folder = folder;
+  options.native = true;
+  options.arguments = {"-p", "roster.xlsx", "xl/worksheets/sheet1.xml"};
+  program_run run = run_program(unzip, "", options);
+  EXPECT_EQ(run.status, 0) << run.errors;
+  return run.output;
 }
 
 // The workbook at `folder`/roster.xlsx as LibreOffice Calc reads it,
@@ -92,10 +104,11 @@ const std::string without_rare_read_back =
     "\"未排名\",\"王五\",\"007\"\n";
 
 TEST(ShowXlsx, ASpreadsheetReadsBackEveryCellAsItWasSaved) {
-  std::string soffice = soffice_path();
-  if (soffice.empty()) {
-    GTEST_SKIP() << "LibreOffice is not installed (no soffice on the PATH) to read the "
-                    "spreadsheet file back (Debian: apt-get install libreoffice-calc-nogui)";
+  std::string soffice = on_path("soffice"), unzip = on_path("unzip");
+  if (soffice.empty() || unzip.empty()) {
+    GTEST_SKIP() << "LibreOffice or unzip is not installed (no soffice or unzip on the PATH) to "
+                    "read the spreadsheet file back (Debian: apt-get install "
+                    "libreoffice-calc-nogui unzip)";
   }
   bool windows = windows_programs();
   bool rare = !windows || windows_has_gb18030();
@@ -121,6 +134,16 @@ TEST(ShowXlsx, ASpreadsheetReadsBackEveryCellAsItWasSaved) {
   EXPECT_EQ(utf8_from_gbk(run.output), as_printed("已写入电子表格文件 roster.xlsx\n"));
   EXPECT_EQ(run.errors, "");
   EXPECT_EQ(as_read_back(soffice, folder.path()), rare ? read_back : without_rare_read_back);
+  // The header row frozen; each column two wider than its widest cell as
+  // a terminal shows it (未排名 six, the names and ids four), with the
+  // library's own padding.
+  std::string xml = sheet_xml(unzip, folder.path());
+  for (const char* part : {"<pane ySplit=\"1\" topLeftCell=\"A2\" activePane=\"bottomLeft\" "
+                           "state=\"frozen\"/>",
+                           "<col min=\"1\" max=\"1\" width=\"8.", "<col min=\"2\" max=\"2\" width=\"6.",
+                           "<col min=\"3\" max=\"3\" width=\"6."}) {
+    EXPECT_NE(xml.find(part), std::string::npos) << part << " is not in\n" << xml;
+  }
   if (!windows) {
     EXPECT_EQ(folder_entries(folder / "tmp"), std::set<std::string>{});
   }
