@@ -11,6 +11,9 @@
 
 xlsx_result save_roster_xlsx(const std::vector<singer>& singers, const char* path,
                              file_system& files) {
+  // A Ctrl+C takes effect once the private folder is gone again, never
+  // leaving it behind with a workbook half written.
+  held_signals held(files);
   std::string bytes;
   {
     private_folder folder;

@@ -109,4 +109,59 @@ TEST(XlsxSave, WithoutAPrivateFolderNothingIsWritten) {
   EXPECT_TRUE(files.steps.empty());
 }
 
+// Records the depth of held signals at each step of a memory file system.
+class holding_file_system final : public file_system {
+ public:
+  bool look(const char* path, target& t) override {
+    events.push_back("look at depth " + std::to_string(depth));
+    return files.look(path, t);
+  }
+  std::uint64_t name_seed() override { return files.name_seed(); }
+  void hold_signals() override {
+    events.push_back("hold " + std::to_string(++depth));
+    files.hold_signals();
+  }
+  void release_signals() override {
+    events.push_back("release " + std::to_string(depth--));
+    files.release_signals();
+  }
+  open_result create_new(const char* path, new_file_access access, int& file) override {
+    return files.create_new(path, access, file);
+  }
+  open_result open_existing(const char* path, std::size_t size, int& file) override {
+    return files.open_existing(path, size, file);
+  }
+  open_result link_new(const char* existing, const char* path) override {
+    return files.link_new(existing, path);
+  }
+  bool copy(const char* from, int file) override { return files.copy(from, file); }
+  bool write(int file, const char* data, std::size_t size) override {
+    return files.write(file, data, size);
+  }
+  bool carry_access(int file, const target& t) override { return files.carry_access(file, t); }
+  bool sync(int file) override { return files.sync(file); }
+  bool close(int file) override { return files.close(file); }
+  replace_result replace(const char* from, const char* to) override {
+    return files.replace(from, to);
+  }
+  bool sync_folder(const char* path) override { return files.sync_folder(path); }
+  void remove(const char* path) override { files.remove(path); }
+
+  memory_file_system files;
+  std::vector<std::string> events;
+  int depth = 0;
+};
+
+// The signals that end the program are held for the whole save, from
+// before the private folder is made until the file is in place: a Ctrl+C
+// leaves no folder with a workbook behind.
+TEST(XlsxSave, SignalsAreHeldFromTheWorkbookToTheFileInPlace) {
+  scratch_folder folder;
+  temporary_folder_at tmp(folder.path());
+  holding_file_system files;
+  ASSERT_EQ(save_roster_xlsx(two_singers(), "out.xlsx", files), xlsx_result::saved);
+  EXPECT_EQ(files.events, (std::vector<std::string>{"hold 1", "hold 2", "look at depth 2",
+                                                    "release 2", "release 1"}));
+}
+
 }  // namespace
