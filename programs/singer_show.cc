@@ -1,5 +1,5 @@
 // singer_show: shows a roster that one of the competition programs saved,
-// as a table or as CSV.
+// as a table or as CSV, or writes it as a spreadsheet file.
 #include <string>
 #include <vector>
 
@@ -7,6 +7,7 @@
 #include "rosterfiles/file_reader.h"
 #include "show/show_program.h"
 #include "show/text_width.h"
+#include "show/xlsx_save.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + (argc > 0 ? argc : 0));
@@ -16,5 +17,5 @@ int main(int argc, char** argv) {
 #endif
   console.printable = gbk_from_command_line;
   console.width = &standard_output_width();
-  return show_roster(arguments, console, native_file_reader());
+  return show_roster(arguments, console, native_file_reader(), &native_xlsx_saver());
 }

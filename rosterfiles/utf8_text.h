@@ -1,6 +1,9 @@
+// Text converted between the GB18030 bytes the programs hold and UTF-8, by
+// the platform's own converter: iconv on POSIX, the code pages on Windows
+// (54936, or 936, GBK, where the system lacks it, as the console does).
 // A text report in UTF-8 (singer.txt converted with iconv, or saved so by
-// an editor) is read as the GB18030 bytes the programs hold, through the
-// platform's own converter: iconv on POSIX, the code pages on Windows.
+// an editor) is read through it; a spreadsheet file's cells are written
+// through it.
 #ifndef ROSTERFILES_UTF8_TEXT_H
 #define ROSTERFILES_UTF8_TEXT_H
 
@@ -26,5 +29,9 @@ class utf8_converter {
 
 // The platform's converter (posix_utf8_text.cc, windows_utf8_text.cc).
 const utf8_converter& native_utf8_converter();
+
+// Sets `utf8` to `bytes` in UTF-8. False, `utf8` then unspecified, where
+// some bytes are no whole character the converter knows.
+bool utf8_from_gb18030(std::string_view bytes, std::string& utf8);
 
 #endif  // ROSTERFILES_UTF8_TEXT_H

@@ -1,10 +1,13 @@
 #include "show/show_program.h"
 
+#include <utility>
+
 #include "rosterfiles/roster_reader.h"
 #include "rosterfiles/utf8_text.h"
 #include "show/roster_csv.h"
 #include "show/roster_table.h"
 #include "show/shown_text.h"
+#include "show/xlsx_save.h"
 #include "texts/texts.h"
 
 namespace {
@@ -16,6 +19,8 @@ const char program_name[] = "singer_show: ";
 struct request {
   bool csv = false;
   bool help = false;
+  bool xlsx = false;      // --xlsx, followed by the file to write
+  std::string xlsx_file;  // empty if none followed
   std::vector<std::string> files;
   std::string wrong_option;
 };
@@ -23,13 +28,22 @@ struct request {
 request read_arguments(const std::vector<std::string>& arguments) {
   request r;
   bool options_end = false;
+  bool xlsx_next = false;
   for (const std::string& a : arguments) {
+    if (xlsx_next) {
+      r.xlsx_file = a;
+      xlsx_next = false;
+      continue;
+    }
     if (options_end || a.size() < 2 || a[0] != '-') {
       r.files.push_back(a);
     } else if (a == "--") {
       options_end = true;
     } else if (a == "--csv") {
       r.csv = true;
+    } else if (a == "--xlsx") {
+      r.xlsx = true;
+      xlsx_next = true;
     } else if (a == "--help") {
       r.help = true;
     } else if (r.wrong_option.empty()) {
@@ -37,6 +51,20 @@ request read_arguments(const std::vector<std::string>& arguments) {
     }
   }
   return r;
+}
+
+// A spreadsheet file's name ends in .xlsx (in any case), so that a slip
+// such as "--xlsx singer.dat" cannot replace a roster.
+bool xlsx_name(const std::string& path) {
+  static const char suffix[] = ".xlsx";
+  constexpr std::size_t length = sizeof suffix - 1;
+  if (path.size() <= length) return false;
+  for (std::size_t i = 0; i < length; ++i) {
+    char c = path[path.size() - length + i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c != suffix[i]) return false;
+  }
+  return true;
 }
 
 std::string number(std::size_t value) { return std::to_string(value); }
@@ -82,7 +110,8 @@ std::string fault_text(const roster_reading& reading) {
 
 class run {
  public:
-  run(show_console& console, file_reader& files) : console_(console), files_(files) {}
+  run(show_console& console, file_reader& files, xlsx_saver* xlsx)
+      : console_(console), files_(files), xlsx_(xlsx) {}
 
   int show(const std::vector<std::string>& arguments) {
     request r = read_arguments(arguments);
@@ -90,8 +119,19 @@ class run {
     if (!r.wrong_option.empty()) {
       return fail(text::show_unknown_option + printable(r.wrong_option) + "\n" + usage);
     }
-    // CSV is for scripts: one roster, nothing around it.
-    if (r.csv && r.files.size() > 1) return fail(std::string(text::show_one_file_only) + usage);
+    if (r.xlsx) {
+      if (r.xlsx_file.empty()) return fail(std::string(text::show_xlsx_needs_file) + usage);
+      if (r.csv) return fail(std::string(text::show_csv_and_xlsx) + usage);
+      if (!xlsx_name(r.xlsx_file)) {
+        return fail(text::show_xlsx_name_before + printable(r.xlsx_file) +
+                    text::show_xlsx_name_after);
+      }
+    }
+    // CSV is for scripts and a spreadsheet file holds one roster: one file,
+    // nothing around it.
+    if ((r.csv || r.xlsx) && r.files.size() > 1) {
+      return fail(std::string(text::show_one_file_only) + usage);
+    }
 
     std::string shown;
     if (r.files.empty()) {
@@ -105,7 +145,10 @@ class run {
           return fail(text::show_no_file_here);
         }
       }
-      if (!show_file(path, result, bytes, r.csv, shown)) return 1;
+      std::vector<singer> singers;
+      if (!roster_of(path, result, bytes, singers)) return 1;
+      if (r.xlsx) return save_xlsx(singers, r.xlsx_file);
+      shown = shown_roster(singers, r.csv);
     } else {
       // Each file under its own heading when there are several; one that
       // cannot be shown is named and the others are shown still.
@@ -114,16 +157,17 @@ class run {
       for (const std::string& path : r.files) {
         std::string bytes;
         read_result result = read_whole_file(files_, path.c_str(), show_file_limit, bytes);
-        std::string one;
-        if (!show_file(path, result, bytes, r.csv, one)) {
+        std::vector<singer> singers;
+        if (!roster_of(path, result, bytes, singers)) {
           every_one = false;
           continue;
         }
+        if (r.xlsx) return save_xlsx(singers, r.xlsx_file);  // the one file
         if (several) {
           if (!shown.empty()) shown += '\n';
           shown += text::show_heading_before + printable(path) + text::show_heading_after;
         }
-        shown += one;
+        shown += shown_roster(singers, r.csv);
       }
       if (!every_one) {
         if (!shown.empty() && !print(shown)) fail(text::show_stdout_failed);
@@ -135,11 +179,10 @@ class run {
   }
 
  private:
-  // The roster at `path`, read as `result` and `bytes`, as it is shown,
-  // appended to `shown`; or, said on standard error, what keeps it from
-  // being shown, and false.
-  bool show_file(const std::string& path, read_result result, const std::string& bytes, bool csv,
-                 std::string& shown) {
+  // The roster at `path`, read as `result` and `bytes`, in `singers`; or,
+  // said on standard error, what keeps it from being shown, and false.
+  bool roster_of(const std::string& path, read_result result, const std::string& bytes,
+                 std::vector<singer>& singers) {
     std::string name = printable(path);
     switch (result) {
       case read_result::read:
@@ -158,16 +201,47 @@ class run {
     if (reading.fault != roster_fault::none) {
       return say(text::show_file + name + text::show_damaged + fault_text(reading) + "\n");
     }
-    shown += csv ? roster_csv(reading.singers, console_.csv_line_end)
-                 : roster_table(reading.singers,
-                                console_.width != nullptr ? *console_.width : gbk_text_width());
+    singers = std::move(reading.singers);
     return true;
+  }
+
+  std::string shown_roster(const std::vector<singer>& singers, bool csv) {
+    return csv ? roster_csv(singers, console_.csv_line_end)
+               : roster_table(singers, console_.width != nullptr ? *console_.width
+                                                                 : gbk_text_width());
   }
 
   // Control bytes in it escaped, as in the table: a file name cannot
   // steer the terminal either.
   std::string printable(std::string_view argument) {
     return shown_text(console_.printable ? console_.printable(argument) : std::string(argument));
+  }
+
+  // The spreadsheet file written, or why not.
+  int save_xlsx(const std::vector<singer>& singers, const std::string& path) {
+    xlsx_result result = xlsx_ != nullptr ? xlsx_->save(singers, path.c_str())
+                                          : xlsx_result::not_made;
+    std::string name = text::show_xlsx_before + printable(path);
+    switch (result) {
+      case xlsx_result::saved:
+        if (!print(text::show_xlsx_saved + printable(path) + "\n")) {
+          return fail(text::show_stdout_failed);
+        }
+        return 0;
+      case xlsx_result::no_temporary_folder:
+        return fail(name + text::show_xlsx_no_folder);
+      case xlsx_result::not_converted:
+        return fail(name + text::show_xlsx_not_converted);
+      case xlsx_result::not_made:
+        return fail(name + text::show_xlsx_not_made);
+      case xlsx_result::cannot_open:
+        return fail(name + text::show_xlsx_cannot_open);
+      case xlsx_result::write_failed:
+        return fail(name + text::show_xlsx_write_failed);
+      case xlsx_result::in_place_failed:
+        return fail(name + text::show_xlsx_in_place_failed);
+    }
+    return fail(name + text::show_xlsx_write_failed);
   }
 
   bool print(const std::string& text) { return console_.out.write(text.data(), text.size()); }
@@ -186,11 +260,12 @@ class run {
 
   show_console& console_;
   file_reader& files_;
+  xlsx_saver* xlsx_;
 };
 
 }  // namespace
 
 int show_roster(const std::vector<std::string>& arguments, show_console& console,
-                file_reader& files) {
-  return run(console, files).show(arguments);
+                file_reader& files, xlsx_saver* xlsx) {
+  return run(console, files, xlsx).show(arguments);
 }

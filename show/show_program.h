@@ -1,6 +1,7 @@
 // singer_show's whole run: reads a saved roster (the file named, or else
 // singer.dat in the current folder, or else singer.txt) and prints it as a
-// table or, with --csv, as CSV. A file that cannot be read or is damaged
+// table or, with --csv, as CSV, or writes it, with --xlsx FILE, as a
+// spreadsheet file. A file that cannot be read or is damaged
 // is named on standard error, with status 1 and nothing on standard output.
 // Several files named are shown as tables, each under a heading
 // "== <file> ==", a blank line between; one that cannot be shown is named
@@ -17,6 +18,7 @@
 #include "console/byte_streams.h"
 #include "rosterfiles/file_reader.h"
 #include "show/text_width.h"
+#include "show/xlsx_save.h"
 
 struct show_console {
   byte_sink& out;
@@ -36,8 +38,8 @@ struct show_console {
 constexpr std::size_t show_file_limit = 1024 * 1024;
 
 // Runs with the command line's `arguments` (the program's name left out);
-// returns the exit status.
+// returns the exit status. --xlsx saves through `xlsx` (none: it fails).
 int show_roster(const std::vector<std::string>& arguments, show_console& console,
-                file_reader& files);
+                file_reader& files, xlsx_saver* xlsx = nullptr);
 
 #endif  // SHOW_SHOW_PROGRAM_H

@@ -6,22 +6,13 @@
 #include <vector>
 
 #include "tests/fakes.h"
+#include "tests/transcript.h"
 #include "tests/gbk.h"
 #include "tests/roster_record.h"
 
 namespace {
 
-const std::string usage =
-    "用法：singer_show [文件...]\n"
-    "      singer_show --csv [文件]\n"
-    "按名次显示比赛程序保存的选手名单（singer.dat 或 singer.txt）。\n"
-    "不给文件时，只在当前文件夹中找：读取 singer.dat，没有则读取 singer.txt。\n"
-    "singer_basic 的文件保存在根目录，要写出来：singer_show /singer.dat\n"
-    "（Windows 上为 singer_show C:\\singer.dat）。\n"
-    "给出几个文件时逐个显示，各以一行“== 文件名 ==”开头；读不出的文件在\n"
-    "标准错误上说明，其余照常显示，退出状态为 1。\n"
-    "  --csv   输出 CSV，可保存为 .csv 文件，用电子表格打开\n"
-    "  --help  显示本说明\n";
+const std::string usage = show_usage();
 
 const std::string dat_table = "名次  姓名  编号\n1     A     1\n共 1 位选手\n";
 const std::string txt_table = "名次  姓名  编号\n1     T     2\n共 1 位选手\n";

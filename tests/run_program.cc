@@ -241,7 +241,7 @@ void set_nonblocking(int fd) { fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOC
   if (options.nonblocking_input) set_nonblocking(STDIN_FILENO);
   alarm(static_cast<unsigned>(options.timeout_seconds));  // a hang ends the program
   std::vector<std::string> argv_strings;
-  if (windows_programs()) argv_strings.push_back(SINGER_WINE);
+  if (windows_programs() && !options.native) argv_strings.push_back(SINGER_WINE);
   argv_strings.push_back(program);
   for (const std::string& a : options.arguments) argv_strings.push_back(a);
   std::vector<char*> argv;

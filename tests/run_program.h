@@ -57,6 +57,9 @@ struct run_options {
   std::size_t file_size_limit = default_output_cap;  // the size of any file it writes
   bool file_size_errors = false;   // a write past that fails instead of ending it
   std::vector<std::string> arguments;
+  // `program` is a program of this system (a spreadsheet, say), run as it
+  // is in the Windows run too, not under Wine.
+  bool native = false;
   // NAME=value, in place of the test's own NAME; a bare NAME removes it.
   std::vector<std::string> environment;
   int user = -1;   // run as this user id (the test being root); -1: as the test

@@ -32,3 +32,18 @@ std::string repeat(const std::string& text, int times) {
   for (int i = 0; i < times; ++i) result += text;
   return result;
 }
+
+std::string show_usage() {
+  return "用法：singer_show [文件...]\n"
+         "      singer_show --csv [文件]\n"
+         "      singer_show --xlsx 文件.xlsx [文件]\n"
+         "按名次显示比赛程序保存的选手名单（singer.dat 或 singer.txt）。\n"
+         "不给文件时，只在当前文件夹中找：读取 singer.dat，没有则读取 singer.txt。\n"
+         "singer_basic 的名单保存在根目录，要写明文件名：singer_show /singer.dat\n"
+         "（Windows 上为 singer_show C:\\singer.dat）。\n"
+         "给出几个文件时逐个显示，各以一行“== 文件名 ==”开头；读不出的文件在\n"
+         "标准错误上说明，其余照常显示，退出状态为 1。\n"
+         "  --csv              输出 CSV，供其他程序和脚本使用\n"
+         "  --xlsx 文件.xlsx   把名单写成电子表格文件（Excel、LibreOffice Calc 可直接打开）\n"
+         "  --help             显示本说明\n";
+}

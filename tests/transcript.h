@@ -14,6 +14,8 @@ std::string opening(program_edition e);
 std::string prompt(program_edition e);
 // The ten judges' prompts for one singer, with no answers between them.
 std::string judges(int singer);
+// singer_show's usage, as --help prints it.
+std::string show_usage();
 // `text` `times` times over.
 std::string repeat(const std::string& text, int times);
 

@@ -1,0 +1,29 @@
+// A folder of the process's own in the system's folder for temporary files
+// ($TMPDIR or /tmp; on Windows the user's TEMP), made afresh and open to
+// its owner alone, for files a library writes by name before they are
+// put in place: no file or link of anyone else's can be in it. It is
+// removed with everything in it when done.
+#ifndef ROSTERFILES_PRIVATE_FOLDER_H
+#define ROSTERFILES_PRIVATE_FOLDER_H
+
+#include <string>
+
+class private_folder {
+ public:
+  private_folder();  // made() says whether it could be made
+  ~private_folder();
+  private_folder(const private_folder&) = delete;
+  private_folder& operator=(const private_folder&) = delete;
+
+  bool made() const { return !path_.empty(); }
+  // Its path, as the platform's narrow file functions take it (fopen):
+  // the bytes on POSIX, the ANSI code page on Windows. Empty if not made.
+  const std::string& path() const { return path_; }
+  // The path of `name` inside it.
+  std::string operator/(const char* name) const;
+
+ private:
+  std::string path_;
+};
+
+#endif  // ROSTERFILES_PRIVATE_FOLDER_H

@@ -1,0 +1,49 @@
+#include "show/roster_sheet.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/gbk.h"
+
+namespace {
+
+singer saved(int rank, const std::string& name, const std::string& id) {
+  singer one{};
+  one.rank = rank;
+  store_word(one.name, name_width, name);
+  store_word(one.id, id_width, id);
+  return one;
+}
+
+// A cell as text: "#n" for a number n, else its text in UTF-8.
+std::vector<std::vector<std::string>> cells(const roster_sheet& sheet) {
+  std::vector<std::vector<std::string>> rows;
+  for (const auto& row : sheet.rows) {
+    rows.emplace_back();
+    for (const sheet_cell& cell : row) {
+      rows.back().push_back(cell.is_number ? "#" + std::to_string(cell.number)
+                                           : utf8_from_gbk(cell.text));
+    }
+  }
+  return rows;
+}
+
+TEST(RosterSheet, PlacesAreNumbersButUnplacedAndNamesAndIdsAreText) {
+  std::vector<singer> singers = {saved(2, "=1+1", "001"), saved(0, gbk("李四"), "004"),
+                                 saved(1, gbk("张三丰"), "1e5"), saved(2, "Bo\x1b", "-2")};
+  roster_sheet sheet = sheet_of(singers);
+  EXPECT_EQ(cells(sheet), (std::vector<std::vector<std::string>>{
+                              {"名次", "姓名", "编号"},
+                              {"#1", "张三丰", "1e5"},
+                              {"#2", "=1+1", "001"},
+                              {"#2", "Bo\\x1b", "-2"},
+                              {"未排名", "李四", "004"}}));
+  // The widest cells, 未排名, 张三丰 and 编号, as wide as a terminal shows
+  // them, and two more.
+  EXPECT_EQ(sheet.widths, (std::vector<std::size_t>{8, 8, 6}));
+  EXPECT_EQ(cells(sheet_of({})), (std::vector<std::vector<std::string>>{{"名次", "姓名", "编号"}}));
+}
+
+}  // namespace

@@ -1,0 +1,62 @@
+#include "show/xlsx_save.h"
+
+#include <string>
+
+#include "rosterfiles/file_reader.h"
+#include "rosterfiles/native_file_system.h"
+#include "rosterfiles/private_folder.h"
+#include "rosterfiles/replace_file.h"
+#include "show/roster_sheet.h"
+#include "show/roster_xlsx.h"
+
+xlsx_result save_roster_xlsx(const std::vector<singer>& singers, const char* path,
+                             file_system& files) {
+  // A Ctrl+C takes effect once the private folder is gone again, never
+  // leaving it behind with a workbook half written.
+  held_signals held(files);
+  std::string bytes;
+  {
+    private_folder folder;
+    if (!folder.made()) return xlsx_result::no_temporary_folder;
+    std::string workbook_path = folder / "roster.xlsx";
+    switch (write_workbook(sheet_of(singers), workbook_path, folder.path())) {
+      case workbook_result::written:
+        break;
+      case workbook_result::not_converted:
+        return xlsx_result::not_converted;
+      case workbook_result::failed:
+        return xlsx_result::not_made;
+    }
+    if (read_whole_file(native_file_reader(), workbook_path.c_str(), workbook_limit, bytes) !=
+        read_result::read) {
+      return xlsx_result::not_made;
+    }
+  }  // the folder removed, with the workbook
+  switch (replace_file(files, path, bytes.data(), bytes.size())) {
+    case save_result::saved:
+      return xlsx_result::saved;
+    case save_result::cannot_open:
+      return xlsx_result::cannot_open;
+    case save_result::write_failed:
+      return xlsx_result::write_failed;
+    case save_result::in_place_failed:
+      return xlsx_result::in_place_failed;
+  }
+  return xlsx_result::write_failed;
+}
+
+namespace {
+
+class native_saver final : public xlsx_saver {
+ public:
+  xlsx_result save(const std::vector<singer>& singers, const char* path) override {
+    return save_roster_xlsx(singers, path, native_file_system());
+  }
+};
+
+}  // namespace
+
+xlsx_saver& native_xlsx_saver() {
+  static native_saver saver;
+  return saver;
+}

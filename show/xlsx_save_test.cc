@@ -1,0 +1,167 @@
+#include "show/xlsx_save.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/fakes.h"
+#include "tests/run_program.h"
+
+namespace {
+
+std::vector<singer> two_singers() {
+  std::vector<singer> singers(2);
+  singers[0].rank = 1;
+  store_word(singers[0].name, name_width, "Alice");
+  store_word(singers[0].id, id_width, "001");
+  store_word(singers[1].name, name_width, "Bob");
+  store_word(singers[1].id, id_width, "=1+1");
+  return singers;
+}
+
+// The library's work in a folder of the test's own, which must be left
+// empty: TMPDIR pointed there while one lives.
+class temporary_folder_at {
+ public:
+  explicit temporary_folder_at(const std::string& path) {
+    const char* was = getenv("TMPDIR");
+    if (was != nullptr) before_ = was;
+    had_ = was != nullptr;
+    setenv("TMPDIR", path.c_str(), 1);
+  }
+  ~temporary_folder_at() {
+    if (had_) {
+      setenv("TMPDIR", before_.c_str(), 1);
+    } else {
+      unsetenv("TMPDIR");
+    }
+  }
+
+ private:
+  std::string before_;
+  bool had_ = false;
+};
+
+bool is_zip(const std::string& bytes) { return bytes.rfind("PK\x03\x04", 0) == 0; }
+
+TEST(XlsxSave, TheWorkbookIsPutInPlaceAsARosterIsAndNothingIsLeftBehind) {
+  scratch_folder folder;
+  temporary_folder_at tmp(folder.path());
+  memory_file_system files;
+  files.files["out.xlsx"] = "the previous file";
+  ASSERT_EQ(save_roster_xlsx(two_singers(), "out.xlsx", files), xlsx_result::saved);
+  EXPECT_TRUE(is_zip(files.files["out.xlsx"]));
+  EXPECT_EQ(files.files["out.xlsx.bak"], "the previous file");
+  EXPECT_EQ(files.files.size(), 2u);
+  EXPECT_EQ(files.steps.back(), "sync folder out.xlsx");
+  EXPECT_EQ(folder_entries(folder.path()), std::set<std::string>{});
+}
+
+// A step of the save that fails: the previous file as it was, the
+// temporary files gone.
+TEST(XlsxSave, AFailingStepLeavesThePreviousFileAndSaysWhich) {
+  struct {
+    const char* step;
+    bool memory_file_system::*fails;
+    xlsx_result result;
+  } const cases[] = {
+      {"look", &memory_file_system::fail_look, xlsx_result::cannot_open},
+      {"create", &memory_file_system::fail_create, xlsx_result::cannot_open},
+      {"write", &memory_file_system::fail_write, xlsx_result::write_failed},
+      {"sync", &memory_file_system::fail_sync, xlsx_result::write_failed},
+      {"replace", &memory_file_system::fail_replace, xlsx_result::write_failed},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.step);
+    scratch_folder folder;
+    temporary_folder_at tmp(folder.path());
+    memory_file_system files;
+    files.files["out.xlsx"] = "the previous file";
+    files.*c.fails = true;
+    EXPECT_EQ(save_roster_xlsx(two_singers(), "out.xlsx", files), c.result);
+    EXPECT_EQ(files.files["out.xlsx"], "the previous file");
+    for (const auto& [name, bytes] : files.files) {
+      EXPECT_TRUE(name == "out.xlsx" || (name == "out.xlsx.bak" && bytes == "the previous file"))
+          << name;
+    }
+    EXPECT_EQ(folder_entries(folder.path()), std::set<std::string>{});
+  }
+}
+
+TEST(XlsxSave, WrittenInPlaceAFailureSaysTheFileIsPartial) {
+  scratch_folder folder;
+  temporary_folder_at tmp(folder.path());
+  memory_file_system files;
+  files.files["out.xlsx"] = "the previous file";
+  files.folder_takes_no_new_files = true;
+  files.fail_write = true;
+  EXPECT_EQ(save_roster_xlsx(two_singers(), "out.xlsx", files), xlsx_result::in_place_failed);
+}
+
+TEST(XlsxSave, WithoutAPrivateFolderNothingIsWritten) {
+  scratch_folder folder;
+  temporary_folder_at tmp(folder / "missing");
+  memory_file_system files;
+  files.files["out.xlsx"] = "the previous file";
+  EXPECT_EQ(save_roster_xlsx(two_singers(), "out.xlsx", files), xlsx_result::no_temporary_folder);
+  EXPECT_TRUE(files.steps.empty());
+}
+
+// Records the depth of held signals at each step of a memory file system.
+class holding_file_system final : public file_system {
+ public:
+  bool look(const char* path, target& t) override {
+    events.push_back("look at depth " + std::to_string(depth));
+    return files.look(path, t);
+  }
+  std::uint64_t name_seed() override { return files.name_seed(); }
+  void hold_signals() override {
+    events.push_back("hold " + std::to_string(++depth));
+    files.hold_signals();
+  }
+  void release_signals() override {
+    events.push_back("release " + std::to_string(depth--));
+    files.release_signals();
+  }
+  open_result create_new(const char* path, new_file_access access, int& file) override {
+    return files.create_new(path, access, file);
+  }
+  open_result open_existing(const char* path, std::size_t size, int& file) override {
+    return files.open_existing(path, size, file);
+  }
+  open_result link_new(const char* existing, const char* path) override {
+    return files.link_new(existing, path);
+  }
+  bool copy(const char* from, int file) override { return files.copy(from, file); }
+  bool write(int file, const char* data, std::size_t size) override {
+    return files.write(file, data, size);
+  }
+  bool carry_access(int file, const target& t) override { return files.carry_access(file, t); }
+  bool sync(int file) override { return files.sync(file); }
+  bool close(int file) override { return files.close(file); }
+  replace_result replace(const char* from, const char* to) override {
+    return files.replace(from, to);
+  }
+  bool sync_folder(const char* path) override { return files.sync_folder(path); }
+  void remove(const char* path) override { files.remove(path); }
+
+  memory_file_system files;
+  std::vector<std::string> events;
+  int depth = 0;
+};
+
+// The signals that end the program are held for the whole save, from
+// before the private folder is made until the file is in place: a Ctrl+C
+// leaves no folder with a workbook behind.
+TEST(XlsxSave, SignalsAreHeldFromTheWorkbookToTheFileInPlace) {
+  scratch_folder folder;
+  temporary_folder_at tmp(folder.path());
+  holding_file_system files;
+  ASSERT_EQ(save_roster_xlsx(two_singers(), "out.xlsx", files), xlsx_result::saved);
+  EXPECT_EQ(files.events, (std::vector<std::string>{"hold 1", "hold 2", "look at depth 2",
+                                                    "release 2", "release 1"}));
+}
+
+}  // namespace
