@@ -94,6 +94,12 @@ basic_save_turn::basic_save_turn() {
   mkdir(base.c_str(), 0755);
   fd_ = open((base + "/basic-save.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
   if (fd_ < 0 || flock(fd_, LOCK_EX) != 0) ADD_FAILURE() << "cannot lock " << base;
+#ifdef BASIC_SAVE_FOLDER
+  // Each turn starts with the folder empty, whatever a test before it (or
+  // a run ended part way) left there.
+  remove_tree(BASIC_SAVE_FOLDER);
+  mkdir(BASIC_SAVE_FOLDER, 0755);
+#endif
 }
 
 basic_save_turn::~basic_save_turn() {
@@ -178,11 +184,15 @@ int remove_entry(const char* path, const struct stat*, int, FTW*) {
 
 }  // namespace
 
+void remove_tree(const std::string& path) {
+  // Folders a test made unwritable are opened up first.
+  nftw(path.c_str(), open_up, 16, FTW_PHYS);
+  nftw(path.c_str(), remove_entry, 16, FTW_DEPTH | FTW_PHYS);
+}
+
 scratch_folder::~scratch_folder() {
   if (path_.find("XXXXXX") != std::string::npos) return;  // never made
-  // Folders a test made unwritable are opened up first.
-  nftw(path_.c_str(), open_up, 16, FTW_PHYS);
-  nftw(path_.c_str(), remove_entry, 16, FTW_DEPTH | FTW_PHYS);
+  remove_tree(path_);
 }
 
 namespace {

@@ -126,8 +126,11 @@ std::string shared_program_path(program_edition e);
 // the shared folder of shared_program_path, which every user can load.
 std::vector<std::string> failing_folder_sync_environment();
 
+// Removes `path` and all it holds, folders made unwritable too.
+void remove_tree(const std::string& path);
+
 // Held while a test uses singer_basic's save path, which tests that run
-// side by side share: they take turns.
+// side by side share: they take turns, each finding the folder empty.
 class basic_save_turn {
  public:
   basic_save_turn();
