@@ -147,10 +147,9 @@ TEST(ShowXlsx, ASpreadsheetReadsBackEveryCellAsItWasSaved) {
   if (!windows) {
     EXPECT_EQ(folder_entries(folder / "tmp"), std::set<std::string>{});
   }
-  if (!rare) {
-    GTEST_SKIP() << "this Wine has no code page 54936 (GB18030), so the rare character was "
-                    "checked refused; every Windows since XP has it";
-  }
+  // Under a Wine without code page 54936 every other cell has gone round,
+  // and the rare character was checked refused above (every Windows since
+  // XP has the code page).
 }
 
 // Another user's link at the file's name in a folder open to all (sticky,
