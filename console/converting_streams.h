@@ -21,9 +21,9 @@
 #include <iconv.h>
 
 #include <cstddef>
-#include <memory>
 
 #include "console/byte_streams.h"
+#include "console/guarded_bytes.h"
 #include "console/gb18030.h"
 
 class converting_source final : public byte_source {
@@ -56,16 +56,16 @@ class converting_source final : public byte_source {
   bool ended_ = false;
   // Typed bytes not yet converted: what did not fit the last caller's
   // buffer, or the start of a character split across reads.
-  // Each buffer is an allocation of its own, exactly its size, so that a
-  // sanitized build catches a copy one byte past it.
+  // Each buffer is guarded, so that a sanitized build catches a copy one
+  // byte past it.
   std::size_t held_ = 0;
   static constexpr std::size_t raw_size = 64 * 1024;
-  std::unique_ptr<char[]> raw_storage_{new char[raw_size]};
-  char* const raw_ = raw_storage_.get();
+  guarded_bytes<raw_size> raw_storage_;
+  char* const raw_ = raw_storage_.data();
   // A character converted aside, handed out over the next reads.
   static constexpr std::size_t aside_size = 4 * gb18030_max_character;
-  std::unique_ptr<char[]> aside_storage_{new char[aside_size]};
-  char* const aside_ = aside_storage_.get();
+  guarded_bytes<aside_size> aside_storage_;
+  char* const aside_ = aside_storage_.data();
   std::size_t aside_at_ = 0;
   std::size_t aside_end_ = 0;
 };
@@ -96,16 +96,16 @@ class converting_sink final : public byte_sink {
   byte_sink& to_;
   iconv_t cd_;
   bool pass_ascii_;
-  // Each buffer is an allocation of its own, exactly its size, so that a
-  // sanitized build catches a copy one byte past it.
+  // Each buffer is guarded, so that a sanitized build catches a copy one
+  // byte past it.
   static constexpr std::size_t staged_size = 64 * 1024;
-  std::unique_ptr<char[]> staged_storage_{new char[staged_size]};
-  char* const staged_ = staged_storage_.get();
+  guarded_bytes<staged_size> staged_storage_;
+  char* const staged_ = staged_storage_.data();
   // A whole flush of the output, converted: GBK grows by half in UTF-8 at
   // most, so one write in is one write out.
   static constexpr std::size_t converted_size = 2 * 1024 * 1024;
-  std::unique_ptr<char[]> converted_storage_{new char[converted_size]};
-  char* const converted_ = converted_storage_.get();
+  guarded_bytes<converted_size> converted_storage_;
+  char* const converted_ = converted_storage_.data();
   char* out_ = converted_;
   std::size_t out_left_ = converted_size;
   std::size_t held_ = 0;  // the start of a character split across writes

@@ -6,10 +6,10 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string_view>
 
 #include "console/byte_streams.h"
+#include "console/guarded_bytes.h"
 #include "console/output.h"
 
 // The white space that separates answers: blank, tab, LF, CR, VT, FF.
@@ -86,10 +86,10 @@ class input {
   bool ended_ = false;
   std::size_t pos_ = 0;
   std::size_t end_ = 0;
-  // And the stop byte at end_. An allocation of its own, exactly this
-  // size, so that a sanitized build catches a scan or a read one byte past.
-  std::unique_ptr<char[]> storage_{new char[capacity + 1]};
-  char* const buffer_ = storage_.get();
+  // And the stop byte at end_; guarded, so that a sanitized build catches
+  // a scan or a read one byte past.
+  guarded_bytes<capacity + 1> storage_;
+  char* const buffer_ = storage_.data();
 };
 
 #endif  // CONSOLE_INPUT_H

@@ -1,0 +1,48 @@
+// A byte array with a guard just past its end. In a build with
+// AddressSanitizer the guard is poisoned, so that a read or a write even
+// one byte past the array is caught, as past an allocation of its own;
+// elsewhere the guard is a few unused bytes, and the array costs no
+// allocation.
+#ifndef CONSOLE_GUARDED_BYTES_H
+#define CONSOLE_GUARDED_BYTES_H
+
+#include <cstddef>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define CONSOLE_GUARDED_BYTES_POISON 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define CONSOLE_GUARDED_BYTES_POISON 1
+#endif
+#endif
+#ifdef CONSOLE_GUARDED_BYTES_POISON
+#include <sanitizer/asan_interface.h>
+#endif
+
+template <std::size_t size>
+class guarded_bytes {
+ public:
+  guarded_bytes() {
+#ifdef CONSOLE_GUARDED_BYTES_POISON
+    ASAN_POISON_MEMORY_REGION(bytes_ + size, guard);
+#endif
+  }
+  ~guarded_bytes() {
+#ifdef CONSOLE_GUARDED_BYTES_POISON
+    ASAN_UNPOISON_MEMORY_REGION(bytes_ + size, guard);
+#endif
+  }
+  guarded_bytes(const guarded_bytes&) = delete;
+  guarded_bytes& operator=(const guarded_bytes&) = delete;
+
+  char* data() { return bytes_; }
+  const char* data() const { return bytes_; }
+
+ private:
+  // Past the end of the sanitizer's 8-byte granule that holds the last
+  // byte, and one granule more.
+  static constexpr std::size_t guard = 16;
+  alignas(8) char bytes_[size + guard];
+};
+
+#endif  // CONSOLE_GUARDED_BYTES_H
