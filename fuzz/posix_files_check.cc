@@ -154,12 +154,22 @@ std::string landing(std::string path) {
   return "";
 }
 
+// Whether the folder that holds `path` is `scratch` or inside it, links
+// followed: nothing is made, and no save goes, outside it.
+bool inside(const std::string& scratch, const std::string& path) {
+  char real[PATH_MAX];
+  if (::realpath(path.substr(0, path.rfind('/')).c_str(), real) == nullptr) return false;
+  std::string folder = real;
+  return folder == scratch || folder.compare(0, scratch.size() + 1, scratch + "/") == 0;
+}
+
 // The real file system with a known seed for temporary names, whose step
 // `fail_at` (from 1) fails: a write of it stores `prefix` bytes first.
 class failing_files final : public file_system {
  public:
   bool look(const char* path, target& t) override { return !fails("look") && real_.look(path, t); }
-  std::uint64_t name_seed() override { return 42; }
+  // The seed names are planted for; the real one where none are.
+  std::uint64_t name_seed() override { return real_seed ? real_.name_seed() : 42; }
   void hold_signals() override { real_.hold_signals(); }
   void release_signals() override { real_.release_signals(); }
   open_result create_new(const char* path, new_file_access access, int& file) override {
@@ -198,6 +208,7 @@ class failing_files final : public file_system {
 
   int fail_at = 0;
   std::size_t prefix = 0;
+  bool real_seed = false;
   const char* failed = nullptr;  // the step made to fail, if one was
   bool in_place = false;         // the target was opened to be written in place
 
@@ -244,7 +255,7 @@ class saving_user {
 
 // Builds what the input describes in `base`; where the process is root,
 // each name is the saving user's or, where the input says, the other's.
-void build(const std::string& base, bytes_in& in, unsigned operations, bool root,
+void build(const std::string& scratch, const std::string& base, bytes_in& in, unsigned operations, bool root,
            bool save_as_other) {
   std::vector<std::pair<std::string, unsigned>> folders;  // their modes, set last
   std::vector<std::pair<std::string, bool>> made;          // another user's or not
@@ -252,6 +263,7 @@ void build(const std::string& base, bytes_in& in, unsigned operations, bool root
     unsigned kind = in.next(), which = in.next(), arg = in.next();
     std::string path = base + "/" + names[which % name_count];
     bool others = (arg & 0x80) != 0;
+    if (!inside(scratch, path)) continue;
     bool done = false;
     switch (kind % 8) {
       case 1: {
@@ -264,9 +276,11 @@ void build(const std::string& base, bytes_in& in, unsigned operations, bool root
         done = ::mkdir(path.c_str(), 0700) == 0;
         if (done) folders.push_back({path, folder_modes[arg & 7]});
         break;
-      case 3:
-        done = ::link((base + "/" + names[arg % name_count]).c_str(), path.c_str()) == 0;
+      case 3: {
+        std::string existing = base + "/" + names[arg % name_count];
+        done = inside(scratch, existing) && ::link(existing.c_str(), path.c_str()) == 0;
         break;
+      }
       case 4:
         done = ::mkfifo(path.c_str(), 0644) == 0;
         break;
@@ -287,7 +301,10 @@ void build(const std::string& base, bytes_in& in, unsigned operations, bool root
   // Who owns what: the saving user's own names, and the other user's.
   if (root) {
     uid_t own = save_as_other ? other_user : 0, theirs = save_as_other ? 0 : other_user;
-    if (save_as_other) ::lchown(base.c_str(), own, own);
+    if (save_as_other) {
+      ::lchown(base.c_str(), own, own);
+      ::lchown(base.substr(0, base.rfind('/')).c_str(), own, own);
+    }
     for (const auto& [path, others] : made) {
       uid_t owner = others ? theirs : own;
       struct stat st;
@@ -319,11 +336,18 @@ void check_posix_save(const unsigned char* data, std::size_t size) {
   require(::mkdtemp(folder.data()) != nullptr, "a scratch folder is made");
   char real[PATH_MAX];
   require(::realpath(folder.c_str(), real) != nullptr, "the scratch folder has a path");
-  std::string base = real;
+  // The names are one folder down, so that a link up ("../a") stays in
+  // the scratch folder, all of which is compared.
+  std::string scratch = real, base = scratch + "/w";
+  require(::mkdir(base.c_str(), 0700) == 0, "the names' folder is made");
 
-  build(base, in, operations, root, save_as_other);
+  build(scratch, base, in, operations, root, save_as_other);
   std::string path = base + "/" + names[save_at % name_count];
   std::string lands = landing(path);
+  if (!lands.empty() && !inside(scratch, lands)) {  // a link up and out
+    remove_all(scratch);
+    return;
+  }
   // Names planted at the save's first temporary names, or at those of
   // its .bak: files, folders and dangling links.
   if (!lands.empty()) {
@@ -347,34 +371,39 @@ void check_posix_save(const unsigned char* data, std::size_t size) {
   }
   std::string roster(reinterpret_cast<const char*>(in.at), in.left);
 
-  snapshot before = take(base);
-  std::string relative = lands.size() > base.size() ? lands.substr(base.size() + 1) : "";
+  snapshot before = take(scratch);
+  bool inside = lands.compare(0, scratch.size() + 1, scratch + "/") == 0;
+  std::string relative = inside ? lands.substr(scratch.size() + 1) : "";
   std::string relative_bak = relative + ".bak";
   const entry* old = before.count(relative) ? &before[relative] : nullptr;
   failing_files files;
   files.fail_at = static_cast<int>(fault & 0x7f);
   files.prefix = prefix;
+  files.real_seed = plants == 0;
   save_result result;
   {
     saving_user as(save_as_other);
     result = replace_file(files, path.c_str(), roster.data(), roster.size());
   }
-  snapshot after = take(base);
-  remove_all(base);
+  snapshot after = take(scratch);
+  remove_all(scratch);
 
   if (lands.empty() || (old != nullptr && old->type != S_IFREG)) {
     require(result == save_result::cannot_open,
             "a folder, pipe, link loop or missing folder is refused");
   }
   if (result == save_result::saved) {
-    require(!lands.empty() && lands.compare(0, base.size() + 1, base + "/") == 0,
-            "a save lands in the scratch folder");
+    require(inside, "a save lands in the scratch folder");
     require(after.count(relative) && after[relative].type == S_IFREG, "the saved name is a file");
     const entry& now = after[relative];
     require(now.bytes == roster, "the saved file holds exactly the roster");
     if (old != nullptr) {
       unsigned mode = now.group == old->group ? old->mode : old->mode & ~070u;
-      require(now.mode == mode, "the saved file keeps its mode");
+      // Written in place by a process that is not root, a file loses its
+      // set-id bits: the kernel clears them on a write.
+      bool set_id_cleared = files.in_place && (root ? save_as_other : true) &&
+                            now.mode == (mode & ~06000u);
+      require(now.mode == mode || set_id_cleared, "the saved file keeps its mode");
       if (!save_as_other) require(now.owner == old->owner && now.group == old->group,
                                   "the saved file keeps its owner and group");
     } else {
