@@ -34,7 +34,8 @@ constexpr std::size_t name_count = sizeof names / sizeof names[0];
 const char* const link_targets[] = {"a", "b", "c", "s", "s/a", "../a", "../b", "t/a",
                                     "..", "missing", "s/missing", "a.bak", "l", "./a",
                                     "/a", "/s/b"};
-const unsigned file_modes[] = {0644, 0600, 0444, 0000, 0666, 0755, 02664, 04755};
+const unsigned file_modes[] = {0644, 0600, 0444, 0000, 0666, 0755, 02664, 04755,
+                               0622, 0640, 0604, 0660, 0200, 06775, 0700, 0664};
 const unsigned folder_modes[] = {0755, 0700, 0555, 0333, 01777, 0777, 0500, 0711};
 constexpr uid_t other_user = 65534;
 
@@ -63,7 +64,9 @@ std::string bytes_of(const std::string& path, unsigned mode) {
   std::string bytes;
   char piece[4096];
   ssize_t got;
-  while ((got = ::read(fd, piece, sizeof piece)) > 0) bytes.append(piece, static_cast<std::size_t>(got));
+  while ((got = ::read(fd, piece, sizeof piece)) > 0) {
+    bytes.append(piece, static_cast<std::size_t>(got));
+  }
   ::close(fd);
   return bytes;
 }
@@ -184,7 +187,9 @@ class failing_files final : public file_system {
   open_result link_new(const char* existing, const char* path) override {
     return fails("link") ? open_result::failed : real_.link_new(existing, path);
   }
-  bool copy(const char* from, int file) override { return !fails("copy") && real_.copy(from, file); }
+  bool copy(const char* from, int file) override {
+    return !fails("copy") && real_.copy(from, file);
+  }
   bool write(int file, const char* data, std::size_t size) override {
     if (!fails("write")) return real_.write(file, data, size);
     real_.write(file, data, prefix < size ? prefix : size);
@@ -238,25 +243,30 @@ class saving_user {
  public:
   explicit saving_user(bool as_other) : switched_(as_other) {
     if (!switched_) return;
+    int count = ::getgroups(0, nullptr);
+    require(count >= 0, "root's groups can be read");
+    groups_.resize(static_cast<std::size_t>(count));
+    require(::getgroups(count, groups_.data()) == count, "root's groups can be read");
     require(::setgroups(0, nullptr) == 0 && ::setegid(other_user) == 0 &&
                 ::seteuid(other_user) == 0,
             "root becomes the other user");
   }
   ~saving_user() {
     if (!switched_) return;
-    gid_t root_group = 0;
-    require(::seteuid(0) == 0 && ::setegid(0) == 0 && ::setgroups(1, &root_group) == 0,
+    require(::seteuid(0) == 0 && ::setegid(0) == 0 &&
+                ::setgroups(groups_.size(), groups_.data()) == 0,
             "the other user becomes root again");
   }
 
  private:
   bool switched_;
+  std::vector<gid_t> groups_;
 };
 
 // Builds what the input describes in `base`; where the process is root,
 // each name is the saving user's or, where the input says, the other's.
-void build(const std::string& scratch, const std::string& base, bytes_in& in, unsigned operations, bool root,
-           bool save_as_other) {
+void build(const std::string& scratch, const std::string& base, bytes_in& in,
+           unsigned operations, bool root, bool save_as_other) {
   std::vector<std::pair<std::string, unsigned>> folders;  // their modes, set last
   std::vector<std::pair<std::string, bool>> made;          // another user's or not
   for (unsigned i = 0; i < operations; ++i) {
@@ -292,7 +302,7 @@ void build(const std::string& scratch, const std::string& base, bytes_in& in, un
         require(::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()),
                 "a file of the scratch folder is written");
         ::close(fd);
-        ::chmod(path.c_str(), file_modes[arg & 7]);
+        ::chmod(path.c_str(), file_modes[arg & 15]);
         done = true;
       }
     }
@@ -315,7 +325,9 @@ void build(const std::string& scratch, const std::string& base, bytes_in& in, un
       }
     }
   }
-  for (auto at = folders.rbegin(); at != folders.rend(); ++at) ::chmod(at->first.c_str(), at->second);
+  for (auto at = folders.rbegin(); at != folders.rend(); ++at) {
+    ::chmod(at->first.c_str(), at->second);
+  }
 }
 
 }  // namespace
@@ -410,7 +422,8 @@ void check_posix_save(const unsigned char* data, std::size_t size) {
       require(now.mode == 0644, "a new file has the usual mode");
     }
   }
-  bool folder_sync_failed = files.failed != nullptr && std::strcmp(files.failed, "sync folder") == 0;
+  bool folder_sync_failed =
+      files.failed != nullptr && std::strcmp(files.failed, "sync folder") == 0;
   // Every other name is as it was: links, folders, files, planted names;
   // a file's other hard links keep the old bytes unless it was written in
   // place; nothing new but the file and its .bak.
@@ -457,6 +470,7 @@ void check_posix_save(const unsigned char* data, std::size_t size) {
   if (result == save_result::in_place_failed) {
     require(files.in_place && after.count(relative), "only a save in place leaves a file partial");
     const std::string& partial = after[relative].bytes;
-    require(roster.compare(0, partial.size(), partial) == 0, "a partial file is the roster's start");
+    require(roster.compare(0, partial.size(), partial) == 0,
+            "a partial file is the roster's start");
   }
 }
