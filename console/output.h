@@ -60,7 +60,14 @@ class output {
 
   // Enough for everything a scripted session prints between two reads of
   // its input, so it costs one write per read.
+#ifndef SINGER_OUTPUT_CAPACITY_SETTABLE
   static constexpr std::size_t capacity = 1024 * 1024;
+#else
+  // The fuzz build's: each output takes the capacity set when it is made,
+  // so that a session can also run with a buffer small enough to fill.
+  static inline std::size_t capacity_of_new = 1024 * 1024;
+  const std::size_t capacity = capacity_of_new;
+#endif
 
  private:
   void put_in_pieces(std::string_view bytes);

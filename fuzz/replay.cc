@@ -1,7 +1,9 @@
 // Runs saved fuzz inputs (the seed sessions and every finding kept as a
 // regression case) through the session checks, one edition per folder, and
-// saved files through singer_show's reading checks:
-//   fuzz_replay DIR...   where each DIR ends in basic, dat, txt or show.
+// saved files through singer_show's reading checks, saves through the real
+// file system through theirs, and sessions with faults through theirs:
+//   fuzz_replay DIR...   where each DIR ends in basic, dat, txt, show,
+//                        posix_files or sessions.
 #include <dirent.h>
 
 #include <cstdio>
@@ -10,16 +12,21 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/posix_files_check.h"
 #include "fuzz/reading_check.h"
 #include "fuzz/session_check.h"
+#include "fuzz/session_faults_check.h"
 
 int main(int argc, char** argv) {
   int replayed = 0;
   for (int i = 1; i < argc; ++i) {
     std::string folder = argv[i];
     std::string name = folder.substr(folder.find_last_of('/') + 1);
-    if (name != "basic" && name != "dat" && name != "txt" && name != "show") {
-      std::fprintf(stderr, "%s: not a folder of fuzz inputs (basic, dat, txt or show)\n",
+    if (name != "basic" && name != "dat" && name != "txt" && name != "show" &&
+        name != "posix_files" && name != "sessions") {
+      std::fprintf(stderr,
+                   "%s: not a folder of fuzz inputs (basic, dat, txt, show, posix_files or "
+                   "sessions)\n",
                    folder.c_str());
       return 2;
     }
@@ -38,6 +45,10 @@ int main(int argc, char** argv) {
                                        std::istreambuf_iterator<char>());
       if (name == "show") {
         check_roster_reading(bytes.data(), bytes.size());
+      } else if (name == "posix_files") {
+        check_posix_save(bytes.data(), bytes.size());
+      } else if (name == "sessions") {
+        check_session_faults(bytes.data(), bytes.size());
       } else {
         check_session(e, bytes.data(), bytes.size());
       }

@@ -65,7 +65,7 @@ bool keep_previous(file_system& files, const target& t, std::uint64_t seed) {
     return files.create_new(at, new_file_access::owner, file);
   });
   if (created != open_result::opened) return false;
-  bool copied = files.carry_access(file, t) && files.copy(t.path, file) && files.sync(file);
+  bool copied = files.copy(t.path, file) && files.carry_access(file, t) && files.sync(file);
   bool closed = files.close(file);
   if (!copied || !closed) {
     files.remove(name);

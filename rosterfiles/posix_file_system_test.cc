@@ -1,10 +1,12 @@
 // Saves through the real file system, in a folder of the test's own.
 #include <fcntl.h>
+#include <grp.h>
 #include <pthread.h>
 #include <pwd.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -273,6 +275,45 @@ TEST(PosixFileSystem, PermissionsAreCarriedAndAHardLinkIsNotKept) {
   ASSERT_EQ(save(target, "new"), save_result::saved);
   EXPECT_EQ(file_bytes(target), "new");
   EXPECT_EQ(file_bytes(folder / "alias"), "old");
+}
+
+// A write by a process that is not root clears a file's set-id bits: a
+// save by its owner keeps them all the same. As root, the save runs in a
+// child process as the user nobody.
+TEST(PosixFileSystem, SetIdBitsAreKeptWhenTheOwnerSaves) {
+  uid_t user = geteuid();
+  if (user == 0) {
+    const passwd* entry = getpwnam("nobody");
+    if (entry == nullptr) GTEST_SKIP() << "there is no user nobody to save as";
+    user = entry->pw_uid;
+  }
+  scratch_folder folder(scratch_place::shared);
+  std::string target = folder / "singer.dat";
+  for (mode_t mode : {04755, 02775, 06770}) {
+    write_file(target, "old");
+    ASSERT_EQ(chmod(target.c_str(), mode), 0);
+    if (geteuid() == 0) {
+      ASSERT_EQ(chown(folder.path().c_str(), user, static_cast<gid_t>(-1)), 0);
+      ASSERT_EQ(chown(target.c_str(), user, static_cast<gid_t>(-1)), 0);
+      ASSERT_EQ(chmod(target.c_str(), mode), 0);  // the bits a change of owner cleared
+      pid_t child = fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) {
+        bool saved = setgroups(0, nullptr) == 0 && setuid(user) == 0 &&
+                     save(target, "new") == save_result::saved;
+        _exit(saved ? 0 : 1);
+      }
+      int status = 0;
+      ASSERT_EQ(waitpid(child, &status, 0), child);
+      ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "saved as nobody";
+    } else {
+      ASSERT_EQ(save(target, "new"), save_result::saved);
+    }
+    EXPECT_EQ(file_bytes(target), "new");
+    EXPECT_EQ(status_of(target).st_mode & 07777, mode) << std::oct << mode;
+    unlink(target.c_str());
+    unlink((target + ".bak").c_str());
+  }
 }
 
 // SIGHUP, caught and counted while a test runs, as it was after.

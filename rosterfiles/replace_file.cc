@@ -89,10 +89,11 @@ save_result replace_file(file_system& files, const char* path,
   }
   if (opened != open_result::opened) return save_result::cannot_open;
 
-  // The target's permissions first, so that the bytes are never readable
-  // by more than the target's own readers.
-  bool written = (!exists || files.carry_access(file, t)) &&
-                 files.write(file, data, size) && files.sync(file);
+  // The target's permissions once the bytes are written, as a write by a
+  // process that is not root clears the set-id bits; until then only the
+  // file's owner may read it.
+  bool written = files.write(file, data, size) && (!exists || files.carry_access(file, t)) &&
+                 files.sync(file);
   bool closed = files.close(file);
   // The file replaced is kept as its .bak first, on storage before the new
   // one is in place.

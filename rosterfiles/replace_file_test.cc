@@ -35,8 +35,8 @@ TEST(ReplaceFile, ReplacesTheTargetOnlyOnceEverythingIsWrittenAndSynced) {
   EXPECT_EQ(files.mode_of("out"), 0640u);
   EXPECT_EQ(files.mode_of("out.bak"), 0640u);
   std::string t = temporary("out"), b = temporary("out.bak");
-  EXPECT_EQ(files.steps, (steps{"look out", "create for the owner " + t, "carry access " + t,
-                                "write " + t, "sync " + t, "close " + t, "link out " + b,
+  EXPECT_EQ(files.steps, (steps{"look out", "create for the owner " + t, "write " + t,
+                                "carry access " + t, "sync " + t, "close " + t, "link out " + b,
                                 "replace " + b + " out.bak", "sync folder out.bak",
                                 "replace " + t + " out", "sync folder out"}));
 }
@@ -54,10 +54,10 @@ TEST(ReplaceFile, TheReplacedFileIsKeptAsItsBak) {
   EXPECT_EQ(files.files, (files_by_path{{"out", "new"}, {"out.bak", "old"}}));
   EXPECT_EQ(files.mode_of("out.bak"), 0640u);
   std::string t = temporary("out"), b = temporary("out.bak");
-  EXPECT_EQ(files.steps, (steps{"look out", "create for the owner " + t, "carry access " + t,
-                                "write " + t, "sync " + t, "close " + t, "link out " + b,
-                                "create for the owner " + b, "carry access " + b,
-                                "copy out " + b, "sync " + b, "close " + b,
+  EXPECT_EQ(files.steps, (steps{"look out", "create for the owner " + t, "write " + t,
+                                "carry access " + t, "sync " + t, "close " + t, "link out " + b,
+                                "create for the owner " + b, "copy out " + b,
+                                "carry access " + b, "sync " + b, "close " + b,
                                 "replace " + b + " out.bak", "sync folder out.bak",
                                 "replace " + t + " out", "sync folder out"}));
 
@@ -259,11 +259,11 @@ TEST(ReplaceFile, AFileTheFolderKeepsFromBeingReplacedIsWrittenInPlace) {
   // The .bak cannot be a further name for another user's file there: it
   // is a copy of the user's own.
   std::string t = temporary("out"), b = temporary("out.bak");
-  EXPECT_EQ(files.steps, (steps{"look out", "create for the owner " + t, "carry access " + t,
-                                "write " + t, "sync " + t, "close " + t, "link out " + b,
+  EXPECT_EQ(files.steps, (steps{"look out", "create for the owner " + t, "write " + t,
+                                "carry access " + t, "sync " + t, "close " + t, "link out " + b,
                                 "replace " + b + " out.bak", "remove " + b,
-                                "create for the owner " + b, "carry access " + b,
-                                "copy out " + b, "sync " + b, "close " + b,
+                                "create for the owner " + b, "copy out " + b,
+                                "carry access " + b, "sync " + b, "close " + b,
                                 "replace " + b + " out.bak", "sync folder out.bak",
                                 "replace " + t + " out", "remove " + t, "open out",
                                 "write out", "sync out", "close out"}));

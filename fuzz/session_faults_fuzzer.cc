@@ -1,0 +1,11 @@
+// libFuzzer target: whole sessions of each edition with faults part way
+// through, their results checked.
+#include <cstddef>
+#include <cstdint>
+
+#include "fuzz/session_faults_check.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  check_session_faults(data, size);
+  return 0;
+}
