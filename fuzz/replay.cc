@@ -1,7 +1,9 @@
 // Runs saved fuzz inputs (the seed sessions and every finding kept as a
 // regression case) through the session checks, one edition per folder, and
-// saved files through singer_show's reading checks:
-//   fuzz_replay DIR...   where each DIR ends in basic, dat, txt or show.
+// saved files through singer_show's reading checks, whole runs of
+// singer_show and text through the converting streams through theirs:
+//   fuzz_replay DIR...   where each DIR ends in basic, dat, txt, show,
+//                        show_program or converting_streams.
 #include <dirent.h>
 
 #include <cstdio>
@@ -10,18 +12,28 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/converting_check.h"
 #include "fuzz/reading_check.h"
 #include "fuzz/session_check.h"
+#include "fuzz/show_program_check.h"
 
 int main(int argc, char** argv) {
   int replayed = 0;
   for (int i = 1; i < argc; ++i) {
     std::string folder = argv[i];
     std::string name = folder.substr(folder.find_last_of('/') + 1);
-    if (name != "basic" && name != "dat" && name != "txt" && name != "show") {
-      std::fprintf(stderr, "%s: not a folder of fuzz inputs (basic, dat, txt or show)\n",
+    if (name != "basic" && name != "dat" && name != "txt" && name != "show" &&
+        name != "show_program" && name != "converting_streams") {
+      std::fprintf(stderr,
+                   "%s: not a folder of fuzz inputs (basic, dat, txt, show, show_program or "
+                   "converting_streams)\n",
                    folder.c_str());
       return 2;
+    }
+    static bool show_program_prepared = false;
+    if (name == "show_program" && !show_program_prepared) {
+      prepare_show_program_check();
+      show_program_prepared = true;
     }
     edition e = name == "basic" ? basic_edition("singer.dat")
                 : name == "dat" ? dat_edition
@@ -38,6 +50,10 @@ int main(int argc, char** argv) {
                                        std::istreambuf_iterator<char>());
       if (name == "show") {
         check_roster_reading(bytes.data(), bytes.size());
+      } else if (name == "show_program") {
+        check_show_program(bytes.data(), bytes.size());
+      } else if (name == "converting_streams") {
+        check_converting_streams(bytes.data(), bytes.size());
       } else {
         check_session(e, bytes.data(), bytes.size());
       }
