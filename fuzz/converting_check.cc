@@ -3,6 +3,7 @@
 #include <errno.h>
 #include <iconv.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -173,6 +174,45 @@ std::string typed(std::string_view text, const char* codeset, bool pass_ascii,
   return got;
 }
 
+// A terminal that hands out pieces, one a read, and can throw away all
+// that was typed ahead.
+class dropping_source final : public byte_source {
+ public:
+  explicit dropping_source(std::vector<std::string> pieces) : pieces_(std::move(pieces)) {}
+  std::size_t read(char* buffer, std::size_t capacity) override {
+    return pieces_.read(buffer, capacity);
+  }
+  bool drop_typed_ahead() override {
+    pieces_ = piece_source({});
+    return true;
+  }
+
+ private:
+  piece_source pieces_;
+};
+
+// After the first read, what was typed ahead dropped: the first read is
+// the start of what all of it gives, and nothing comes after the drop, not
+// even what the source held.
+void check_dropping(std::string_view text, const char* codeset, const unsigned char* header,
+                    const std::string& all) {
+  std::vector<std::string> pieces;
+  for (std::size_t i = 0; !text.empty(); ++i) {
+    std::size_t size = std::min(size_at(header + 5, 4, i), text.size());
+    pieces.emplace_back(text.substr(0, size));
+    text.remove_prefix(size);
+  }
+  dropping_source terminal(std::move(pieces));
+  converting_source source(terminal, codeset);
+  std::vector<char> buffer(size_at(header + 9, 2, 0));
+  std::size_t size = source.read(buffer.data(), buffer.size());
+  require(all.compare(0, size, buffer.data(), size) == 0,
+          "the first read is the start of what is typed");
+  require(source.drop_typed_ahead(), "a terminal drops what was typed ahead");
+  require(source.read(buffer.data(), buffer.size()) == 0,
+          "nothing typed ahead comes after it is dropped, held or not");
+}
+
 }  // namespace
 
 void check_converting_streams(const unsigned char* data, std::size_t size) {
@@ -205,6 +245,7 @@ void check_converting_streams(const unsigned char* data, std::size_t size) {
   std::string back;
   require(!from_terminal.whole(text, back) || got == back,
           "valid typed text is read as one iconv call gives it");
+  check_dropping(text, codeset, data, got);
 
   // GB18030 printed and typed back comes back as it was, where the
   // terminal's codeset holds it.
