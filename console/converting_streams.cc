@@ -212,8 +212,11 @@ bool converting_sink::convert(char* in, std::size_t in_left, bool last) {
     }
     if (errno == E2BIG) {
       if (!drain()) return false;
-    } else if (errno == EINVAL && last && in_left < gb18030_max_character) {
-      // Cut off where this piece ends: keep it for what comes next.
+    } else if (errno == EINVAL && last && in_left < gb18030_max_character &&
+               gb18030_complete_prefix(in, in_left) == 0) {
+      // Cut off where this piece ends: keep it for what comes next. (iconv
+      // says so of some bytes that already start no character, such as
+      // 8A 39 and a blank: those are shown now, as below.)
       std::memmove(staged_, in, in_left);
       held_ = in_left;
       break;

@@ -169,6 +169,27 @@ TEST(ConvertingSink, InvalidBytesShowAsQuestionMarks) {
   EXPECT_EQ(shown_as_utf8("\x81\x20" "C", 3), "? C");
 }
 
+// Only the start of a character that a write cuts short waits for the
+// next write; bytes that can start none are shown with the write itself.
+TEST(ConvertingSink, AWriteEndingInBytesThatStartNoCharacterIsShownWhole) {
+  struct {
+    std::string written, shown;
+  } const cases[] = {
+      {"\x8A\x39 ", "?9 "},
+      {"A\x81\x30" "B", "A?0B"},
+      {"\x81\x30\x81\x7F", "?0?\x7F"},
+      {"A\x81\x30\x81", "A"},  // cut short: held back
+      {"A\x81\x30", "A"},
+      {"A\x81", "A"},
+  };
+  for (const auto& c : cases) {
+    memory_sink raw;
+    converting_sink sink(raw, "UTF-8");
+    ASSERT_TRUE(sink.write(c.written.data(), c.written.size()));
+    EXPECT_EQ(raw.bytes, c.shown) << c.shown;
+  }
+}
+
 TEST(ConvertingSink, OneWriteLongerThanItsStagingArea) {
   std::string text = repeat_to("张三 Zoë 𠮷 ", 200 * 1024);
   memory_sink raw;

@@ -1,9 +1,11 @@
 // Runs saved fuzz inputs (the seed sessions and every finding kept as a
 // regression case) through the session checks, one edition per folder, and
 // saved files through singer_show's reading checks, saves through the real
-// file system through theirs, and sessions with faults through theirs:
+// file system, sessions with faults, whole runs of singer_show and text
+// through the converting streams through theirs:
 //   fuzz_replay DIR...   where each DIR ends in basic, dat, txt, show,
-//                        posix_files or sessions.
+//                        posix_files, sessions, show_program or
+//                        converting_streams.
 #include <dirent.h>
 
 #include <cstdio>
@@ -12,10 +14,12 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/converting_check.h"
 #include "fuzz/posix_files_check.h"
 #include "fuzz/reading_check.h"
 #include "fuzz/session_check.h"
 #include "fuzz/session_faults_check.h"
+#include "fuzz/show_program_check.h"
 
 int main(int argc, char** argv) {
   int replayed = 0;
@@ -23,12 +27,18 @@ int main(int argc, char** argv) {
     std::string folder = argv[i];
     std::string name = folder.substr(folder.find_last_of('/') + 1);
     if (name != "basic" && name != "dat" && name != "txt" && name != "show" &&
-        name != "posix_files" && name != "sessions") {
+        name != "posix_files" && name != "sessions" && name != "show_program" &&
+        name != "converting_streams") {
       std::fprintf(stderr,
-                   "%s: not a folder of fuzz inputs (basic, dat, txt, show, posix_files or "
-                   "sessions)\n",
+                   "%s: not a folder of fuzz inputs (basic, dat, txt, show, posix_files, "
+                   "sessions, show_program or converting_streams)\n",
                    folder.c_str());
       return 2;
+    }
+    static bool show_program_prepared = false;
+    if (name == "show_program" && !show_program_prepared) {
+      prepare_show_program_check();
+      show_program_prepared = true;
     }
     edition e = name == "basic" ? basic_edition("singer.dat")
                 : name == "dat" ? dat_edition
@@ -49,6 +59,10 @@ int main(int argc, char** argv) {
         check_posix_save(bytes.data(), bytes.size());
       } else if (name == "sessions") {
         check_session_faults(bytes.data(), bytes.size());
+      } else if (name == "show_program") {
+        check_show_program(bytes.data(), bytes.size());
+      } else if (name == "converting_streams") {
+        check_converting_streams(bytes.data(), bytes.size());
       } else {
         check_session(e, bytes.data(), bytes.size());
       }

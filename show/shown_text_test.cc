@@ -29,6 +29,11 @@ TEST(ShownText, ControlBytesAndBrokenCharactersAreEscapedTheRestKept) {
       {gbk("王") + "\xCE", gbk("王") + "\\xce"},
       {"\x80\xFF", "\\x80\\xff"},
       {"\x81\x30\x81", "\\x810\\x81"},  // a four-byte character cut short
+      // C1 controls, which a UTF-8 terminal gets whole: U+0080, U+009B
+      // (CSI), U+009F; U+00A0 after them is no control.
+      {"\x81\x30\x81\x30", "\\x81\\x30\\x81\\x30"},
+      {"a\x81\x30\x83\x37[2J", "a\\x81\\x30\\x83\\x37[2J"},
+      {"\x81\x30\x84\x31\x81\x30\x84\x32", "\\x81\\x30\\x84\\x31\x81\x30\x84\x32"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.shown);

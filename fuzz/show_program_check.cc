@@ -1,0 +1,366 @@
+#include "fuzz/show_program_check.h"
+
+#include <iconv.h>
+#include <langinfo.h>
+#include <wchar.h>
+#include <wctype.h>
+
+#include <array>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <cwchar>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/standard_console.h"
+#include "rosterfiles/roster_reader.h"
+#include "rosterfiles/utf8_text.h"
+#include "show/place_order.h"
+#include "show/place_text.h"
+#include "show/roster_csv.h"
+#include "show/roster_table.h"
+#include "show/show_program.h"
+#include "show/shown_text.h"
+#include "show/text_width.h"
+#include "tests/fakes.h"
+#include "texts/texts.h"
+
+namespace {
+
+void require(bool holds, const char* what) {
+  if (holds) return;
+  std::fprintf(stderr, "broken promise: %s\n", what);
+  std::abort();
+}
+
+// What a command line asks for.
+enum class asked { table, csv, xlsx, help, refused };
+
+struct command_line {
+  std::vector<std::string> arguments;
+  asked what;
+  std::vector<std::string> files;  // the files to show, in turn; none: looked up
+};
+
+const std::vector<command_line>& command_lines() {
+  static const std::vector<command_line> lines = {
+      {{"f"}, asked::table, {"f"}},
+      {{"f", "g"}, asked::table, {"f", "g"}},
+      {{}, asked::table, {}},
+      {{"--csv", "f"}, asked::csv, {"f"}},
+      {{"--csv"}, asked::csv, {}},
+      {{"f", "--csv"}, asked::csv, {"f"}},
+      {{"--", "f"}, asked::table, {"f"}},
+      {{"--", "--csv"}, asked::table, {"--csv"}},  // a file of that name: missing
+      {{"--help"}, asked::help, {}},
+      {{"f", "--help", "-x"}, asked::help, {}},
+      {{"-x", "f"}, asked::refused, {}},
+      {{"--csv", "f", "g"}, asked::refused, {}},
+      {{"missing"}, asked::table, {"missing"}},
+      {{"f", "missing", "g"}, asked::table, {"f", "missing", "g"}},
+      {{"\x1b[2J\x9b", "f"}, asked::table, {"\x1b[2J\x9b", "f"}},
+      {{"-", "g", "f", "f"}, asked::table, {"-", "g", "f", "f"}},
+      {{"--xlsx", "out.xlsx", "f"}, asked::xlsx, {"f"}},
+      {{"--xlsx", "out.XLSX"}, asked::xlsx, {}},
+      {{"--xlsx"}, asked::refused, {}},
+      {{"--xlsx", "f"}, asked::refused, {}},
+      {{"--xlsx", "out.xlsx", "--csv", "f"}, asked::refused, {}},
+      {{"--xlsx", "out.xlsx", "f", "g"}, asked::refused, {}},
+  };
+  return lines;
+}
+
+// Stands in for the spreadsheet file: answers as told, keeping what it got.
+class answering_saver final : public xlsx_saver {
+ public:
+  explicit answering_saver(xlsx_result answer) : answer_(answer) {}
+  xlsx_result save(const std::vector<singer>& singers, const char* path) override {
+    ++calls;
+    saved = singers;
+    saved_path = path;
+    return answer_;
+  }
+
+  int calls = 0;
+  std::vector<singer> saved;
+  std::string saved_path;
+
+ private:
+  xlsx_result answer_;
+};
+
+bool same_singers(const std::vector<singer>& a, const std::vector<singer>& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (std::memcmp(&a[i], &b[i], sizeof(singer)) != 0) return false;
+  }
+  return true;
+}
+
+// What singer_show can show of the file at `path`: false where there is
+// none, it cannot be opened or read whole, or it is damaged.
+bool roster_at(const memory_file_reader& files, const std::string& path, std::size_t fail_at,
+               std::vector<singer>& singers) {
+  if (files.unopenable_paths.count(path)) return false;
+  auto file = files.files.find(path);
+  if (file == files.files.end()) return false;
+  // The read that finds the end comes at the file's size.
+  if (fail_at <= file->second.size()) return false;
+  roster_reading reading = read_roster(file->second, native_utf8_converter());
+  if (reading.fault != roster_fault::none) return false;
+  singers = reading.singers;
+  return true;
+}
+
+// The length of the GB18030 character at the start of `text`, by the
+// encoding's shape alone; 0 if none starts there.
+std::size_t character_length(std::string_view text) {
+  auto at = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  if (at(0) < 0x80) return 1;
+  if (at(0) < 0x81 || at(0) > 0xFE || text.size() < 2) return 0;
+  if (at(1) >= 0x30 && at(1) <= 0x39) {
+    return text.size() >= 4 && at(2) >= 0x81 && at(2) <= 0xFE && at(3) >= 0x30 && at(3) <= 0x39
+               ? 4
+               : 0;
+  }
+  return at(1) >= 0x40 && at(1) <= 0xFE && at(1) != 0x7F ? 2 : 0;
+}
+
+// A UTF-8 terminal, as a model apart from the program's: each character
+// converted alone by iconv (one that has no UTF-8 form reaches the
+// terminal as '?'), then as wide as the locale's wcwidth says; one it
+// knows no width for is drawn in one column.
+class utf8_terminal {
+ public:
+  utf8_terminal() : to_utf8_(iconv_open("UTF-8", "GB18030")) {
+    require(to_utf8_ != reinterpret_cast<iconv_t>(-1), "iconv converts GB18030 to UTF-8");
+  }
+
+  std::size_t columns(std::string_view text) const {
+    std::size_t width = 0;
+    while (!text.empty()) {
+      std::size_t length = character_length(text);
+      require(length > 0, "only whole characters reach the terminal");
+      char utf8[16];
+      char* in = const_cast<char*>(text.data());
+      std::size_t in_left = length;
+      char* out = utf8;
+      std::size_t out_left = sizeof utf8;
+      iconv(to_utf8_, nullptr, nullptr, nullptr, nullptr);
+      if (iconv(to_utf8_, &in, &in_left, &out, &out_left) == static_cast<std::size_t>(-1)) {
+        width += 1;  // '?'
+      } else {
+        wchar_t character = 0;
+        std::mbstate_t state{};
+        std::size_t used = std::mbrtowc(&character, utf8, static_cast<std::size_t>(out - utf8),
+                                        &state);
+        require(used == static_cast<std::size_t>(out - utf8), "the locale reads iconv's UTF-8");
+        require(!iswcntrl(static_cast<wint_t>(character)),
+                "no control character reaches the terminal");
+        int columns = wcwidth(character);
+        width += columns < 0 ? 1 : static_cast<std::size_t>(columns);
+      }
+      text.remove_prefix(length);
+    }
+    return width;
+  }
+
+ private:
+  iconv_t to_utf8_;
+};
+
+// The table holds a header, a row per singer in place order with its
+// place, name and id, and a count; on a UTF-8 terminal each column starts
+// at the same column on every row, two blanks after its widest cell
+// before it.
+void check_table(std::string_view table, const std::vector<singer>& singers) {
+  static const utf8_terminal terminal;
+  using row = std::array<std::string, 3>;
+  std::vector<row> rows{{text::show_place, text::show_name, text::show_id}};
+  for (const singer* one : in_place_order(singers)) {
+    rows.push_back({place_text(*one), shown_text(field_text(one->name, name_width)),
+                    shown_text(field_text(one->id, id_width))});
+  }
+  std::size_t first_end = 0, second_widest = 0;
+  for (const row& cells : rows) {
+    std::size_t width = terminal.columns(cells[0]);
+    if (width > first_end) first_end = width;
+    width = terminal.columns(cells[1]);
+    if (width > second_widest) second_widest = width;
+  }
+  std::size_t second_start = first_end + 2;
+  std::size_t third_start = second_start + second_widest + 2;
+
+  for (const row& cells : rows) {
+    std::size_t end = table.find('\n');
+    require(end != std::string_view::npos, "every row of the table ends in a line feed");
+    std::string_view line = table.substr(0, end);
+    table.remove_prefix(end + 1);
+    std::size_t column = 0;
+    for (std::size_t c = 0; c < cells.size(); ++c) {
+      // Blanks before a cell; an empty middle cell leaves them all to the
+      // last one.
+      if (c > 0 && !(c == 1 && cells[1].empty())) {
+        while (!line.empty() && line.front() == ' ') {
+          ++column;
+          line.remove_prefix(1);
+        }
+        require(column == (c == 1 ? second_start : third_start),
+                "each column starts at the same terminal column on every row");
+      }
+      require(line.substr(0, cells[c].size()) == cells[c],
+              "each row holds its singer's place, name and id, in place order");
+      column += terminal.columns(cells[c]);
+      line.remove_prefix(cells[c].size());
+    }
+    require(line.empty(), "nothing follows a row's last cell");
+  }
+  require(table == text::show_count_before + std::to_string(singers.size()) +
+                       text::show_count_after,
+          "the table ends with the count of singers");
+}
+
+bool has_control_byte(std::string_view text) {
+  for (char byte : text) {
+    if ((static_cast<unsigned char>(byte) < 0x20 && byte != '\n') || byte == 0x7F) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void prepare_show_program_check() {
+  setenv("LC_ALL", "C.UTF-8", 1);
+  if (std::setlocale(LC_ALL, "C.UTF-8") == nullptr ||
+      std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) {
+    std::fprintf(stderr, "the C.UTF-8 locale is missing: the tables cannot be measured\n");
+    std::abort();
+  }
+  require(standard_output_codeset() != nullptr, "standard output is converted to UTF-8");
+}
+
+void check_show_program(const unsigned char* data, std::size_t size) {
+  const command_line& line = command_lines()[size > 0 ? data[0] % command_lines().size() : 0];
+  unsigned char flags = size > 1 ? data[1] : 0;
+  std::size_t fail_at = std::string::npos;
+  if (size > 3 && (data[2] & 0x80)) fail_at = (std::size_t{data[2] & 0x7Fu} << 8) | data[3];
+
+  memory_file_reader files;
+  files.fail_read_at = fail_at;
+  files.chunk = size > 4 ? 1 + data[4] % 64 : 1 << 20;
+  if (flags & 2) files.unopenable_paths.insert("f");
+  std::string_view rest;
+  if (size > 5) rest = {reinterpret_cast<const char*>(data) + 5, size - 5};
+  static const char* const names[] = {"f", "g", "singer.dat", "singer.txt"};
+  static constexpr std::string_view between = "\n=====\n";
+  for (std::size_t i = 0; i < 4 && !rest.empty(); ++i) {
+    std::size_t end = rest.find(between);
+    std::string_view piece = rest.substr(0, end);
+    rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + between.size());
+    if ((i == 2 && (flags & 4)) || (i == 3 && (flags & 8))) continue;
+    files.files[names[i]] = std::string(piece);
+  }
+
+  memory_sink out, errors;
+  out.fail = (flags & 1) != 0;
+  show_console console{out, errors};
+  console.width = &standard_output_width();
+  answering_saver saver(static_cast<xlsx_result>((flags >> 4) % 7));
+  int status = show_roster(line.arguments, console, files, &saver);
+
+  require(files.open_files == 0, "every file opened is closed");
+  require(status == 0 || status == 1, "the status is 0 or 1");
+  require((status == 0) == errors.bytes.empty(),
+          "status 0 exactly when nothing went to standard error");
+  require(errors.bytes.empty() || errors.bytes.rfind("singer_show: ", 0) == 0,
+          "a message names the program");
+  require(!has_control_byte(errors.bytes), "no control byte in a message but its line feeds");
+  require(line.what == asked::xlsx || saver.calls == 0, "a spreadsheet file only when asked");
+
+  // The files named, or the one found: singer.dat, else singer.txt.
+  std::vector<std::string> shown_files = line.files;
+  if (shown_files.empty() && line.what != asked::help && line.what != asked::refused) {
+    for (const char* name : {"singer.dat", "singer.txt"}) {
+      if (files.files.count(name)) {
+        shown_files.push_back(name);
+        break;
+      }
+    }
+    if (shown_files.empty()) {
+      require(status == 1 && out.bytes.empty(), "no file here is an error");
+      return;
+    }
+  }
+
+  switch (line.what) {
+    case asked::help:
+      if (out.fail) {
+        require(status == 1 && errors.bytes == std::string("singer_show: ") +
+                                                   text::show_stdout_failed,
+                "--help that cannot be printed says so");
+      } else {
+        require(status == 0 && out.bytes == text::show_usage, "--help prints the usage");
+      }
+      return;
+    case asked::refused:
+      require(status == 1 && out.bytes.empty(), "a wrong command line shows nothing");
+      return;
+    case asked::xlsx: {
+      std::vector<singer> singers;
+      if (!roster_at(files, shown_files[0], fail_at, singers)) {
+        require(status == 1 && out.bytes.empty() && saver.calls == 0,
+                "no spreadsheet file of a roster that cannot be read");
+        return;
+      }
+      require(saver.calls == 1 && same_singers(saver.saved, singers) &&
+                  saver.saved_path == line.arguments[1],
+              "the spreadsheet file holds the roster read, at the path named");
+      bool saved = static_cast<xlsx_result>((flags >> 4) % 7) == xlsx_result::saved;
+      if (saved && !out.fail) {
+        require(status == 0 && out.bytes == text::show_xlsx_saved + line.arguments[1] + "\n",
+                "a spreadsheet file written is said so");
+      } else {
+        require(status == 1 && out.bytes.empty(), "a spreadsheet file not written is an error");
+      }
+      return;
+    }
+    case asked::table:
+    case asked::csv:
+      break;
+  }
+
+  // Every roster that can be shown, whole, each under its heading when
+  // there are several; the status 0 only when every one was.
+  bool several = shown_files.size() > 1;
+  bool every_one = true;
+  std::string expected;
+  std::vector<std::pair<std::string, std::vector<singer>>> tables;
+  for (const std::string& path : shown_files) {
+    std::vector<singer> singers;
+    if (!roster_at(files, path, fail_at, singers)) {
+      every_one = false;
+      continue;
+    }
+    if (several) {
+      if (!expected.empty()) expected += '\n';
+      expected += text::show_heading_before + shown_text(path) + text::show_heading_after;
+    }
+    if (line.what == asked::csv) {
+      expected += roster_csv(singers);
+    } else {
+      std::string table = roster_table(singers, standard_output_width());
+      expected += table;
+      tables.emplace_back(std::move(table), std::move(singers));
+    }
+  }
+  if (out.fail) {
+    require(status == 1 && out.bytes.empty(), "a failed standard output is an error");
+    return;
+  }
+  require(out.bytes == expected, "every roster that can be shown is shown whole");
+  require(status == (every_one ? 0 : 1), "status 0 exactly when every roster was shown");
+  for (const auto& [table, singers] : tables) check_table(table, singers);
+}
