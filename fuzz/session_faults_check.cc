@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 
 #include "console/output.h"
 #include "contest/scoring.h"
@@ -54,6 +55,15 @@ enum class fault {
   sync_folder,  // flushing the folder fails
 };
 
+// What stands in the same saves' way besides: a save in place whose
+// opening or closing fails, or every temporary name taken.
+enum class also_fault {
+  none,
+  open_in_place,
+  close_in_place,
+  names_taken,
+};
+
 // The file system in memory, watching every save: each one that
 // completes is read back and compared with the roster at that moment; the
 // file a failed save did not write in place must be as it was.
@@ -71,6 +81,12 @@ class watched_files final : public file_system {
     files.fail_close = on && kind == fault::close;
     files.fail_sync = on && kind == fault::sync;
     files.fail_sync_folder = on && kind == fault::sync_folder;
+    files.folder_takes_no_new_files = files.folder_takes_no_new_files ||
+                                      (on && (also == also_fault::open_in_place ||
+                                              also == also_fault::close_in_place));
+    files.fail_close = files.fail_close || (on && also == also_fault::close_in_place);
+    open_fails_ = on && also == also_fault::open_in_place;
+    names_taken_ = on && also == also_fault::names_taken;
     write_fails_ = on && kind == fault::write_part;
     in_place_ = completed_ = false;
     writes_ok_ = true;
@@ -83,9 +99,14 @@ class watched_files final : public file_system {
   }
   std::uint64_t name_seed() override { return files.name_seed(); }
   open_result create_new(const char* path, new_file_access access, int& file) override {
+    std::string_view name(path);
+    if (names_taken_ && name.size() > 4 && name.substr(name.size() - 4) == ".tmp") {
+      return open_result::name_taken;
+    }
     return files.create_new(path, access, file);
   }
   open_result open_existing(const char* path, std::size_t size, int& file) override {
+    if (open_fails_) return open_result::failed;
     open_result opened = files.open_existing(path, size, file);
     in_place_ = in_place_ || opened == open_result::opened;
     return opened;
@@ -133,6 +154,7 @@ class watched_files final : public file_system {
 
   memory_file_system files;
   fault kind = fault::none;
+  also_fault also = also_fault::none;
   int fault_from = 1;
   std::size_t prefix = 0;
   int saves = 0;
@@ -169,6 +191,8 @@ class watched_files final : public file_system {
   std::string before_;
   bool had_file_ = false;
   bool in_place_ = false;
+  bool open_fails_ = false;
+  bool names_taken_ = false;
   bool completed_ = false;
   bool writes_ok_ = true;
   bool write_fails_ = false;
@@ -243,6 +267,7 @@ outcome run(const edition& e, const unsigned char* setup, const std::string& typ
   sink.fail_from = setup[1] & 0x80 ? 1 + (setup[1] & 0x3f) : 0;
   watched_files files(e, r);
   files.kind = static_cast<fault>(setup[2] % 8);
+  files.also = static_cast<also_fault>(setup[0] / 3 % 4);
   files.fault_from = 1 + (setup[2] >> 4) % 4;
   files.prefix = setup[3];
   if (setup[2] & 8) files.files.files[e.save_path] = saved_before(e);
