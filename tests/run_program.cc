@@ -287,10 +287,31 @@ struct collector {
   }
 };
 
+program_run run_once(const std::string& program, const std::string& typed,
+                     const run_options& options);
+
 }  // namespace
 
 program_run run_program(const std::string& program, const std::string& typed,
                         const run_options& options) {
+  program_run run = run_once(program, typed, options);
+  // Now and then, under load, Wine ends a Windows program before it has
+  // run, with status 1 and not a byte on either stream; the programs
+  // themselves never end so. That run is made again, once.
+  if (windows_programs() && !options.native && run.status == 1 && run.output.empty() &&
+      run.errors.empty() && !run.capped) {
+    std::fprintf(stderr, "run_program: %s ended with status 1 and printed nothing; "
+                         "run again, as Wine sometimes ends a program before it runs\n",
+                 program.c_str());
+    run = run_once(program, typed, options);
+  }
+  return run;
+}
+
+namespace {
+
+program_run run_once(const std::string& program, const std::string& typed,
+                     const run_options& options) {
   program_run run;
   if (options.folder.empty()) {
     ADD_FAILURE() << "run_program needs a folder";
@@ -473,3 +494,5 @@ program_run run_program(const std::string& program, const std::string& typed,
   run.peak_kb = usage.ru_maxrss;
   return run;
 }
+
+}  // namespace
