@@ -12,6 +12,7 @@
 
 #include "console/converting_streams.h"
 #include "console/gb18030.h"
+#include "fuzz/gb18030_model.h"
 #include "tests/fakes.h"
 
 namespace {
@@ -68,20 +69,6 @@ class converter {
   iconv_t cd_;
 };
 
-// The length of the GB18030 character at the start of `text`, by the
-// encoding's shape alone; 0 if none starts there.
-std::size_t character_length(std::string_view text) {
-  auto at = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-  if (at(0) < 0x80) return 1;
-  if (at(0) < 0x81 || at(0) > 0xFE || text.size() < 2) return 0;
-  if (at(1) >= 0x30 && at(1) <= 0x39) {
-    return text.size() >= 4 && at(2) >= 0x81 && at(2) <= 0xFE && at(3) >= 0x30 && at(3) <= 0x39
-               ? 4
-               : 0;
-  }
-  return at(1) >= 0x40 && at(1) <= 0xFE && at(1) != 0x7F ? 2 : 0;
-}
-
 // Whether `text` is the start of a GB18030 character, cut short.
 bool cut_short(std::string_view text) {
   auto at = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
@@ -96,7 +83,7 @@ bool cut_short(std::string_view text) {
 std::string printed_model(const converter& to_terminal, std::string_view text) {
   std::string out, one;
   while (!text.empty()) {
-    std::size_t length = character_length(text);
+    std::size_t length = model_character_length(text);
     if (length == 0 && cut_short(text)) break;
     if (length == 0) {
       out += '?';

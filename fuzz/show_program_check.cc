@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "console/standard_console.h"
+#include "fuzz/gb18030_model.h"
 #include "rosterfiles/roster_reader.h"
 #include "rosterfiles/utf8_text.h"
 #include "show/place_order.h"
@@ -115,20 +116,6 @@ bool roster_at(const memory_file_reader& files, const std::string& path, std::si
   return true;
 }
 
-// The length of the GB18030 character at the start of `text`, by the
-// encoding's shape alone; 0 if none starts there.
-std::size_t character_length(std::string_view text) {
-  auto at = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-  if (at(0) < 0x80) return 1;
-  if (at(0) < 0x81 || at(0) > 0xFE || text.size() < 2) return 0;
-  if (at(1) >= 0x30 && at(1) <= 0x39) {
-    return text.size() >= 4 && at(2) >= 0x81 && at(2) <= 0xFE && at(3) >= 0x30 && at(3) <= 0x39
-               ? 4
-               : 0;
-  }
-  return at(1) >= 0x40 && at(1) <= 0xFE && at(1) != 0x7F ? 2 : 0;
-}
-
 // A UTF-8 terminal, as a model apart from the program's: each character
 // converted alone by iconv (one that has no UTF-8 form reaches the
 // terminal as '?'), then as wide as the locale's wcwidth says; one it
@@ -142,7 +129,7 @@ class utf8_terminal {
   std::size_t columns(std::string_view text) const {
     std::size_t width = 0;
     while (!text.empty()) {
-      std::size_t length = character_length(text);
+      std::size_t length = model_character_length(text);
       require(length > 0, "only whole characters reach the terminal");
       char utf8[16];
       char* in = const_cast<char*>(text.data());

@@ -1,0 +1,23 @@
+// The fuzz checks' own model of GB18030's character shapes, written apart
+// from the program's rule so that the checks do not take it on trust.
+#ifndef FUZZ_GB18030_MODEL_H
+#define FUZZ_GB18030_MODEL_H
+
+#include <cstddef>
+#include <string_view>
+
+// The length of the GB18030 character at the start of `text`, by the
+// encoding's shape alone; 0 if none starts there.
+inline std::size_t model_character_length(std::string_view text) {
+  auto at = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  if (at(0) < 0x80) return 1;
+  if (at(0) < 0x81 || at(0) > 0xFE || text.size() < 2) return 0;
+  if (at(1) >= 0x30 && at(1) <= 0x39) {
+    return text.size() >= 4 && at(2) >= 0x81 && at(2) <= 0xFE && at(3) >= 0x30 && at(3) <= 0x39
+               ? 4
+               : 0;
+  }
+  return at(1) >= 0x40 && at(1) <= 0xFE && at(1) != 0x7F ? 2 : 0;
+}
+
+#endif  // FUZZ_GB18030_MODEL_H
