@@ -205,34 +205,48 @@ bool converting_sink::copy(const char* in, std::size_t size) {
   return true;
 }
 
-bool converting_sink::convert(char* in, std::size_t in_left, bool last) {
+shown_stop convert_shown(iconv_t cd, char*& in, std::size_t& in_left, char*& out,
+                        std::size_t& out_left, bool hold_cut_off) {
   while (in_left > 0) {
-    if (iconv(cd_, &in, &in_left, &out_, &out_left_) != static_cast<std::size_t>(-1)) {
+    if (iconv(cd, &in, &in_left, &out, &out_left) != static_cast<std::size_t>(-1)) {
       break;
     }
-    if (errno == E2BIG) {
-      if (!drain()) return false;
-    } else if (errno == EINVAL && last && in_left < gb18030_max_character &&
-               gb18030_complete_prefix(in, in_left) == 0) {
-      // Cut off where this piece ends: keep it for what comes next. (iconv
-      // says so of some bytes that already start no character, such as
-      // 8A 39 and a blank: those are shown now, as below.)
-      std::memmove(staged_, in, in_left);
-      held_ = in_left;
-      break;
-    } else {
-      // Not a character, or none the terminal can show: one '?' for the
-      // character, or for the byte if it starts none.
-      if (out_left_ == 0 && !drain()) return false;
-      *out_++ = '?';
-      --out_left_;
-      std::size_t skip = gb18030_length(in, in_left);
-      if (skip == 0) skip = 1;
-      in += skip;
-      in_left -= skip;
+    if (errno == E2BIG) return shown_stop::full;
+    if (errno == EINVAL && hold_cut_off && in_left < gb18030_max_character &&
+        gb18030_complete_prefix(in, in_left) == 0) {
+      // Cut off where this piece ends. (iconv says so of some bytes that
+      // already start no character, such as 8A 39 and a blank: those are
+      // shown now, as below.)
+      return shown_stop::cut_off;
+    }
+    // Not a character, or none the terminal can show: one '?' for the
+    // character, or for the byte if it starts none.
+    if (out_left == 0) return shown_stop::full;
+    *out++ = '?';
+    --out_left;
+    std::size_t skip = gb18030_length(in, in_left);
+    if (skip == 0) skip = 1;
+    in += skip;
+    in_left -= skip;
+  }
+  return shown_stop::done;
+}
+
+bool converting_sink::convert(char* in, std::size_t in_left, bool last) {
+  for (;;) {
+    switch (convert_shown(cd_, in, in_left, out_, out_left_, last)) {
+      case shown_stop::done:
+        return true;
+      case shown_stop::full:
+        if (!drain()) return false;
+        break;
+      case shown_stop::cut_off:
+        // Kept for what comes next.
+        std::memmove(staged_, in, in_left);
+        held_ = in_left;
+        return true;
     }
   }
-  return true;
 }
 
 bool converting_sink::write(const char* data, std::size_t size) {
@@ -256,4 +270,20 @@ bool converting_sink::write(const char* data, std::size_t size) {
     }
   }
   return drain();
+}
+
+iconv_utf8_printer::iconv_utf8_printer() : cd_(iconv_open("UTF-8", "GB18030")) {}
+
+iconv_utf8_printer::~iconv_utf8_printer() {
+  if (ready()) iconv_close(cd_);
+}
+
+std::size_t iconv_utf8_printer::to_utf8(std::string_view gb18030, char* out) {
+  // iconv takes its input as char*, though it only reads it.
+  char* in = const_cast<char*>(gb18030.data());
+  std::size_t in_left = gb18030.size();
+  char* at = out;
+  std::size_t out_left = utf8_capacity(gb18030.size());
+  convert_shown(cd_, in, in_left, at, out_left, false);
+  return static_cast<std::size_t>(at - out);
 }

@@ -21,10 +21,12 @@
 #include <iconv.h>
 
 #include <cstddef>
+#include <string_view>
 
 #include "console/byte_streams.h"
 #include "console/guarded_bytes.h"
 #include "console/gb18030.h"
+#include "console/terminal_encoding.h"
 
 class converting_source final : public byte_source {
  public:
@@ -110,6 +112,32 @@ class converting_sink final : public byte_sink {
   std::size_t out_left_ = converted_size;
   std::size_t held_ = 0;  // the start of a character split across writes
 };
+
+// The operator's bytes for a terminal that shows the program's texts in
+// UTF-8 (terminal_encoding.h): converted by iconv as a converting sink
+// converts them, each piece on its own. Check ready() before use.
+class iconv_utf8_printer final : public utf8_printer {
+ public:
+  iconv_utf8_printer();
+  ~iconv_utf8_printer();
+  iconv_utf8_printer(const iconv_utf8_printer&) = delete;
+  iconv_utf8_printer& operator=(const iconv_utf8_printer&) = delete;
+
+  bool ready() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+  std::size_t to_utf8(std::string_view gb18030, char* out) override;
+
+ private:
+  iconv_t cd_;
+};
+
+// One step of showing GB18030 bytes through `cd`: converts from `in` to
+// `out` until all is done, the output is full, or (with `hold_cut_off`) a
+// character is cut off by the end, to be kept for what comes next. A byte
+// that starts no character, or a character `cd` cannot convert, becomes
+// one '?'.
+enum class shown_stop { done, full, cut_off };
+shown_stop convert_shown(iconv_t cd, char*& in, std::size_t& in_left, char*& out,
+                         std::size_t& out_left, bool hold_cut_off);
 
 // Whether `codeset` is UTF-8, whose ASCII characters are GB18030's.
 bool codeset_is_utf8(const char* codeset);

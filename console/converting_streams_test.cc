@@ -363,3 +363,39 @@ TEST(ConvertingSource, PassingAsciiAsItIsReadsWhatConvertingAllOfItReads) {
 }
 
 }  // namespace
+
+namespace {
+
+// The operator's bytes printed on a UTF-8 terminal, which takes the
+// program's texts in UTF-8 as they are, read as they would be through a
+// converting sink, the way of every other terminal: the same, with the
+// output's buffer ending anywhere around them.
+TEST(Utf8Printer, TheOperatorsBytesShowAsAConvertingSinkShowsThemAtEveryEdgeOfTheBuffer) {
+  iconv_utf8_printer printer;
+  ASSERT_TRUE(printer.ready());
+  const terminal_encoding utf8_terminal{&utf8_texts, &printer};
+  // Two-byte and four-byte characters, ASCII, and bytes that start no
+  // character, which no stored name holds but a converting sink shows.
+  const std::string name = gb18030("李𠮷张三Zoë") + "\x80" "A\x81\x20";
+  memory_sink reference_sink;
+  {
+    converting_sink sink(reference_sink, "UTF-8");
+    ASSERT_TRUE(sink.ready() && sink.write(name.data(), name.size()));
+  }
+  const std::string filler(output::capacity, 'z');
+  for (std::size_t left = 0; left <= utf8_capacity(name.size()) + 2; ++left) {
+    memory_sink sink;
+    output out(sink, utf8_terminal);
+    std::string_view before(filler.data(), output::capacity - left);
+    out.put(before);
+    out.put_gb18030(name);
+    out.put(out.texts().query_id);
+    ASSERT_TRUE(out.flush());
+    ASSERT_LE(sink.writes, 2) << left;
+    ASSERT_EQ(sink.bytes.compare(0, before.size(), before), 0) << left;
+    EXPECT_EQ(sink.bytes.substr(before.size()),
+              reference_sink.bytes + "\n这位选手的编号是") << left;
+  }
+}
+
+}  // namespace

@@ -4,9 +4,41 @@
 #include <cstdio>
 #include <cstring>
 
+#include "console/gb18030.h"
 #include "numbers/number_text.h"
 
-output::output(byte_sink& sink) : sink_(sink), buffer_(new char[capacity]) {}
+output::output(byte_sink& sink, const terminal_encoding& encoding)
+    : sink_(sink),
+      texts_(*encoding.texts),
+      names_(encoding.names),
+      buffer_(new char[capacity]) {}
+
+namespace {
+
+// How many of `bytes` to convert at once into `room` bytes: all, or the
+// whole characters that are sure to fit. At least one, as the room takes
+// any one character.
+std::size_t fitting_characters(std::string_view bytes, std::size_t room) {
+  if (utf8_capacity(bytes.size()) <= room) return bytes.size();
+  std::size_t at = 0;
+  for (;;) {
+    std::size_t length = gb18030_length(bytes.data() + at, bytes.size() - at);
+    if (length == 0) length = 1;  // a stray byte, shown as one '?'
+    if (utf8_capacity(at + length) > room) return at;
+    at += length;
+  }
+}
+
+}  // namespace
+
+void output::put_converted(std::string_view bytes) {
+  while (!bytes.empty()) {
+    if (capacity - used_ < utf8_capacity(gb18030_max_character) && !flush()) return;
+    std::size_t take = fitting_characters(bytes, capacity - used_);
+    used_ += names_->to_utf8(bytes.substr(0, take), buffer_.get() + used_);
+    bytes.remove_prefix(take);
+  }
+}
 
 void output::put_in_pieces(std::string_view bytes) {
   while (!bytes.empty()) {

@@ -1,6 +1,7 @@
 // Buffered console output. Bytes collect in a fixed buffer and reach the
 // sink only when the buffer is full, when the program is about to wait for
-// input, and when it ends.
+// input, and when it ends. The program's texts come from texts(), already
+// in the terminal's encoding; the operator's bytes go through put_gb18030.
 #ifndef CONSOLE_OUTPUT_H
 #define CONSOLE_OUTPUT_H
 
@@ -10,6 +11,7 @@
 #include <string_view>
 
 #include "console/byte_streams.h"
+#include "console/terminal_encoding.h"
 #include "numbers/number_text.h"
 
 #if defined(__GNUC__)
@@ -20,16 +22,29 @@
 
 class output {
  public:
-  explicit output(byte_sink& sink);
+  explicit output(byte_sink& sink, const terminal_encoding& encoding = gbk_terminal);
   output(const output&) = delete;
   output& operator=(const output&) = delete;
 
+  // The program's texts, in the terminal's encoding.
+  const text_table& texts() const { return texts_; }
+
+  // Bytes already in the terminal's encoding: texts(), digits, ASCII.
   void put(std::string_view bytes) {
     if (bytes.size() <= capacity - used_) {
       std::memcpy(buffer_.get() + used_, bytes.data(), bytes.size());
       used_ += bytes.size();
     } else {
       put_in_pieces(bytes);
+    }
+  }
+  // GB18030 bytes of the operator's (a name, an id, a line of a saved
+  // report), whole characters: converted where the terminal needs it.
+  void put_gb18030(std::string_view bytes) {
+    if (names_ == nullptr) {
+      put(bytes);
+    } else {
+      put_converted(bytes);
     }
   }
   // As printf's "%d" and "%*.*f" (of a float widened to double). Written
@@ -71,10 +86,13 @@ class output {
 
  private:
   void put_in_pieces(std::string_view bytes);
+  void put_converted(std::string_view bytes);
   void put_int_in_pieces(long long value);
   void put_fixed_in_pieces(float value, int width, int decimals);
 
   byte_sink& sink_;
+  const text_table& texts_;
+  utf8_printer* names_;
   bool failed_ = false;
   std::size_t used_ = 0;
   std::unique_ptr<char[]> buffer_;  // capacity bytes, for the whole run

@@ -154,6 +154,17 @@ byte_sink& standard_error() {
   return converting.ready() ? static_cast<byte_sink&>(converting) : sink;
 }
 
+dialogue_console dialogue_output() {
+  const char* codeset = console_codeset();
+  if (codeset != nullptr && codeset_is_utf8(codeset)) {
+    static iconv_utf8_printer printer;
+    static const terminal_encoding utf8_terminal{&utf8_texts, &printer};
+    static descriptor_sink sink;
+    if (printer.ready()) return {sink, utf8_terminal};
+  }
+  return {standard_output(), gbk_terminal};
+}
+
 const char* standard_output_codeset() { return console_codeset(); }
 
 std::string gbk_from_command_line(std::string_view text) {

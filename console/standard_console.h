@@ -6,10 +6,21 @@
 #include <string_view>
 
 #include "console/byte_streams.h"
+#include "console/terminal_encoding.h"
 
 byte_source& standard_input();
 byte_sink& standard_output();
 byte_sink& standard_error();
+
+// Standard output for the dialogue, and what it prints in: on a UTF-8
+// terminal the program's texts in UTF-8, going out as they are, with only
+// the operator's bytes converted; elsewhere the GBK texts, to
+// standard_output().
+struct dialogue_console {
+  byte_sink& sink;
+  const terminal_encoding& encoding;
+};
+dialogue_console dialogue_output();
 
 // A command-line argument (a file name, say), given in the platform's
 // encoding for the command line, as GBK (GB18030) bytes: what prints it

@@ -319,6 +319,10 @@ byte_sink& standard_output() { return standard_sink<STD_OUTPUT_HANDLE>(); }
 
 byte_sink& standard_error() { return standard_sink<STD_ERROR_HANDLE>(); }
 
+// The console takes UTF-16, converted from the GBK texts and the
+// operator's GB18030 bytes alike.
+dialogue_console dialogue_output() { return {standard_output(), gbk_terminal}; }
+
 const char* standard_output_codeset() { return nullptr; }
 
 std::string gbk_from_command_line(std::string_view text) {

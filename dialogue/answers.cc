@@ -6,7 +6,6 @@
 
 #include "console/gb18030.h"
 #include "contest/roster.h"
-#include "texts/texts.h"
 
 namespace {
 
@@ -114,7 +113,7 @@ bool ask_integer_again(input& in, output& out, std::string_view prompt,
   for (;;) {
     outcome got = take_integer(in, value);
     if (got != outcome::refused) return got == outcome::taken;
-    if (!refuse(in, [&] { out.put(text::integer_refused); })) return false;
+    if (!refuse(in, [&] { out.put(out.texts().integer_refused); })) return false;
     out.put(prompt);
   }
 }

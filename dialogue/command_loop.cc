@@ -2,7 +2,6 @@
 
 #include "dialogue/commands.h"
 #include "dialogue/edition.h"
-#include "texts/texts.h"
 
 namespace {
 
@@ -14,24 +13,24 @@ const char rule[] =
 step quit(session&) { return step::quit; }
 
 int command_loop(const edition& e, byte_source& source, byte_sink& sink,
-                 file_system& files) {
+                 file_system& files, const terminal_encoding& encoding) {
   roster r{};
-  return command_loop(e, r, source, sink, files);
+  return command_loop(e, r, source, sink, files, encoding);
 }
 
 int command_loop(const edition& e, roster& r, byte_source& source,
-                 byte_sink& sink, file_system& files) {
-  output out(sink);
+                 byte_sink& sink, file_system& files, const terminal_encoding& encoding) {
+  output out(sink, encoding);
   input in(source, out);
-  session s{r, e, in, out, files};
+  session s{r, e, in, out, out.texts(), files};
 
-  out.put(text::banner);
-  out.put(e.first_menu);
-  out.put(e.second_menu);
+  out.put(s.texts.banner);
+  out.put(s.texts.*e.first_menu);
+  out.put(s.texts.*e.second_menu);
   out.put("\n");
   out.put(rule);
   for (;;) {
-    out.put(e.prompt);
+    out.put(s.texts.*e.prompt);
     int key = in.get();
     if (key < 0) break;
     command run = command_for(e, static_cast<char>(key));

@@ -31,9 +31,9 @@ int roster_extent(const edition& e, const roster& r) {
 edition basic_edition(const char* save_path) {
   return {
       .identifier = "basic",
-      .first_menu = text::first_menu,
-      .second_menu = text::basic_second_menu,
-      .prompt = text::command_prompt,
+      .first_menu = &text_table::first_menu,
+      .second_menu = &text_table::basic_second_menu,
+      .prompt = &text_table::command_prompt,
       .keys = basic_keys,
       .appending = false,
       .query_score = {.width = 15, .decimals = 2},
@@ -44,9 +44,9 @@ edition basic_edition(const char* save_path) {
 
 const edition dat_edition = {
     .identifier = "dat",
-    .first_menu = text::first_menu,
-    .second_menu = text::appending_second_menu,
-    .prompt = text::command_prompt,
+    .first_menu = &text_table::first_menu,
+    .second_menu = &text_table::appending_second_menu,
+    .prompt = &text_table::command_prompt,
     .keys = appending_keys,
     .appending = true,
     .query_score = {.width = 15, .decimals = 2},
@@ -56,9 +56,9 @@ const edition dat_edition = {
 
 const edition txt_edition = {
     .identifier = "txt",
-    .first_menu = text::first_menu,
-    .second_menu = text::appending_second_menu,
-    .prompt = text::txt_command_prompt,
+    .first_menu = &text_table::first_menu,
+    .second_menu = &text_table::appending_second_menu,
+    .prompt = &text_table::txt_command_prompt,
     .keys = appending_keys,
     .appending = true,
     .query_score = {.width = 0, .decimals = 6},

@@ -5,9 +5,11 @@
 #define DIALOGUE_EDITION_H
 
 #include <span>
+#include <string_view>
 
 #include "contest/roster.h"
 #include "dialogue/commands.h"
+#include "texts/texts.h"
 
 struct command_key {
   char key;
@@ -25,9 +27,10 @@ struct score_format {
 
 struct edition {
   const char* identifier;
-  const char* first_menu;   // printed as is
-  const char* second_menu;  // printed followed by a line feed
-  const char* prompt;
+  // Texts of the table, in whichever encoding the terminal takes.
+  std::string_view text_table::*first_menu;   // printed as is
+  std::string_view text_table::*second_menu;  // printed followed by a line feed
+  std::string_view text_table::*prompt;
   std::span<const command_key> keys;
   bool appending;
   score_format query_score;

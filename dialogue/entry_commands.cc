@@ -3,7 +3,6 @@
 #include "dialogue/edition.h"
 #include "dialogue/judge_prompts.h"
 #include "contest/scoring.h"
-#include "texts/texts.h"
 
 namespace {
 
@@ -11,18 +10,18 @@ namespace {
 // heading. A refusal names the slot to type again from: the answers typed
 // after the refused one are thrown away with it.
 bool read_names_and_ids(session& s, int first, int last,
-                        const char* name_heading, const char* id_heading) {
+                        std::string_view name_heading, std::string_view id_heading) {
   s.out.put(name_heading);
   for (int slot = first; slot <= last; ++slot) {
     if (!read_word(s.in, s.out, s.r.singers[slot].name, name_width,
-                   {text::name_too_long, text::name_invalid}, slot)) {
+                   {s.texts.name_too_long.data(), s.texts.name_invalid.data()}, slot)) {
       return false;
     }
   }
   s.out.put(id_heading);
   for (int slot = first; slot <= last; ++slot) {
     if (!read_word(s.in, s.out, s.r.singers[slot].id, id_width,
-                   {text::id_too_long, text::id_invalid}, slot)) {
+                   {s.texts.id_too_long.data(), s.texts.id_invalid.data()}, slot)) {
       return false;
     }
   }
@@ -33,20 +32,20 @@ bool read_names_and_ids(session& s, int first, int last,
 
 step enter_singers(session& s) {
   std::int32_t count = 0;
-  if (!ask_count(s.in, s.out, text::count_prompt,
-                 max_singers - s.r.m, text::count_out_of_range, count)) {
+  if (!ask_count(s.in, s.out, s.texts.count_prompt,
+                 max_singers - s.r.m, s.texts.count_out_of_range.data(), count)) {
     return step::end_of_input;
   }
   begin_field(s.r, count);
-  if (!read_names_and_ids(s, 1, count, text::names_prompt,
-                          text::ids_prompt)) {
+  if (!read_names_and_ids(s, 1, count, s.texts.names_prompt,
+                          s.texts.ids_prompt)) {
     return step::end_of_input;
   }
   return step::carry_on;
 }
 
 step enter_scores(session& s) {
-  judge_prompts prompts;
+  judge_prompts prompts(s.texts);
   for (int slot = 1; slot <= s.r.n; ++slot) {
     prompts.set_slot(slot);
     std::int32_t* scores = s.r.scores[slot];
@@ -69,20 +68,20 @@ step enter_scores(session& s) {
 
 step append_singers(session& s) {
   std::int32_t count = 0;
-  if (!ask_count(s.in, s.out, text::append_count_prompt,
-                 max_singers - s.r.n, text::append_count_out_of_range, count)) {
+  if (!ask_count(s.in, s.out, s.texts.append_count_prompt,
+                 max_singers - s.r.n, s.texts.append_count_out_of_range.data(), count)) {
     return step::end_of_input;
   }
   s.r.m = count;
   int first = s.r.n + 1;
   int last = s.r.n + count;
-  if (!read_names_and_ids(s, first, last, text::append_names_prompt,
-                          text::append_ids_prompt)) {
+  if (!read_names_and_ids(s, first, last, s.texts.append_names_prompt,
+                          s.texts.append_ids_prompt)) {
     return step::end_of_input;
   }
-  s.out.put(text::append_scores_prompt);
+  s.out.put(s.texts.append_scores_prompt);
   for (int slot = first; slot <= last; ++slot) {
-    if (!read_decimal(s.in, s.out, s.r.average[slot], text::score_refused, slot)) {
+    if (!read_decimal(s.in, s.out, s.r.average[slot], s.texts.score_refused.data(), slot)) {
       return step::end_of_input;
     }
   }

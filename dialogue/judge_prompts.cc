@@ -3,14 +3,13 @@
 #include <cstring>
 
 #include "numbers/number_text.h"
-#include "texts/texts.h"
 
 void judge_prompts::set_slot(int slot) {
-  static const std::string_view asks[judge_count] = {
-      text::judge_1_asks, text::judge_2_asks, text::judge_3_asks, text::judge_4_asks,
-      text::judge_5_asks, text::judge_6_asks, text::judge_7_asks, text::judge_8_asks,
-      text::judge_9_asks, text::judge_10_asks};
-  static const std::string_view score = text::judge_score;
+  const std::string_view asks[judge_count] = {
+      texts_.judge_1_asks, texts_.judge_2_asks, texts_.judge_3_asks, texts_.judge_4_asks,
+      texts_.judge_5_asks, texts_.judge_6_asks, texts_.judge_7_asks, texts_.judge_8_asks,
+      texts_.judge_9_asks, texts_.judge_10_asks};
+  const std::string_view score = texts_.judge_score;
   char number[number_text_capacity];
   std::size_t digits = static_cast<std::size_t>(write_decimal(number, slot) - number);
   if (digits == digit_count_) {

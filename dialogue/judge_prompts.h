@@ -8,9 +8,12 @@
 #include <string_view>
 
 #include "contest/roster.h"
+#include "texts/texts.h"
 
 class judge_prompts {
  public:
+  explicit judge_prompts(const text_table& texts) : texts_(texts) {}
+
   // Makes the prompts name singer `slot`.
   void set_slot(int slot);
   // All ten, in judge order.
@@ -21,7 +24,10 @@ class judge_prompts {
   }
 
  private:
-  char text_[judge_count * 48];
+  const text_table& texts_;
+  // Each prompt takes 50 bytes at most: nine Chinese characters of three
+  // bytes in UTF-8, a line feed, a judge's and an int's digits.
+  char text_[judge_count * 64];
   std::size_t starts_[judge_count + 1] = {};
   std::size_t digit_at_[judge_count] = {};
   std::size_t digit_count_ = 0;

@@ -3,7 +3,6 @@
 #include "dialogue/commands.h"
 #include "dialogue/edition.h"
 #include "contest/scoring.h"
-#include "texts/texts.h"
 
 step rank_singers(session& s) {
   roster& r = s.r;
@@ -11,9 +10,9 @@ step rank_singers(session& s) {
   for (int slot = 1; slot <= r.n; ++slot) {
     compute_average(r, slot);
     // "第%d个选手的平均的分是%15.2f\n"
-    s.out.put(text::average_before_slot);
+    s.out.put(s.texts.average_before_slot);
     s.out.put_int(slot);
-    s.out.put(text::average_after_slot);
+    s.out.put(s.texts.average_after_slot);
     s.out.put_fixed(r.average[slot], 15, 2);
     s.out.put("\n");
   }
@@ -30,10 +29,10 @@ step rank_singers(session& s) {
     for (; next < extent && r.singers[order[next]].rank == place; ++next) {
       int slot = order[next];
       // "%s是第%d 得分为%15.2f\n"
-      s.out.put(field_text(r.singers[slot].name, name_width));
-      s.out.put(text::place_after_name);
+      s.out.put_gb18030(field_text(r.singers[slot].name, name_width));
+      s.out.put(s.texts.place_after_name);
       s.out.put_int(place);
-      s.out.put(text::place_after_place);
+      s.out.put(s.texts.place_after_place);
       s.out.put_fixed(r.average[slot], 15, 2);
       s.out.put("\n");
     }
@@ -43,7 +42,7 @@ step rank_singers(session& s) {
 }
 
 step query_singer(session& s) {
-  s.out.put(text::query_prompt);
+  s.out.put(s.texts.query_prompt);
   char sought[name_width];
   std::size_t length = s.in.read_token(sought, sizeof sought);
   if (length == 0) return step::end_of_input;
@@ -59,11 +58,11 @@ step query_singer(session& s) {
         std::memcmp(one.name, sought, length) != 0) {
       continue;
     }
-    s.out.put(text::query_score);
+    s.out.put(s.texts.query_score);
     s.out.put_fixed(r.average[slot], s.e.query_score.width, s.e.query_score.decimals);
-    s.out.put(text::query_id);
-    s.out.put(field_text(one.id, id_width));
-    s.out.put(text::query_place);
+    s.out.put(s.texts.query_id);
+    s.out.put_gb18030(field_text(one.id, id_width));
+    s.out.put(s.texts.query_place);
     s.out.put_int(one.rank);
     s.out.put("\n");
   }

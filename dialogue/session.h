@@ -7,6 +7,7 @@
 #include "console/output.h"
 #include "contest/roster.h"
 #include "rosterfiles/file_system.h"
+#include "texts/texts.h"
 
 struct edition;
 
@@ -15,6 +16,7 @@ struct session {
   const edition& e;
   input& in;
   output& out;
+  const text_table& texts;  // out's: in the terminal's encoding
   file_system& files;
 };
 

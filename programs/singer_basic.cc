@@ -15,6 +15,7 @@ constexpr const char* save_path = "/singer.dat";
 #endif
 
 int main() {
-  return command_loop(basic_edition(save_path), standard_input(), standard_output(),
-                      native_file_system());
+  dialogue_console console = dialogue_output();
+  return command_loop(basic_edition(save_path), standard_input(), console.sink,
+                      native_file_system(), console.encoding);
 }

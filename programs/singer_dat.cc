@@ -5,6 +5,7 @@
 #include "rosterfiles/native_file_system.h"
 
 int main() {
-  return command_loop(dat_edition, standard_input(), standard_output(),
-                      native_file_system());
+  dialogue_console console = dialogue_output();
+  return command_loop(dat_edition, standard_input(), console.sink, native_file_system(),
+                      console.encoding);
 }

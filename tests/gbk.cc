@@ -3,17 +3,14 @@
 #include <gtest/gtest.h>
 #include <iconv.h>
 
-namespace {
-
-std::string convert(std::string_view text, const char* to, const char* from) {
+bool converted_exactly(std::string_view text, const char* to, const char* from,
+                       std::string& result) {
+  result.clear();
   iconv_t cd = iconv_open(to, from);
-  if (cd == reinterpret_cast<iconv_t>(-1)) {
-    ADD_FAILURE() << "no conversion from " << from << " to " << to;
-    return {};
-  }
-  std::string result;
+  if (cd == reinterpret_cast<iconv_t>(-1)) return false;
   char* in = const_cast<char*>(text.data());
   std::size_t in_left = text.size();
+  bool whole = true;
   while (in_left > 0) {
     char chunk[4096];
     char* out = chunk;
@@ -21,11 +18,21 @@ std::string convert(std::string_view text, const char* to, const char* from) {
     std::size_t done = iconv(cd, &in, &in_left, &out, &out_left);
     result.append(chunk, out - chunk);
     if (done == static_cast<std::size_t>(-1) && errno != E2BIG) {
-      ADD_FAILURE() << "text not convertible from " << from << " to " << to;
+      whole = false;
       break;
     }
   }
   iconv_close(cd);
+  return whole;
+}
+
+namespace {
+
+std::string convert(std::string_view text, const char* to, const char* from) {
+  std::string result;
+  if (!converted_exactly(text, to, from, result)) {
+    ADD_FAILURE() << "text not convertible from " << from << " to " << to;
+  }
   return result;
 }
 

@@ -18,4 +18,9 @@ std::string utf8_from_gbk(std::string_view bytes);
 std::string gb18030(std::string_view utf8);
 std::string utf8_from_gb18030(std::string_view bytes);
 
+// Sets `result` to `text` converted by iconv from `from` to `to`; false,
+// `result` then holding what came before, if some of it does not convert.
+bool converted_exactly(std::string_view text, const char* to, const char* from,
+                       std::string& result);
+
 #endif  // TESTS_GBK_H

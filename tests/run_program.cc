@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/gbk.h"
+
 extern char** environ;
 
 #ifndef SINGER_WINE
@@ -289,11 +291,71 @@ struct collector {
 
 program_run run_once(const std::string& program, const std::string& typed,
                      const run_options& options);
+program_run run_again_if_wine_failed(const std::string& program, const std::string& typed,
+                                     const run_options& options);
+
+// The run on a UTF-8 terminal of one made for the C locale: what is typed
+// goes in in UTF-8, and what is printed comes back in GB18030, so that the
+// test's own expectations hold as they are. False, nothing run, when the
+// test types bytes that are not text, which a UTF-8 terminal cannot type.
+bool run_on_utf8_terminal(const std::string& program, const std::string& typed,
+                          const run_options& options, program_run& run) {
+  run_options utf8 = options;
+  utf8.locale = "C.UTF-8";
+  std::string typed_utf8;
+  if (!converted_exactly(typed, "UTF-8", "GB18030", typed_utf8)) return false;
+  for (typing_turn& turn : utf8.turns) {
+    std::string cue, turn_typed;
+    if (!converted_exactly(turn.cue, "UTF-8", "GB18030", cue) ||
+        !converted_exactly(turn.typed, "UTF-8", "GB18030", turn_typed)) {
+      return false;
+    }
+    turn = {cue, turn_typed};
+  }
+  run = run_again_if_wine_failed(program, typed_utf8, utf8);
+  for (std::string* printed : {&run.output, &run.errors}) {
+    // A tail kept may begin inside a character.
+    std::size_t start = 0;
+    if (options.keep != std::string::npos) {
+      while (start < printed->size() && start < 3 &&
+             (static_cast<unsigned char>((*printed)[start]) & 0xC0) == 0x80) {
+        ++start;
+      }
+    }
+    std::string gb;
+    if (!converted_exactly(std::string_view(*printed).substr(start), "GB18030", "UTF-8", gb)) {
+      ADD_FAILURE() << program << " printed bytes that are not UTF-8 on a UTF-8 terminal";
+    }
+    *printed = gb;
+  }
+  return true;
+}
 
 }  // namespace
 
+bool utf8_terminal_run() {
+  const char* set = std::getenv("SINGER_TEST_UTF8_TERMINAL");
+  return set != nullptr && *set != '\0';
+}
+
 program_run run_program(const std::string& program, const std::string& typed,
                         const run_options& options) {
+  // The dialogue programs' runs in the C locale are made on a UTF-8
+  // terminal instead, where the whole run is asked for so.
+  if (utf8_terminal_run() && !windows_programs() && !options.native &&
+      options.locale == "C" && options.input_file.empty() && program != show_program_path()) {
+    program_run run;
+    if (run_on_utf8_terminal(program, typed, options, run)) return run;
+    std::fprintf(stderr, "run_program: the test types bytes that are not text, which a "
+                         "UTF-8 terminal cannot type: run in the C locale\n");
+  }
+  return run_again_if_wine_failed(program, typed, options);
+}
+
+namespace {
+
+program_run run_again_if_wine_failed(const std::string& program, const std::string& typed,
+                                     const run_options& options) {
   program_run run = run_once(program, typed, options);
   // Now and then, under load, Wine ends a Windows program before it has
   // run, with status 1 and not a byte on either stream; the programs
@@ -307,8 +369,6 @@ program_run run_program(const std::string& program, const std::string& typed,
   }
   return run;
 }
-
-namespace {
 
 program_run run_once(const std::string& program, const std::string& typed,
                      const run_options& options) {

@@ -107,6 +107,14 @@ inline program_run run_program(const std::string& program, const std::string& ty
 // so when SINGER_WINDOWS_PROGRAMS names the folder that holds it.
 bool windows_programs();
 
+// Whether the dialogue programs' runs in the C locale are made on a UTF-8
+// terminal instead (C.UTF-8), as when SINGER_TEST_UTF8_TERMINAL is set:
+// what is typed is converted to UTF-8 and what is printed back to
+// GB18030, so every test's expectations hold byte for byte as they are.
+// A run whose typing is not all text, or that reads a file, stays in the
+// C locale, saying so.
+bool utf8_terminal_run();
+
 // Drive C of the Wine prefix the Windows programs run in.
 std::string wine_drive_c();
 

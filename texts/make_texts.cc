@@ -1,7 +1,8 @@
 // Turns the program's texts, written readably in UTF-8 in texts.def, into
 // texts.h: the same texts as GBK bytes, the code page of the consoles the
-// programs are written for, so that every compiler builds the very same
-// bytes without an execution character set of its own.
+// programs are written for, and as UTF-8 bytes, for a UTF-8 terminal, both
+// as escapes, so that every compiler builds the very same bytes without an
+// execution character set of its own; and a table of each form.
 //
 //   make_texts texts.def texts.h
 //
@@ -175,21 +176,53 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s:%s\n", argv[1], p.error.c_str());
     return 1;
   }
-  std::ostringstream out;
-  out << "// The program's texts as GBK bytes, made by make_texts from texts.def,\n"
-         "// where they are written in UTF-8. Edit texts.def, then build the\n"
-         "// update_texts target; a test checks that this file is up to date.\n"
-         "#ifndef TEXTS_TEXTS_H\n#define TEXTS_TEXTS_H\n\nnamespace text {\n";
-  for (const entry& e : entries) {
-    std::string gbk;
-    if (!to_gbk(e.utf8, gbk)) {
-      std::fprintf(stderr, "%s: %s: not all of it is GBK\n", argv[1], e.name.c_str());
+  std::vector<std::string> gbk(entries.size());
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    if (!to_gbk(entries[i].utf8, gbk[i])) {
+      std::fprintf(stderr, "%s: %s: not all of it is GBK\n", argv[1], entries[i].name.c_str());
       return 1;
     }
-    out << "\n// " << shown(e.utf8) << "\ninline constexpr char " << e.name << "[] =\n    "
-        << quoted(gbk) << ";\n";
   }
-  out << "\n}  // namespace text\n\n#endif  // TEXTS_TEXTS_H\n";
+  std::ostringstream out;
+  out << "// The program's texts as GBK bytes and as UTF-8 bytes, made by make_texts\n"
+         "// from texts.def, where they are written in UTF-8. Edit texts.def, then\n"
+         "// build the update_texts target; a test checks that this file is up to\n"
+         "// date, and another that each UTF-8 text is its GBK text converted.\n"
+         "#ifndef TEXTS_TEXTS_H\n#define TEXTS_TEXTS_H\n\n#include <string_view>\n\n"
+         "// GBK, as the roster's files hold them and a GBK console shows them.\n"
+         "namespace text {\n";
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    out << "\n// " << shown(entries[i].utf8) << "\ninline constexpr char " << entries[i].name
+        << "[] =\n    " << quoted(gbk[i]) << ";\n";
+  }
+  out << "\n}  // namespace text\n\n"
+         "// The same texts in UTF-8, for a UTF-8 terminal.\n"
+         "namespace utf8_text {\n";
+  for (const entry& e : entries) {
+    out << "\ninline constexpr char " << e.name << "[] =\n    " << quoted(e.utf8) << ";\n";
+  }
+  out << "\n}  // namespace utf8_text\n\n"
+         "// Every text, in one encoding: each views a NUL-terminated array, so a\n"
+         "// format's data() may go to printf.\n"
+         "struct text_table {\n";
+  for (const entry& e : entries) out << "  std::string_view " << e.name << ";\n";
+  out << "};\n";
+  for (const char* form : {"text", "utf8_text"}) {
+    out << "\ninline constexpr text_table " << (form[0] == 't' ? "gbk" : "utf8")
+        << "_texts = {\n";
+    for (const entry& e : entries) {
+      out << "    {" << form << "::" << e.name << ", sizeof " << form << "::" << e.name
+          << " - 1},\n";
+    }
+    out << "};\n";
+  }
+  out << "\n// Each text of the table by its name.\n"
+         "struct text_entry {\n  const char* name;\n  std::string_view text_table::*text;\n};\n"
+         "\ninline constexpr text_entry every_text[] = {\n";
+  for (const entry& e : entries) {
+    out << "    {\"" << e.name << "\", &text_table::" << e.name << "},\n";
+  }
+  out << "};\n\n#endif  // TEXTS_TEXTS_H\n";
   std::ofstream header(argv[2], std::ios::binary | std::ios::trunc);
   header << out.str();
   return header ? 0 : 1;

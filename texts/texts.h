@@ -1,9 +1,13 @@
-// The program's texts as GBK bytes, made by make_texts from texts.def,
-// where they are written in UTF-8. Edit texts.def, then build the
-// update_texts target; a test checks that this file is up to date.
+// The program's texts as GBK bytes and as UTF-8 bytes, made by make_texts
+// from texts.def, where they are written in UTF-8. Edit texts.def, then
+// build the update_texts target; a test checks that this file is up to
+// date, and another that each UTF-8 text is its GBK text converted.
 #ifndef TEXTS_TEXTS_H
 #define TEXTS_TEXTS_H
 
+#include <string_view>
+
+// GBK, as the roster's files hold them and a GBK console shows them.
 namespace text {
 
 // "***************************歌手比赛管理系统************************************\n G**********************G \n***********************************G*******************************************\n"
@@ -411,5 +415,737 @@ inline constexpr char show_xlsx_in_place_failed[] =
     " \312\247\260\334\243\254\324\255\300\264\265\304\316\304\274\376\322\321\261\273\307\345\277\325\273\362\326\273\320\264\301\313\322\273\262\277\267\326\243\254\307\353\320\264\265\275\261\360\264\246\n";
 
 }  // namespace text
+
+// The same texts in UTF-8, for a UTF-8 terminal.
+namespace utf8_text {
+
+inline constexpr char banner[] =
+    "***************************\346\255\214\346\211\213\346\257\224\350\265\233\347\256\241\347\220\206\347\263\273\347\273\237************************************\n G**********************G \n***********************************G*******************************************\n";
+
+inline constexpr char first_menu[] =
+    " 1.\350\276\223\345\205\245\351\200\211\346\211\213\346\225\260\346\215\256 2. \350\257\204\345\247\224\346\211\223\345\210\206 3.\346\210\220\347\273\251\346\216\222\345\272\217 \n 4.\346\225\260\346\215\256\346\237\245\350\257\242";
+
+inline constexpr char basic_second_menu[] =
+    "  5.\345\206\231\345\205\245\346\225\260\346\215\256\346\226\207\344\273\266\n 6.\351\200\200\345\207\272\347\263\273\347\273\237";
+
+inline constexpr char appending_second_menu[] =
+    " 5.\350\277\275\345\212\240\345\255\246\347\224\237\346\225\260\346\215\256 6.\345\206\231\345\205\245\346\225\260\346\215\256\346\226\207\344\273\266\n 7.\351\200\200\345\207\272\347\263\273\347\273\237";
+
+inline constexpr char command_prompt[] =
+    " \350\257\267\350\276\223\345\205\245\346\223\215\344\275\234\345\220\215\r";
+
+inline constexpr char txt_command_prompt[] =
+    "\350\257\267\350\276\223\345\205\245\346\223\215\344\275\234\345\220\215\r";
+
+inline constexpr char count_prompt[] =
+    "\350\257\267\350\276\223\345\205\245\351\200\211\346\211\213\347\232\204\344\270\252\346\225\260\357\274\210\345\260\221\344\272\216100\357\274\211";
+
+inline constexpr char count_out_of_range[] =
+    "\351\200\211\346\211\213\344\270\252\346\225\260\345\272\224\345\234\2500\345\210\260%d\344\271\213\351\227\264";
+
+inline constexpr char names_prompt[] =
+    "\350\257\267\350\276\223\345\205\245\351\200\211\346\211\213\347\232\204\345\247\223\345\220\215\n ";
+
+inline constexpr char ids_prompt[] =
+    "\350\257\267\350\276\223\345\205\245\351\200\211\346\211\213\347\274\226\345\217\267\n";
+
+inline constexpr char append_count_prompt[] =
+    "\350\257\267\350\276\223\345\205\245\350\277\275\345\212\240\347\232\204\351\200\211\346\211\213\347\232\204\344\270\252\346\225\260\n ";
+
+inline constexpr char append_count_out_of_range[] =
+    "\350\277\275\345\212\240\347\232\204\351\200\211\346\211\213\344\270\252\346\225\260\345\272\224\345\234\2500\345\210\260%d\344\271\213\351\227\264";
+
+inline constexpr char append_names_prompt[] =
+    "\350\257\267\350\276\223\345\205\245\350\277\275\345\212\240\347\232\204\351\200\211\346\211\213\345\247\223\345\220\215\n";
+
+inline constexpr char append_ids_prompt[] =
+    "\350\257\267\350\276\223\345\205\245\350\277\275\345\212\240\347\232\204\351\200\211\346\211\213\347\274\226\345\217\267\n";
+
+inline constexpr char append_scores_prompt[] =
+    "\350\257\267\350\276\223\345\205\245\350\277\275\345\212\240\347\232\204\351\200\211\346\211\213\345\210\206\346\225\260\n";
+
+inline constexpr char integer_refused[] =
+    "\350\276\223\345\205\245\346\227\240\346\225\210\357\274\214\350\257\267\350\276\223\345\205\245\346\225\264\346\225\260\n";
+
+inline constexpr char name_too_long[] =
+    "\345\247\223\345\220\215\344\270\215\350\203\275\350\266\205\350\277\20719\344\270\252\345\255\227\350\212\202\357\274\210\347\272\2469\344\270\252\346\261\211\345\255\227\357\274\211\357\274\214\350\257\267\344\273\216\347\254\254%d\344\275\215\351\200\211\346\211\213\350\265\267\351\207\215\346\226\260\350\276\223\345\205\245";
+
+inline constexpr char id_too_long[] =
+    "\347\274\226\345\217\267\344\270\215\350\203\275\350\266\205\350\277\20711\344\270\252\345\255\227\350\212\202\357\274\21011\344\270\252\345\255\227\346\257\215\346\210\226\346\225\260\345\255\227\357\274\211\357\274\214\350\257\267\344\273\216\347\254\254%d\344\275\215\351\200\211\346\211\213\350\265\267\351\207\215\346\226\260\350\276\223\345\205\245";
+
+inline constexpr char name_invalid[] =
+    "\345\247\223\345\220\215\345\220\253\346\234\211\346\227\240\346\225\210\345\255\227\347\254\246\357\274\214\350\257\267\344\273\216\347\254\254%d\344\275\215\351\200\211\346\211\213\350\265\267\351\207\215\346\226\260\350\276\223\345\205\245";
+
+inline constexpr char id_invalid[] =
+    "\347\274\226\345\217\267\345\220\253\346\234\211\346\227\240\346\225\210\345\255\227\347\254\246\357\274\214\350\257\267\344\273\216\347\254\254%d\344\275\215\351\200\211\346\211\213\350\265\267\351\207\215\346\226\260\350\276\223\345\205\245";
+
+inline constexpr char score_refused[] =
+    "\345\210\206\346\225\260\346\227\240\346\225\210\357\274\214\350\257\267\344\273\216\347\254\254%d\344\275\215\351\200\211\346\211\213\350\265\267\351\207\215\346\226\260\350\276\223\345\205\245";
+
+inline constexpr char judge_1_asks[] =
+    "\n\350\257\267\350\276\223\345\205\245\350\257\204\345\247\2241\345\257\271\346\255\214\346\211\213";
+
+inline constexpr char judge_2_asks[] =
+    "\350\257\267\350\276\223\345\205\245\350\257\204\345\247\2242\345\257\271\346\255\214\346\211\213";
+
+inline constexpr char judge_3_asks[] =
+    "\350\257\267\350\276\223\345\205\245\350\257\204\345\247\2243\345\257\271\346\255\214\346\211\213";
+
+inline constexpr char judge_4_asks[] =
+    "\350\257\267\350\276\223\345\205\245\350\257\204\345\247\2244\345\257\271\346\255\214\346\211\213";
+
+inline constexpr char judge_5_asks[] =
+    "\350\257\267\350\276\223\345\205\245\350\257\204\345\247\2245\345\257\271\346\255\214\346\211\213";
+
+inline constexpr char judge_6_asks[] =
+    "\350\257\267\350\276\223\345\205\245\350\257\204\345\247\2246\345\257\271\346\255\214\346\211\213";
+
+inline constexpr char judge_7_asks[] =
+    "\350\257\267\350\276\223\345\205\245\350\257\204\345\247\2247\345\257\271\346\255\214\346\211\213";
+
+inline constexpr char judge_8_asks[] =
+    "\350\257\267\350\276\223\345\205\245\350\257\204\345\247\2248\345\257\271\346\255\214\346\211\213";
+
+inline constexpr char judge_9_asks[] =
+    "\350\257\267\350\276\223\345\205\245\350\257\204\345\247\2249\345\257\271\346\255\214\346\211\213";
+
+inline constexpr char judge_10_asks[] =
+    "\350\257\267\350\276\223\345\205\245\350\257\204\345\247\22410\345\257\271\346\255\214\346\211\213";
+
+inline constexpr char judge_score[] =
+    "\347\232\204\346\211\223\345\210\206";
+
+inline constexpr char average_before_slot[] =
+    "\347\254\254";
+
+inline constexpr char average_after_slot[] =
+    "\344\270\252\351\200\211\346\211\213\347\232\204\345\271\263\345\235\207\347\232\204\345\210\206\346\230\257";
+
+inline constexpr char place_after_name[] =
+    "\346\230\257\347\254\254";
+
+inline constexpr char place_after_place[] =
+    " \345\276\227\345\210\206\344\270\272";
+
+inline constexpr char query_prompt[] =
+    "\350\257\267\350\276\223\345\205\245\344\275\240\350\246\201\346\237\245\350\257\242\347\232\204\351\200\211\346\211\213\347\232\204\345\247\223\345\220\215\n";
+
+inline constexpr char query_score[] =
+    "\350\277\231\344\275\215\351\200\211\346\211\213\347\232\204\345\210\206\346\225\260\346\230\257";
+
+inline constexpr char query_id[] =
+    "\n\350\277\231\344\275\215\351\200\211\346\211\213\347\232\204\347\274\226\345\217\267\346\230\257";
+
+inline constexpr char query_place[] =
+    "\n\350\277\231\344\275\215\351\200\211\346\211\213\347\232\204\345\220\215\346\254\241\346\230\257";
+
+inline constexpr char cannot_open[] =
+    "\344\270\215\350\203\275\346\211\223\345\274\200\346\226\207\344\273\266\n";
+
+inline constexpr char write_failed[] =
+    "\345\206\231\345\205\245\346\226\207\344\273\266\345\244\261\350\264\245\n";
+
+inline constexpr char in_place_failed[] =
+    "\345\206\231\345\205\245\346\226\207\344\273\266\345\244\261\350\264\245\357\274\214\345\216\237\346\235\245\347\232\204\346\226\207\344\273\266\345\267\262\350\242\253\346\270\205\347\251\272\346\210\226\345\217\252\345\206\231\344\272\206\344\270\200\351\203\250\345\210\206\357\274\214\350\257\267\346\212\212\345\220\215\345\215\225\344\277\235\345\255\230\345\210\260\345\210\253\345\244\204\n";
+
+inline constexpr char saved[] =
+    " \344\277\235\345\255\230\346\210\220\345\212\237\n\n\n";
+
+inline constexpr char report_name[] =
+    "\345\247\223\345\220\215:";
+
+inline constexpr char report_id[] =
+    " \347\274\226\345\217\267:";
+
+inline constexpr char report_place[] =
+    " \345\220\215\346\254\241:";
+
+inline constexpr char show_unranked[] =
+    "\346\234\252\346\216\222\345\220\215";
+
+inline constexpr char show_place[] =
+    "\345\220\215\346\254\241";
+
+inline constexpr char show_name[] =
+    "\345\247\223\345\220\215";
+
+inline constexpr char show_id[] =
+    "\347\274\226\345\217\267";
+
+inline constexpr char show_csv_header[] =
+    "\345\220\215\346\254\241,\345\247\223\345\220\215,\347\274\226\345\217\267";
+
+inline constexpr char show_sheet_name[] =
+    "\346\210\220\347\273\251";
+
+inline constexpr char show_count_before[] =
+    "\345\205\261 ";
+
+inline constexpr char show_count_after[] =
+    " \344\275\215\351\200\211\346\211\213\n";
+
+inline constexpr char show_usage[] =
+    "\347\224\250\346\263\225\357\274\232singer_show [\346\226\207\344\273\266...]\n      singer_show --csv [\346\226\207\344\273\266]\n      singer_show --xlsx \346\226\207\344\273\266.xlsx [\346\226\207\344\273\266]\n\346\214\211\345\220\215\346\254\241\346\230\276\347\244\272\346\257\224\350\265\233\347\250\213\345\272\217\344\277\235\345\255\230\347\232\204\351\200\211\346\211\213\345\220\215\345\215\225\357\274\210singer.dat \346\210\226 singer.txt\357\274\211\343\200\202\n\344\270\215\347\273\231\346\226\207\344\273\266\346\227\266\357\274\214\345\217\252\345\234\250\345\275\223\345\211\215\346\226\207\344\273\266\345\244\271\344\270\255\346\211\276\357\274\232\350\257\273\345\217\226 singer.dat\357\274\214\346\262\241\346\234\211\345\210\231\350\257\273\345\217\226 singer.txt\343\200\202\nsinger_basic \347\232\204\345\220\215\345\215\225\344\277\235\345\255\230\345\234\250\346\240\271\347\233\256\345\275\225\357\274\214\350\246\201\345\206\231\346\230\216\346\226\207\344\273\266\345\220\215\357\274\232singer_show /singer.dat\n\357\274\210Windows \344\270\212\344\270\272 singer_show C:\\singer.dat\357\274\211\343\200\202\n\347\273\231\345\207\272\345\207\240\344\270\252\346\226\207\344\273\266\346\227\266\351\200\220\344\270\252\346\230\276\347\244\272\357\274\214\345\220\204\344\273\245\344\270\200\350\241\214\342\200\234== \346\226\207\344\273\266\345\220\215 ==\342\200\235\345\274\200\345\244\264\357\274\233\350\257\273\344\270\215\345\207\272\347\232\204\346\226\207\344\273\266\345\234\250\n\346\240\207\345\207\206\351\224\231\350\257\257\344\270\212\350\257\264\346\230\216\357\274\214\345\205\266\344\275\231\347\205\247\345\270\270\346\230\276\347\244\272\357\274\214\351\200\200\345\207\272\347\212\266\346\200\201\344\270\272 1\343\200\202\n  --csv              \350\276\223\345\207\272 CSV\357\274\214\344\276\233\345\205\266\344\273\226\347\250\213\345\272\217\345\222\214\350\204\232\346\234\254\344\275\277\347\224\250\n  --xlsx \346\226\207\344\273\266.xlsx   \346\212\212\345\220\215\345\215\225\345\206\231\346\210\220\347\224\265\345\255\220\350\241\250\346\240\274\346\226\207\344\273\266\357\274\210Excel\343\200\201LibreOffice Calc \345\217\257\347\233\264\346\216\245\346\211\223\345\274\200\357\274\211\n  --help             \346\230\276\347\244\272\346\234\254\350\257\264\346\230\216\n";
+
+inline constexpr char show_record_before[] =
+    "\347\254\254 ";
+
+inline constexpr char show_record_after[] =
+    " \346\235\241\350\256\260\345\275\225";
+
+inline constexpr char show_line_before[] =
+    "\347\254\254 ";
+
+inline constexpr char show_line_after[] =
+    " \350\241\214";
+
+inline constexpr char show_size_before[] =
+    "\351\225\277\345\272\246\344\270\272 ";
+
+inline constexpr char show_size_after[] =
+    " \345\255\227\350\212\202\357\274\214\344\270\215\346\230\257 36 \345\255\227\350\212\202\350\256\260\345\275\225\347\232\204\346\225\264\346\225\260\345\200\215";
+
+inline constexpr char show_name_unended[] =
+    "\347\232\204\345\247\223\345\220\215\345\255\227\346\256\265\344\270\255\346\262\241\346\234\211\347\273\223\346\235\237\347\254\246 NUL";
+
+inline constexpr char show_id_unended[] =
+    "\347\232\204\347\274\226\345\217\267\345\255\227\346\256\265\344\270\255\346\262\241\346\234\211\347\273\223\346\235\237\347\254\246 NUL";
+
+inline constexpr char show_name_spaced[] =
+    "\347\232\204\345\247\223\345\220\215\345\220\253\346\234\211\347\251\272\347\231\275\345\255\227\347\254\246";
+
+inline constexpr char show_id_spaced[] =
+    "\347\232\204\347\274\226\345\217\267\345\220\253\346\234\211\347\251\272\347\231\275\345\255\227\347\254\246";
+
+inline constexpr char show_line_unended[] =
+    "\344\270\215\345\256\214\346\225\264\357\274\232\350\241\214\345\260\276\346\262\241\346\234\211\346\215\242\350\241\214\357\274\214\346\226\207\344\273\266\347\232\204\345\220\216\351\235\242\345\217\257\350\203\275\347\274\272\344\272\206\344\270\200\351\203\250\345\210\206";
+
+inline constexpr char show_not_utf8[] =
+    "\346\234\211\346\227\240\346\263\225\350\257\206\345\210\253\347\232\204\345\255\227\347\254\246\357\274\210\350\277\231\344\270\252\346\226\207\344\273\266\344\273\245 UTF-8 \347\274\226\347\240\201\347\232\204\342\200\234\345\247\223\345\220\215:\342\200\235\345\274\200\345\244\264\357\274\214\350\277\231\344\270\200\350\241\214\345\215\264\344\270\215\346\230\257 UTF-8\357\274\211";
+
+inline constexpr char show_unconvertible[] =
+    "\346\234\211\350\277\231\345\217\260\347\224\265\350\204\221\346\227\240\346\263\225\350\275\254\346\215\242\344\270\272 GB18030 \347\232\204\345\255\227\347\254\246";
+
+inline constexpr char show_misshapen[] =
+    "\344\270\215\346\230\257\342\200\234\345\247\223\345\220\215:<\345\247\223\345\220\215> \347\274\226\345\217\267:<\347\274\226\345\217\267> \345\220\215\346\254\241:<\345\220\215\346\254\241>\342\200\235\347\232\204\346\240\274\345\274\217";
+
+inline constexpr char show_name_too_long[] =
+    "\347\232\204\345\247\223\345\220\215\350\266\205\350\277\207 19 \344\270\252\345\255\227\350\212\202\357\274\210\347\272\246 9 \344\270\252\346\261\211\345\255\227\357\274\211";
+
+inline constexpr char show_id_too_long[] =
+    "\347\232\204\347\274\226\345\217\267\350\266\205\350\277\207 11 \344\270\252\345\255\227\350\212\202\357\274\21011 \344\270\252\345\255\227\346\257\215\346\210\226\346\225\260\345\255\227\357\274\211";
+
+inline constexpr char show_place_before[] =
+    "\347\232\204\345\220\215\346\254\241 ";
+
+inline constexpr char show_place_negative[] =
+    " \346\230\257\350\264\237\346\225\260";
+
+inline constexpr char show_place_too_high[] =
+    " \345\244\247\344\272\216\344\270\200\344\273\275\345\220\215\345\215\225\346\234\200\345\244\232\347\232\204 99 \344\275\215\351\200\211\346\211\213";
+
+inline constexpr char show_unknown_option[] =
+    "\346\234\252\347\237\245\347\232\204\351\200\211\351\241\271 ";
+
+inline constexpr char show_one_file_only[] =
+    "\345\217\252\350\203\275\350\257\273\345\217\226\344\270\200\344\270\252\346\226\207\344\273\266\n";
+
+inline constexpr char show_no_file_here[] =
+    "\345\275\223\345\211\215\346\226\207\344\273\266\345\244\271\344\270\255\346\262\241\346\234\211 singer.dat\357\274\214\344\271\237\346\262\241\346\234\211 singer.txt\n";
+
+inline constexpr char show_file[] =
+    "\346\226\207\344\273\266 ";
+
+inline constexpr char show_missing[] =
+    " \344\270\215\345\255\230\345\234\250\n";
+
+inline constexpr char show_cannot_open[] =
+    "\344\270\215\350\203\275\346\211\223\345\274\200\346\226\207\344\273\266 ";
+
+inline constexpr char show_read_before[] =
+    "\350\257\273\345\217\226\346\226\207\344\273\266 ";
+
+inline constexpr char show_read_failed[] =
+    " \345\244\261\350\264\245\n";
+
+inline constexpr char show_too_big_before[] =
+    " \345\244\252\345\244\247\357\274\210\350\266\205\350\277\207 ";
+
+inline constexpr char show_too_big_after[] =
+    " \345\255\227\350\212\202\357\274\211\357\274\214\344\270\215\346\230\257\344\277\235\345\255\230\347\232\204\351\200\211\346\211\213\345\220\215\345\215\225\n";
+
+inline constexpr char show_damaged[] =
+    " \345\267\262\346\215\237\345\235\217\357\274\232";
+
+inline constexpr char show_stdout_failed[] =
+    "\345\206\231\345\205\245\346\240\207\345\207\206\350\276\223\345\207\272\345\244\261\350\264\245\n";
+
+inline constexpr char show_heading_before[] =
+    "== ";
+
+inline constexpr char show_heading_after[] =
+    " ==\n";
+
+inline constexpr char show_xlsx_saved[] =
+    "\345\267\262\345\206\231\345\205\245\347\224\265\345\255\220\350\241\250\346\240\274\346\226\207\344\273\266 ";
+
+inline constexpr char show_xlsx_needs_file[] =
+    "--xlsx \345\220\216\351\235\242\345\272\224\345\206\231\350\246\201\345\206\231\345\205\245\347\232\204\347\224\265\345\255\220\350\241\250\346\240\274\346\226\207\344\273\266\345\220\215\357\274\210\344\273\245 .xlsx \347\273\223\345\260\276\357\274\211\n";
+
+inline constexpr char show_csv_and_xlsx[] =
+    "--csv \345\222\214 --xlsx \345\217\252\350\203\275\351\200\211\347\224\250\344\270\200\344\270\252\n";
+
+inline constexpr char show_xlsx_name_before[] =
+    "\347\224\265\345\255\220\350\241\250\346\240\274\346\226\207\344\273\266\345\220\215 ";
+
+inline constexpr char show_xlsx_name_after[] =
+    " \344\270\215\344\273\245 .xlsx \347\273\223\345\260\276\357\274\214\346\262\241\346\234\211\345\206\231\345\205\245\357\274\210\344\273\245\345\205\215\346\233\277\346\215\242\345\220\215\345\215\225\347\255\211\345\205\266\344\273\226\346\226\207\344\273\266\357\274\211\n";
+
+inline constexpr char show_xlsx_before[] =
+    "\345\206\231\345\205\245\347\224\265\345\255\220\350\241\250\346\240\274\346\226\207\344\273\266 ";
+
+inline constexpr char show_xlsx_no_folder[] =
+    " \345\244\261\350\264\245\357\274\232\344\270\215\350\203\275\345\234\250\344\270\264\346\227\266\346\226\207\344\273\266\345\244\271\344\270\255\345\273\272\347\253\213\346\226\207\344\273\266\345\244\271\n";
+
+inline constexpr char show_xlsx_not_converted[] =
+    " \345\244\261\350\264\245\357\274\232\345\220\215\345\215\225\344\270\255\346\234\211\346\234\254\347\263\273\347\273\237\344\270\215\350\203\275\350\275\254\346\215\242\344\270\272 Unicode \347\232\204\345\255\227\347\254\246\n";
+
+inline constexpr char show_xlsx_not_made[] =
+    " \345\244\261\350\264\245\357\274\232\344\270\215\350\203\275\347\224\237\346\210\220\347\224\265\345\255\220\350\241\250\346\240\274\n";
+
+inline constexpr char show_xlsx_cannot_open[] =
+    " \345\244\261\350\264\245\357\274\232\344\270\215\350\203\275\345\210\233\345\273\272\346\210\226\346\211\223\345\274\200\350\277\231\344\270\252\346\226\207\344\273\266\357\274\214\345\216\237\346\235\245\347\232\204\346\226\207\344\273\266\344\270\215\345\217\230\n";
+
+inline constexpr char show_xlsx_write_failed[] =
+    " \345\244\261\350\264\245\n";
+
+inline constexpr char show_xlsx_in_place_failed[] =
+    " \345\244\261\350\264\245\357\274\214\345\216\237\346\235\245\347\232\204\346\226\207\344\273\266\345\267\262\350\242\253\346\270\205\347\251\272\346\210\226\345\217\252\345\206\231\344\272\206\344\270\200\351\203\250\345\210\206\357\274\214\350\257\267\345\206\231\345\210\260\345\210\253\345\244\204\n";
+
+}  // namespace utf8_text
+
+// Every text, in one encoding: each views a NUL-terminated array, so a
+// format's data() may go to printf.
+struct text_table {
+  std::string_view banner;
+  std::string_view first_menu;
+  std::string_view basic_second_menu;
+  std::string_view appending_second_menu;
+  std::string_view command_prompt;
+  std::string_view txt_command_prompt;
+  std::string_view count_prompt;
+  std::string_view count_out_of_range;
+  std::string_view names_prompt;
+  std::string_view ids_prompt;
+  std::string_view append_count_prompt;
+  std::string_view append_count_out_of_range;
+  std::string_view append_names_prompt;
+  std::string_view append_ids_prompt;
+  std::string_view append_scores_prompt;
+  std::string_view integer_refused;
+  std::string_view name_too_long;
+  std::string_view id_too_long;
+  std::string_view name_invalid;
+  std::string_view id_invalid;
+  std::string_view score_refused;
+  std::string_view judge_1_asks;
+  std::string_view judge_2_asks;
+  std::string_view judge_3_asks;
+  std::string_view judge_4_asks;
+  std::string_view judge_5_asks;
+  std::string_view judge_6_asks;
+  std::string_view judge_7_asks;
+  std::string_view judge_8_asks;
+  std::string_view judge_9_asks;
+  std::string_view judge_10_asks;
+  std::string_view judge_score;
+  std::string_view average_before_slot;
+  std::string_view average_after_slot;
+  std::string_view place_after_name;
+  std::string_view place_after_place;
+  std::string_view query_prompt;
+  std::string_view query_score;
+  std::string_view query_id;
+  std::string_view query_place;
+  std::string_view cannot_open;
+  std::string_view write_failed;
+  std::string_view in_place_failed;
+  std::string_view saved;
+  std::string_view report_name;
+  std::string_view report_id;
+  std::string_view report_place;
+  std::string_view show_unranked;
+  std::string_view show_place;
+  std::string_view show_name;
+  std::string_view show_id;
+  std::string_view show_csv_header;
+  std::string_view show_sheet_name;
+  std::string_view show_count_before;
+  std::string_view show_count_after;
+  std::string_view show_usage;
+  std::string_view show_record_before;
+  std::string_view show_record_after;
+  std::string_view show_line_before;
+  std::string_view show_line_after;
+  std::string_view show_size_before;
+  std::string_view show_size_after;
+  std::string_view show_name_unended;
+  std::string_view show_id_unended;
+  std::string_view show_name_spaced;
+  std::string_view show_id_spaced;
+  std::string_view show_line_unended;
+  std::string_view show_not_utf8;
+  std::string_view show_unconvertible;
+  std::string_view show_misshapen;
+  std::string_view show_name_too_long;
+  std::string_view show_id_too_long;
+  std::string_view show_place_before;
+  std::string_view show_place_negative;
+  std::string_view show_place_too_high;
+  std::string_view show_unknown_option;
+  std::string_view show_one_file_only;
+  std::string_view show_no_file_here;
+  std::string_view show_file;
+  std::string_view show_missing;
+  std::string_view show_cannot_open;
+  std::string_view show_read_before;
+  std::string_view show_read_failed;
+  std::string_view show_too_big_before;
+  std::string_view show_too_big_after;
+  std::string_view show_damaged;
+  std::string_view show_stdout_failed;
+  std::string_view show_heading_before;
+  std::string_view show_heading_after;
+  std::string_view show_xlsx_saved;
+  std::string_view show_xlsx_needs_file;
+  std::string_view show_csv_and_xlsx;
+  std::string_view show_xlsx_name_before;
+  std::string_view show_xlsx_name_after;
+  std::string_view show_xlsx_before;
+  std::string_view show_xlsx_no_folder;
+  std::string_view show_xlsx_not_converted;
+  std::string_view show_xlsx_not_made;
+  std::string_view show_xlsx_cannot_open;
+  std::string_view show_xlsx_write_failed;
+  std::string_view show_xlsx_in_place_failed;
+};
+
+inline constexpr text_table gbk_texts = {
+    {text::banner, sizeof text::banner - 1},
+    {text::first_menu, sizeof text::first_menu - 1},
+    {text::basic_second_menu, sizeof text::basic_second_menu - 1},
+    {text::appending_second_menu, sizeof text::appending_second_menu - 1},
+    {text::command_prompt, sizeof text::command_prompt - 1},
+    {text::txt_command_prompt, sizeof text::txt_command_prompt - 1},
+    {text::count_prompt, sizeof text::count_prompt - 1},
+    {text::count_out_of_range, sizeof text::count_out_of_range - 1},
+    {text::names_prompt, sizeof text::names_prompt - 1},
+    {text::ids_prompt, sizeof text::ids_prompt - 1},
+    {text::append_count_prompt, sizeof text::append_count_prompt - 1},
+    {text::append_count_out_of_range, sizeof text::append_count_out_of_range - 1},
+    {text::append_names_prompt, sizeof text::append_names_prompt - 1},
+    {text::append_ids_prompt, sizeof text::append_ids_prompt - 1},
+    {text::append_scores_prompt, sizeof text::append_scores_prompt - 1},
+    {text::integer_refused, sizeof text::integer_refused - 1},
+    {text::name_too_long, sizeof text::name_too_long - 1},
+    {text::id_too_long, sizeof text::id_too_long - 1},
+    {text::name_invalid, sizeof text::name_invalid - 1},
+    {text::id_invalid, sizeof text::id_invalid - 1},
+    {text::score_refused, sizeof text::score_refused - 1},
+    {text::judge_1_asks, sizeof text::judge_1_asks - 1},
+    {text::judge_2_asks, sizeof text::judge_2_asks - 1},
+    {text::judge_3_asks, sizeof text::judge_3_asks - 1},
+    {text::judge_4_asks, sizeof text::judge_4_asks - 1},
+    {text::judge_5_asks, sizeof text::judge_5_asks - 1},
+    {text::judge_6_asks, sizeof text::judge_6_asks - 1},
+    {text::judge_7_asks, sizeof text::judge_7_asks - 1},
+    {text::judge_8_asks, sizeof text::judge_8_asks - 1},
+    {text::judge_9_asks, sizeof text::judge_9_asks - 1},
+    {text::judge_10_asks, sizeof text::judge_10_asks - 1},
+    {text::judge_score, sizeof text::judge_score - 1},
+    {text::average_before_slot, sizeof text::average_before_slot - 1},
+    {text::average_after_slot, sizeof text::average_after_slot - 1},
+    {text::place_after_name, sizeof text::place_after_name - 1},
+    {text::place_after_place, sizeof text::place_after_place - 1},
+    {text::query_prompt, sizeof text::query_prompt - 1},
+    {text::query_score, sizeof text::query_score - 1},
+    {text::query_id, sizeof text::query_id - 1},
+    {text::query_place, sizeof text::query_place - 1},
+    {text::cannot_open, sizeof text::cannot_open - 1},
+    {text::write_failed, sizeof text::write_failed - 1},
+    {text::in_place_failed, sizeof text::in_place_failed - 1},
+    {text::saved, sizeof text::saved - 1},
+    {text::report_name, sizeof text::report_name - 1},
+    {text::report_id, sizeof text::report_id - 1},
+    {text::report_place, sizeof text::report_place - 1},
+    {text::show_unranked, sizeof text::show_unranked - 1},
+    {text::show_place, sizeof text::show_place - 1},
+    {text::show_name, sizeof text::show_name - 1},
+    {text::show_id, sizeof text::show_id - 1},
+    {text::show_csv_header, sizeof text::show_csv_header - 1},
+    {text::show_sheet_name, sizeof text::show_sheet_name - 1},
+    {text::show_count_before, sizeof text::show_count_before - 1},
+    {text::show_count_after, sizeof text::show_count_after - 1},
+    {text::show_usage, sizeof text::show_usage - 1},
+    {text::show_record_before, sizeof text::show_record_before - 1},
+    {text::show_record_after, sizeof text::show_record_after - 1},
+    {text::show_line_before, sizeof text::show_line_before - 1},
+    {text::show_line_after, sizeof text::show_line_after - 1},
+    {text::show_size_before, sizeof text::show_size_before - 1},
+    {text::show_size_after, sizeof text::show_size_after - 1},
+    {text::show_name_unended, sizeof text::show_name_unended - 1},
+    {text::show_id_unended, sizeof text::show_id_unended - 1},
+    {text::show_name_spaced, sizeof text::show_name_spaced - 1},
+    {text::show_id_spaced, sizeof text::show_id_spaced - 1},
+    {text::show_line_unended, sizeof text::show_line_unended - 1},
+    {text::show_not_utf8, sizeof text::show_not_utf8 - 1},
+    {text::show_unconvertible, sizeof text::show_unconvertible - 1},
+    {text::show_misshapen, sizeof text::show_misshapen - 1},
+    {text::show_name_too_long, sizeof text::show_name_too_long - 1},
+    {text::show_id_too_long, sizeof text::show_id_too_long - 1},
+    {text::show_place_before, sizeof text::show_place_before - 1},
+    {text::show_place_negative, sizeof text::show_place_negative - 1},
+    {text::show_place_too_high, sizeof text::show_place_too_high - 1},
+    {text::show_unknown_option, sizeof text::show_unknown_option - 1},
+    {text::show_one_file_only, sizeof text::show_one_file_only - 1},
+    {text::show_no_file_here, sizeof text::show_no_file_here - 1},
+    {text::show_file, sizeof text::show_file - 1},
+    {text::show_missing, sizeof text::show_missing - 1},
+    {text::show_cannot_open, sizeof text::show_cannot_open - 1},
+    {text::show_read_before, sizeof text::show_read_before - 1},
+    {text::show_read_failed, sizeof text::show_read_failed - 1},
+    {text::show_too_big_before, sizeof text::show_too_big_before - 1},
+    {text::show_too_big_after, sizeof text::show_too_big_after - 1},
+    {text::show_damaged, sizeof text::show_damaged - 1},
+    {text::show_stdout_failed, sizeof text::show_stdout_failed - 1},
+    {text::show_heading_before, sizeof text::show_heading_before - 1},
+    {text::show_heading_after, sizeof text::show_heading_after - 1},
+    {text::show_xlsx_saved, sizeof text::show_xlsx_saved - 1},
+    {text::show_xlsx_needs_file, sizeof text::show_xlsx_needs_file - 1},
+    {text::show_csv_and_xlsx, sizeof text::show_csv_and_xlsx - 1},
+    {text::show_xlsx_name_before, sizeof text::show_xlsx_name_before - 1},
+    {text::show_xlsx_name_after, sizeof text::show_xlsx_name_after - 1},
+    {text::show_xlsx_before, sizeof text::show_xlsx_before - 1},
+    {text::show_xlsx_no_folder, sizeof text::show_xlsx_no_folder - 1},
+    {text::show_xlsx_not_converted, sizeof text::show_xlsx_not_converted - 1},
+    {text::show_xlsx_not_made, sizeof text::show_xlsx_not_made - 1},
+    {text::show_xlsx_cannot_open, sizeof text::show_xlsx_cannot_open - 1},
+    {text::show_xlsx_write_failed, sizeof text::show_xlsx_write_failed - 1},
+    {text::show_xlsx_in_place_failed, sizeof text::show_xlsx_in_place_failed - 1},
+};
+
+inline constexpr text_table utf8_texts = {
+    {utf8_text::banner, sizeof utf8_text::banner - 1},
+    {utf8_text::first_menu, sizeof utf8_text::first_menu - 1},
+    {utf8_text::basic_second_menu, sizeof utf8_text::basic_second_menu - 1},
+    {utf8_text::appending_second_menu, sizeof utf8_text::appending_second_menu - 1},
+    {utf8_text::command_prompt, sizeof utf8_text::command_prompt - 1},
+    {utf8_text::txt_command_prompt, sizeof utf8_text::txt_command_prompt - 1},
+    {utf8_text::count_prompt, sizeof utf8_text::count_prompt - 1},
+    {utf8_text::count_out_of_range, sizeof utf8_text::count_out_of_range - 1},
+    {utf8_text::names_prompt, sizeof utf8_text::names_prompt - 1},
+    {utf8_text::ids_prompt, sizeof utf8_text::ids_prompt - 1},
+    {utf8_text::append_count_prompt, sizeof utf8_text::append_count_prompt - 1},
+    {utf8_text::append_count_out_of_range, sizeof utf8_text::append_count_out_of_range - 1},
+    {utf8_text::append_names_prompt, sizeof utf8_text::append_names_prompt - 1},
+    {utf8_text::append_ids_prompt, sizeof utf8_text::append_ids_prompt - 1},
+    {utf8_text::append_scores_prompt, sizeof utf8_text::append_scores_prompt - 1},
+    {utf8_text::integer_refused, sizeof utf8_text::integer_refused - 1},
+    {utf8_text::name_too_long, sizeof utf8_text::name_too_long - 1},
+    {utf8_text::id_too_long, sizeof utf8_text::id_too_long - 1},
+    {utf8_text::name_invalid, sizeof utf8_text::name_invalid - 1},
+    {utf8_text::id_invalid, sizeof utf8_text::id_invalid - 1},
+    {utf8_text::score_refused, sizeof utf8_text::score_refused - 1},
+    {utf8_text::judge_1_asks, sizeof utf8_text::judge_1_asks - 1},
+    {utf8_text::judge_2_asks, sizeof utf8_text::judge_2_asks - 1},
+    {utf8_text::judge_3_asks, sizeof utf8_text::judge_3_asks - 1},
+    {utf8_text::judge_4_asks, sizeof utf8_text::judge_4_asks - 1},
+    {utf8_text::judge_5_asks, sizeof utf8_text::judge_5_asks - 1},
+    {utf8_text::judge_6_asks, sizeof utf8_text::judge_6_asks - 1},
+    {utf8_text::judge_7_asks, sizeof utf8_text::judge_7_asks - 1},
+    {utf8_text::judge_8_asks, sizeof utf8_text::judge_8_asks - 1},
+    {utf8_text::judge_9_asks, sizeof utf8_text::judge_9_asks - 1},
+    {utf8_text::judge_10_asks, sizeof utf8_text::judge_10_asks - 1},
+    {utf8_text::judge_score, sizeof utf8_text::judge_score - 1},
+    {utf8_text::average_before_slot, sizeof utf8_text::average_before_slot - 1},
+    {utf8_text::average_after_slot, sizeof utf8_text::average_after_slot - 1},
+    {utf8_text::place_after_name, sizeof utf8_text::place_after_name - 1},
+    {utf8_text::place_after_place, sizeof utf8_text::place_after_place - 1},
+    {utf8_text::query_prompt, sizeof utf8_text::query_prompt - 1},
+    {utf8_text::query_score, sizeof utf8_text::query_score - 1},
+    {utf8_text::query_id, sizeof utf8_text::query_id - 1},
+    {utf8_text::query_place, sizeof utf8_text::query_place - 1},
+    {utf8_text::cannot_open, sizeof utf8_text::cannot_open - 1},
+    {utf8_text::write_failed, sizeof utf8_text::write_failed - 1},
+    {utf8_text::in_place_failed, sizeof utf8_text::in_place_failed - 1},
+    {utf8_text::saved, sizeof utf8_text::saved - 1},
+    {utf8_text::report_name, sizeof utf8_text::report_name - 1},
+    {utf8_text::report_id, sizeof utf8_text::report_id - 1},
+    {utf8_text::report_place, sizeof utf8_text::report_place - 1},
+    {utf8_text::show_unranked, sizeof utf8_text::show_unranked - 1},
+    {utf8_text::show_place, sizeof utf8_text::show_place - 1},
+    {utf8_text::show_name, sizeof utf8_text::show_name - 1},
+    {utf8_text::show_id, sizeof utf8_text::show_id - 1},
+    {utf8_text::show_csv_header, sizeof utf8_text::show_csv_header - 1},
+    {utf8_text::show_sheet_name, sizeof utf8_text::show_sheet_name - 1},
+    {utf8_text::show_count_before, sizeof utf8_text::show_count_before - 1},
+    {utf8_text::show_count_after, sizeof utf8_text::show_count_after - 1},
+    {utf8_text::show_usage, sizeof utf8_text::show_usage - 1},
+    {utf8_text::show_record_before, sizeof utf8_text::show_record_before - 1},
+    {utf8_text::show_record_after, sizeof utf8_text::show_record_after - 1},
+    {utf8_text::show_line_before, sizeof utf8_text::show_line_before - 1},
+    {utf8_text::show_line_after, sizeof utf8_text::show_line_after - 1},
+    {utf8_text::show_size_before, sizeof utf8_text::show_size_before - 1},
+    {utf8_text::show_size_after, sizeof utf8_text::show_size_after - 1},
+    {utf8_text::show_name_unended, sizeof utf8_text::show_name_unended - 1},
+    {utf8_text::show_id_unended, sizeof utf8_text::show_id_unended - 1},
+    {utf8_text::show_name_spaced, sizeof utf8_text::show_name_spaced - 1},
+    {utf8_text::show_id_spaced, sizeof utf8_text::show_id_spaced - 1},
+    {utf8_text::show_line_unended, sizeof utf8_text::show_line_unended - 1},
+    {utf8_text::show_not_utf8, sizeof utf8_text::show_not_utf8 - 1},
+    {utf8_text::show_unconvertible, sizeof utf8_text::show_unconvertible - 1},
+    {utf8_text::show_misshapen, sizeof utf8_text::show_misshapen - 1},
+    {utf8_text::show_name_too_long, sizeof utf8_text::show_name_too_long - 1},
+    {utf8_text::show_id_too_long, sizeof utf8_text::show_id_too_long - 1},
+    {utf8_text::show_place_before, sizeof utf8_text::show_place_before - 1},
+    {utf8_text::show_place_negative, sizeof utf8_text::show_place_negative - 1},
+    {utf8_text::show_place_too_high, sizeof utf8_text::show_place_too_high - 1},
+    {utf8_text::show_unknown_option, sizeof utf8_text::show_unknown_option - 1},
+    {utf8_text::show_one_file_only, sizeof utf8_text::show_one_file_only - 1},
+    {utf8_text::show_no_file_here, sizeof utf8_text::show_no_file_here - 1},
+    {utf8_text::show_file, sizeof utf8_text::show_file - 1},
+    {utf8_text::show_missing, sizeof utf8_text::show_missing - 1},
+    {utf8_text::show_cannot_open, sizeof utf8_text::show_cannot_open - 1},
+    {utf8_text::show_read_before, sizeof utf8_text::show_read_before - 1},
+    {utf8_text::show_read_failed, sizeof utf8_text::show_read_failed - 1},
+    {utf8_text::show_too_big_before, sizeof utf8_text::show_too_big_before - 1},
+    {utf8_text::show_too_big_after, sizeof utf8_text::show_too_big_after - 1},
+    {utf8_text::show_damaged, sizeof utf8_text::show_damaged - 1},
+    {utf8_text::show_stdout_failed, sizeof utf8_text::show_stdout_failed - 1},
+    {utf8_text::show_heading_before, sizeof utf8_text::show_heading_before - 1},
+    {utf8_text::show_heading_after, sizeof utf8_text::show_heading_after - 1},
+    {utf8_text::show_xlsx_saved, sizeof utf8_text::show_xlsx_saved - 1},
+    {utf8_text::show_xlsx_needs_file, sizeof utf8_text::show_xlsx_needs_file - 1},
+    {utf8_text::show_csv_and_xlsx, sizeof utf8_text::show_csv_and_xlsx - 1},
+    {utf8_text::show_xlsx_name_before, sizeof utf8_text::show_xlsx_name_before - 1},
+    {utf8_text::show_xlsx_name_after, sizeof utf8_text::show_xlsx_name_after - 1},
+    {utf8_text::show_xlsx_before, sizeof utf8_text::show_xlsx_before - 1},
+    {utf8_text::show_xlsx_no_folder, sizeof utf8_text::show_xlsx_no_folder - 1},
+    {utf8_text::show_xlsx_not_converted, sizeof utf8_text::show_xlsx_not_converted - 1},
+    {utf8_text::show_xlsx_not_made, sizeof utf8_text::show_xlsx_not_made - 1},
+    {utf8_text::show_xlsx_cannot_open, sizeof utf8_text::show_xlsx_cannot_open - 1},
+    {utf8_text::show_xlsx_write_failed, sizeof utf8_text::show_xlsx_write_failed - 1},
+    {utf8_text::show_xlsx_in_place_failed, sizeof utf8_text::show_xlsx_in_place_failed - 1},
+};
+
+// Each text of the table by its name.
+struct text_entry {
+  const char* name;
+  std::string_view text_table::*text;
+};
+
+inline constexpr text_entry every_text[] = {
+    {"banner", &text_table::banner},
+    {"first_menu", &text_table::first_menu},
+    {"basic_second_menu", &text_table::basic_second_menu},
+    {"appending_second_menu", &text_table::appending_second_menu},
+    {"command_prompt", &text_table::command_prompt},
+    {"txt_command_prompt", &text_table::txt_command_prompt},
+    {"count_prompt", &text_table::count_prompt},
+    {"count_out_of_range", &text_table::count_out_of_range},
+    {"names_prompt", &text_table::names_prompt},
+    {"ids_prompt", &text_table::ids_prompt},
+    {"append_count_prompt", &text_table::append_count_prompt},
+    {"append_count_out_of_range", &text_table::append_count_out_of_range},
+    {"append_names_prompt", &text_table::append_names_prompt},
+    {"append_ids_prompt", &text_table::append_ids_prompt},
+    {"append_scores_prompt", &text_table::append_scores_prompt},
+    {"integer_refused", &text_table::integer_refused},
+    {"name_too_long", &text_table::name_too_long},
+    {"id_too_long", &text_table::id_too_long},
+    {"name_invalid", &text_table::name_invalid},
+    {"id_invalid", &text_table::id_invalid},
+    {"score_refused", &text_table::score_refused},
+    {"judge_1_asks", &text_table::judge_1_asks},
+    {"judge_2_asks", &text_table::judge_2_asks},
+    {"judge_3_asks", &text_table::judge_3_asks},
+    {"judge_4_asks", &text_table::judge_4_asks},
+    {"judge_5_asks", &text_table::judge_5_asks},
+    {"judge_6_asks", &text_table::judge_6_asks},
+    {"judge_7_asks", &text_table::judge_7_asks},
+    {"judge_8_asks", &text_table::judge_8_asks},
+    {"judge_9_asks", &text_table::judge_9_asks},
+    {"judge_10_asks", &text_table::judge_10_asks},
+    {"judge_score", &text_table::judge_score},
+    {"average_before_slot", &text_table::average_before_slot},
+    {"average_after_slot", &text_table::average_after_slot},
+    {"place_after_name", &text_table::place_after_name},
+    {"place_after_place", &text_table::place_after_place},
+    {"query_prompt", &text_table::query_prompt},
+    {"query_score", &text_table::query_score},
+    {"query_id", &text_table::query_id},
+    {"query_place", &text_table::query_place},
+    {"cannot_open", &text_table::cannot_open},
+    {"write_failed", &text_table::write_failed},
+    {"in_place_failed", &text_table::in_place_failed},
+    {"saved", &text_table::saved},
+    {"report_name", &text_table::report_name},
+    {"report_id", &text_table::report_id},
+    {"report_place", &text_table::report_place},
+    {"show_unranked", &text_table::show_unranked},
+    {"show_place", &text_table::show_place},
+    {"show_name", &text_table::show_name},
+    {"show_id", &text_table::show_id},
+    {"show_csv_header", &text_table::show_csv_header},
+    {"show_sheet_name", &text_table::show_sheet_name},
+    {"show_count_before", &text_table::show_count_before},
+    {"show_count_after", &text_table::show_count_after},
+    {"show_usage", &text_table::show_usage},
+    {"show_record_before", &text_table::show_record_before},
+    {"show_record_after", &text_table::show_record_after},
+    {"show_line_before", &text_table::show_line_before},
+    {"show_line_after", &text_table::show_line_after},
+    {"show_size_before", &text_table::show_size_before},
+    {"show_size_after", &text_table::show_size_after},
+    {"show_name_unended", &text_table::show_name_unended},
+    {"show_id_unended", &text_table::show_id_unended},
+    {"show_name_spaced", &text_table::show_name_spaced},
+    {"show_id_spaced", &text_table::show_id_spaced},
+    {"show_line_unended", &text_table::show_line_unended},
+    {"show_not_utf8", &text_table::show_not_utf8},
+    {"show_unconvertible", &text_table::show_unconvertible},
+    {"show_misshapen", &text_table::show_misshapen},
+    {"show_name_too_long", &text_table::show_name_too_long},
+    {"show_id_too_long", &text_table::show_id_too_long},
+    {"show_place_before", &text_table::show_place_before},
+    {"show_place_negative", &text_table::show_place_negative},
+    {"show_place_too_high", &text_table::show_place_too_high},
+    {"show_unknown_option", &text_table::show_unknown_option},
+    {"show_one_file_only", &text_table::show_one_file_only},
+    {"show_no_file_here", &text_table::show_no_file_here},
+    {"show_file", &text_table::show_file},
+    {"show_missing", &text_table::show_missing},
+    {"show_cannot_open", &text_table::show_cannot_open},
+    {"show_read_before", &text_table::show_read_before},
+    {"show_read_failed", &text_table::show_read_failed},
+    {"show_too_big_before", &text_table::show_too_big_before},
+    {"show_too_big_after", &text_table::show_too_big_after},
+    {"show_damaged", &text_table::show_damaged},
+    {"show_stdout_failed", &text_table::show_stdout_failed},
+    {"show_heading_before", &text_table::show_heading_before},
+    {"show_heading_after", &text_table::show_heading_after},
+    {"show_xlsx_saved", &text_table::show_xlsx_saved},
+    {"show_xlsx_needs_file", &text_table::show_xlsx_needs_file},
+    {"show_csv_and_xlsx", &text_table::show_csv_and_xlsx},
+    {"show_xlsx_name_before", &text_table::show_xlsx_name_before},
+    {"show_xlsx_name_after", &text_table::show_xlsx_name_after},
+    {"show_xlsx_before", &text_table::show_xlsx_before},
+    {"show_xlsx_no_folder", &text_table::show_xlsx_no_folder},
+    {"show_xlsx_not_converted", &text_table::show_xlsx_not_converted},
+    {"show_xlsx_not_made", &text_table::show_xlsx_not_made},
+    {"show_xlsx_cannot_open", &text_table::show_xlsx_cannot_open},
+    {"show_xlsx_write_failed", &text_table::show_xlsx_write_failed},
+    {"show_xlsx_in_place_failed", &text_table::show_xlsx_in_place_failed},
+};
 
 #endif  // TEXTS_TEXTS_H
