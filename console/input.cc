@@ -89,6 +89,14 @@ int input::get() {
   return byte;
 }
 
+int input::get_character() {
+  int byte = peek();
+  if (byte < 0x80) return get();
+  std::size_t length = character_length();
+  pos_ += length == 0 ? 1 : length;
+  return byte;
+}
+
 std::size_t input::read_token(char* buffer, std::size_t capacity) {
   std::string_view token;
   std::size_t length = read_token(buffer, capacity, token);

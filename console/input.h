@@ -31,6 +31,10 @@ class input {
   int peek();
   // Takes the next byte, or returns -1 at end of input.
   int get();
+  // Takes the next character whole, all its bytes (one, two or four), and
+  // returns its first byte, or -1 at end of input. Bytes that start no
+  // character are taken one at a time.
+  int get_character();
 
   // Skips white space, then takes the token up to the next white space,
   // which stays unread. The full-width space (U+3000, A1 A1), which

@@ -37,6 +37,13 @@ void begin_field(roster& r, int count) {
   }
 }
 
+void begin_batch(roster& r, int count) {
+  r.m = count;
+  if (r.n < 0 || r.n > max_singers || count < 0) return;
+  int last = count <= max_singers - r.n ? r.n + count : max_singers;
+  for (int s = r.n + 1; s <= last; ++s) r.singers[s].rank = 0;
+}
+
 bool store_word(char* field, std::size_t width, std::string_view word) {
   if (word.size() >= width) return false;
   // A NUL typed in the word ends the text the field holds; nothing after

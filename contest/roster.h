@@ -47,6 +47,11 @@ struct roster {
 // slots that the batch left keep what they held.
 void begin_field(roster& r, int count);
 
+// Starts an appended batch of `count` singers in slots n+1..n+count
+// (n + count at most 99): they have no place until the next ranking.
+// Names, ids and final scores are left for the caller to fill.
+void begin_batch(roster& r, int count);
+
 // Stores `word` NUL-terminated and zero-padded in a field of `width` bytes;
 // a NUL within the word ends the stored text. Refuses (returns false, field
 // untouched) a word of `width` bytes or more.

@@ -31,7 +31,9 @@ int command_loop(const edition& e, roster& r, byte_source& source,
   out.put(rule);
   for (;;) {
     out.put(s.texts.*e.prompt);
-    int key = in.get();
+    // A key is one character: the digits in the bytes of a character of
+    // four (as of 𠮷, 95 34 B2 35) are no keys.
+    int key = in.get_character();
     if (key < 0) break;
     command run = command_for(e, static_cast<char>(key));
     if (run != nullptr && run(s) != step::carry_on) break;

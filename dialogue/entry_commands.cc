@@ -72,7 +72,7 @@ step append_singers(session& s) {
                  max_singers - s.r.n, s.texts.append_count_out_of_range.data(), count)) {
     return step::end_of_input;
   }
-  s.r.m = count;
+  begin_batch(s.r, count);
   int first = s.r.n + 1;
   int last = s.r.n + count;
   if (!read_names_and_ids(s, first, last, s.texts.append_names_prompt,

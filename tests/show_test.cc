@@ -114,14 +114,16 @@ TEST(Show, PlacesFromARankingOfMoreSingersThanTheFileHoldsAreShownAsSaved) {
                           folder.path())
                   .status,
               0);
+    // h, appended into the slot that d held, has no place until a ranking.
     expect_shown(folder.path(), {},
-                 as_printed("名次  姓名  编号\n"
-                            "1     h     8\n"
-                            "5     c     3\n"
-                            "6     b     2\n"
-                            "7     a     1\n"
+                 as_printed("名次    姓名  编号\n"
+                            "5       c     3\n"
+                            "6       b     2\n"
+                            "7       a     1\n"
+                            "未排名  h     8\n"
                             "共 4 位选手\n"));
-    expect_shown(folder.path(), {"--csv"}, "名次,姓名,编号\r\n1,h,8\r\n5,c,3\r\n6,b,2\r\n7,a,1\r\n");
+    expect_shown(folder.path(), {"--csv"},
+                 "名次,姓名,编号\r\n5,c,3\r\n6,b,2\r\n7,a,1\r\n未排名,h,8\r\n");
   }
 }
 
