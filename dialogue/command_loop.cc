@@ -10,8 +10,6 @@ const char rule[] =
 
 }  // namespace
 
-step quit(session&) { return step::quit; }
-
 int command_loop(const edition& e, byte_source& source, byte_sink& sink,
                  file_system& files, const terminal_encoding& encoding) {
   roster r{};

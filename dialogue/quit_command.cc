@@ -1,0 +1,3 @@
+#include "dialogue/commands.h"
+
+step quit(session&) { return step::quit; }
