@@ -73,27 +73,6 @@ bool refuse(input& in, output& out, const char* format, int value) {
 
 }  // namespace
 
-bool parse_integer(std::string_view token, std::int32_t& value) {
-  std::size_t at = 0;
-  bool negative = false;
-  if (at < token.size() && (token[at] == '+' || token[at] == '-')) {
-    negative = token[at] == '-';
-    ++at;
-  }
-  if (at == token.size()) return false;
-  // Accumulate the magnitude in 64 bits, stopping as soon as it leaves the
-  // range, so nothing can wrap.
-  const std::int64_t limit = negative ? 2147483648LL : 2147483647LL;
-  std::int64_t magnitude = 0;
-  for (; at < token.size(); ++at) {
-    if (!is_digit(token[at])) return false;
-    magnitude = magnitude * 10 + (token[at] - '0');
-    if (magnitude > limit) return false;
-  }
-  value = static_cast<std::int32_t>(negative ? -magnitude : magnitude);
-  return true;
-}
-
 bool parse_decimal(std::string_view token, float& value) {
   if (token.size() >= number_capacity || !is_decimal_syntax(token)) {
     return false;

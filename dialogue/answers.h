@@ -15,9 +15,8 @@
 
 #include "console/input.h"
 #include "console/output.h"
+#include "numbers/integer_text.h"
 
-// An optionally signed decimal integer within 32-bit range.
-bool parse_integer(std::string_view token, std::int32_t& value);
 // A finite decimal number (integer, fraction or exponent form) that fits a
 // float, rounded to the nearest float.
 bool parse_decimal(std::string_view token, float& value);

@@ -15,30 +15,6 @@ namespace {
 
 const word_refusals word_messages = {"long %d", "bad word %d"};
 
-TEST(ParseInteger, TakesOnlyWholeIntegersWithin32Bits) {
-  struct {
-    const char* token;
-    bool taken;
-    std::int32_t value;
-  } cases[] = {
-      {"0", true, 0},           {"8", true, 8},
-      {"+8", true, 8},          {"-5", true, -5},
-      {"0009", true, 9},        {"2147483647", true, 2147483647},
-      {"-2147483648", true, -2147483647 - 1},
-      {"2147483648", false, 0}, {"-2147483649", false, 0},
-      {"99999999999", false, 0}, {"99999999999999999999", false, 0},
-      {"8.5", false, 0},        {"8abc", false, 0},
-      {"abc", false, 0},        {"-", false, 0},
-      {"+", false, 0},          {"--1", false, 0},
-      {"1e3", false, 0},        {"0x10", false, 0},
-  };
-  for (const auto& c : cases) {
-    std::int32_t value = 12345;
-    EXPECT_EQ(parse_integer(c.token, value), c.taken) << c.token;
-    EXPECT_EQ(value, c.taken ? c.value : 12345) << c.token;
-  }
-}
-
 TEST(ParseDecimal, TakesFiniteDecimalsThatFitAFloat) {
   struct {
     const char* token;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "numbers/integer_text.h"
 #include "rosterfiles/roster_file.h"
 #include "texts/texts.h"
 
@@ -117,22 +118,6 @@ std::string_view take_word(std::string_view& text) {
   return word;
 }
 
-// Reads `text` as "%d" prints a 32-bit integer: "0", or digits without a
-// leading zero, with a minus sign before them if negative.
-bool read_place(std::string_view text, long long& place) {
-  bool negative = take(text, "-");
-  if (text.empty() || text.size() > 10 || (text[0] == '0' && (negative || text.size() > 1))) {
-    return false;
-  }
-  long long value = 0;
-  for (char digit : text) {
-    if (digit < '0' || digit > '9') return false;
-    value = value * 10 + (digit - '0');  // ten digits at most: no overflow
-  }
-  place = negative ? -value : value;
-  return place >= INT32_MIN && place <= INT32_MAX;
-}
-
 // Reads a report; one in UTF-8 (`utf8` not null) is converted line by line,
 // so that a line that is not UTF-8 is named.
 roster_reading read_report(std::string_view bytes, const utf8_converter* utf8) {
@@ -173,8 +158,8 @@ roster_reading read_report(std::string_view bytes, const utf8_converter* utf8) {
     std::string_view name = take_word(line);
     if (!take(line, id_label)) return fault_at(format, roster_fault::line_misshapen, at);
     std::string_view id = take_word(line);
-    long long place = 0;
-    if (!take(line, place_label) || !read_place(line, place)) {
+    std::int32_t place = 0;
+    if (!take(line, place_label) || !parse_printed_integer(line, place)) {
       return fault_at(format, roster_fault::line_misshapen, at);
     }
     singer one{};
@@ -187,7 +172,7 @@ roster_reading read_report(std::string_view bytes, const utf8_converter* utf8) {
     if (roster_fault f = place_fault(place); f != roster_fault::none) {
       return fault_at(format, f, at, place);
     }
-    one.rank = static_cast<std::int32_t>(place);
+    one.rank = place;
     reading.singers.push_back(one);
   }
   return reading;
