@@ -1,10 +1,12 @@
 // Writes a long, valid scripted session for one edition to standard output,
 // the same for the same seed:
-//   make_session basic|dat|txt ROUNDS SEED
+//   make_session basic|dat|txt ROUNDS SEED [SAVES]
 // Each round enters a full field (99 singers; 95 and 4 appended in dat and
 // txt) with ASCII and Chinese names, some as long as a name may be, scores
 // them one singer per line, ranks, queries about 20 names (some absent) and
-// saves. The quit key ends the session.
+// saves. With SAVES, only that many of the rounds save, spread evenly over
+// the session, the last round one of them; the contests are the same. The
+// quit key ends the session.
 #include <iconv.h>
 
 #include <cstdint>
@@ -70,8 +72,8 @@ std::string name_of(random_source& r, int slot) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::fprintf(stderr, "usage: make_session basic|dat|txt ROUNDS SEED\n");
+  if (argc != 4 && argc != 5) {
+    std::fprintf(stderr, "usage: make_session basic|dat|txt ROUNDS SEED [SAVES]\n");
     return 2;
   }
   for (int i = 0; i < 10; ++i) family[i] = gbk(family_utf8[i]);
@@ -79,6 +81,11 @@ int main(int argc, char** argv) {
   const std::string absent = gbk("无此人");  // a name no singer has
   bool basic = std::strcmp(argv[1], "basic") == 0;
   int rounds = std::atoi(argv[2]);
+  int saves = argc == 5 ? std::atoi(argv[4]) : rounds;
+  if (rounds < 0 || saves < 0 || saves > rounds) {
+    std::fprintf(stderr, "make_session: SAVES must be 0 to ROUNDS\n");
+    return 2;
+  }
   random_source r{std::strtoull(argv[3], nullptr, 10) * 2 + 1};
   int entered = basic ? 99 : 95;
   std::string out;
@@ -119,7 +126,10 @@ int main(int argc, char** argv) {
     for (int q = 0; q < 20; ++q) {
       out += "4\n" + (q % 4 == 3 ? absent + std::to_string(q) : names[1 + r.below(99)]) + "\n";
     }
-    out += basic ? "5\n" : "6\n";
+    // Round `round` saves where the count of saves so far steps up.
+    long long before = static_cast<long long>(round) * saves / rounds;
+    long long after = static_cast<long long>(round + 1) * saves / rounds;
+    if (after > before) out += basic ? "5\n" : "6\n";
     std::fwrite(out.data(), 1, out.size(), stdout);
     out.clear();
   }
