@@ -279,6 +279,13 @@ iconv_utf8_printer::~iconv_utf8_printer() {
 }
 
 std::size_t iconv_utf8_printer::to_utf8(std::string_view gb18030, char* out) {
+  // ASCII, as many names and ids are, is the same in UTF-8.
+  bool ascii = true;
+  for (char byte : gb18030) ascii = ascii && static_cast<unsigned char>(byte) < 0x80;
+  if (ascii) {
+    std::memcpy(out, gb18030.data(), gb18030.size());
+    return gb18030.size();
+  }
   // iconv takes its input as char*, though it only reads it.
   char* in = const_cast<char*>(gb18030.data());
   std::size_t in_left = gb18030.size();

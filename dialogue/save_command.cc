@@ -24,13 +24,15 @@ step save_roster(session& s) {
   }
   s.out.put(s.texts.saved);
   if (s.e.save == save_kind::roster_report) {
-    // The report's lines are shown as saved.
-    for (int slot = 1; slot <= extent; ++slot) {
-      char line[report_line_capacity];
-      std::size_t size = format_report_line(s.r, slot, line);
-      s.out.put_gb18030({line, size});
-      s.out.put("\n");
+    // The report's lines are shown as saved, all at once: on a UTF-8
+    // terminal they are converted in one piece.
+    char lines[slot_count * (report_line_capacity + 1)];
+    std::size_t size = 0;
+    for (int slot = 1; slot <= extent && slot < slot_count; ++slot) {
+      size += format_report_line(s.r, slot, lines + size);
+      lines[size++] = '\n';
     }
+    s.out.put_gb18030({lines, size});
   }
   return step::carry_on;
 }
