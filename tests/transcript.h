@@ -5,8 +5,7 @@
 
 #include <string>
 
-// Which program a transcript is for.
-enum class program_edition { basic, dat, txt };
+#include "tests/programs_under_test.h"
 
 // Banner and menu, printed once at start-up.
 std::string opening(program_edition e);
