@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <ftw.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -14,18 +15,60 @@
 
 #include <gtest/gtest.h>
 
+namespace {
+
 // Scratch folders live in the build tree (or TMPDIR), never beside the
 // sources; shared ones in /tmp.
-scratch_folder::scratch_folder(scratch_place place) {
+std::string scratch_base(scratch_place place) {
+  if (place == scratch_place::shared) return "/tmp";
 #ifdef SINGER_TEST_SCRATCH
-  std::string base = SINGER_TEST_SCRATCH;
-  mkdir(base.c_str(), 0755);
+  return SINGER_TEST_SCRATCH;
 #else
   const char* tmp = std::getenv("TMPDIR");
-  std::string base = tmp && *tmp ? tmp : "/tmp";
+  return tmp && *tmp ? tmp : "/tmp";
 #endif
-  if (place == scratch_place::shared) base = "/tmp";
-  path_ = base + "/singer-test-XXXXXX";
+}
+
+const char scratch_prefix[] = "singer-test-";
+
+// The process that made the scratch folder `name` (singer-test-PID-...),
+// or 0 if the name is not a scratch folder's.
+pid_t owner_of(const std::string& name) {
+  if (name.compare(0, sizeof scratch_prefix - 1, scratch_prefix) != 0) return 0;
+  pid_t pid = 0;
+  std::size_t at = sizeof scratch_prefix - 1;
+  for (; at < name.size() && name[at] >= '0' && name[at] <= '9' && pid < 100000000; ++at) {
+    pid = pid * 10 + (name[at] - '0');
+  }
+  return at < name.size() && name[at] == '-' ? pid : 0;
+}
+
+// Removes the scratch folders in `base` of processes that are gone. Other
+// test processes run meanwhile, their folders in the same places: a
+// process that still runs (or that this one may not signal) keeps its
+// folders whatever they hold.
+void remove_stale_scratch_folders(const std::string& base) {
+  for (const std::string& name : folder_entries(base)) {
+    pid_t owner = owner_of(name);
+    if (owner > 0 && kill(owner, 0) != 0 && errno == ESRCH) remove_tree(base + "/" + name);
+  }
+}
+
+}  // namespace
+
+scratch_folder::scratch_folder(scratch_place place) {
+  static const bool cleared = [] {
+    for (scratch_place each : {scratch_place::build_tree, scratch_place::shared}) {
+      remove_stale_scratch_folders(scratch_base(each));
+    }
+    return true;
+  }();
+  (void)cleared;
+  std::string base = scratch_base(place);
+#ifdef SINGER_TEST_SCRATCH
+  if (place == scratch_place::build_tree) mkdir(base.c_str(), 0755);
+#endif
+  path_ = base + "/" + scratch_prefix + std::to_string(getpid()) + "-XXXXXX";
   if (mkdtemp(path_.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed in " << base;
 }
 

@@ -11,7 +11,10 @@
 enum class scratch_place { build_tree, shared };
 
 // A folder of the test's own, made empty and removed with all it holds
-// when the test is done, whether it passed or not.
+// when the test is done, whether it passed or not. Its name carries the
+// test process's id: a test ended before it could remove its folders (by
+// ctest at its timeout, say) leaves them to the next test process, which
+// removes those of every process that is gone before it makes its first.
 class scratch_folder {
  public:
   explicit scratch_folder(scratch_place place = scratch_place::build_tree);
