@@ -35,6 +35,14 @@ std::string show_program_path() {
   return std::string(std::getenv("SINGER_WINDOWS_PROGRAMS")) + "/singer_show.exe";
 }
 
+std::string basic_save_program() {
+  return windows_programs() ? program_path(program_edition::basic) : SINGER_BASIC_TEST_PATH;
+}
+
+std::string basic_save_folder() {
+  return windows_programs() ? wine_drive_c() : BASIC_SAVE_FOLDER;
+}
+
 namespace {
 
 // `from`'s copy in the shared folder of the run, where every user can
@@ -84,6 +92,19 @@ std::vector<std::string> wine_environment() { return {SINGER_WINE_ENVIRONMENT}; 
 
 std::string wine_drive_c() { return std::string(SINGER_WINE_PREFIX) + "/drive_c"; }
 
+std::string on_path(const std::string& name) {
+  const char* path = std::getenv("PATH");
+  std::string folders = path != nullptr ? path : "";
+  for (std::size_t start = 0; start <= folders.size();) {
+    std::size_t end = folders.find(':', start);
+    if (end == std::string::npos) end = folders.size();
+    std::string candidate = folders.substr(start, end - start) + "/" + name;
+    if (end > start && access(candidate.c_str(), X_OK) == 0) return candidate;
+    start = end + 1;
+  }
+  return "";
+}
+
 std::string as_printed(const std::string& text) {
   if (!windows_programs()) return text;
   std::string lines;
@@ -103,12 +124,10 @@ basic_save_turn::basic_save_turn() {
   mkdir(base.c_str(), 0755);
   fd_ = open((base + "/basic-save.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
   if (fd_ < 0 || flock(fd_, LOCK_EX) != 0) ADD_FAILURE() << "cannot lock " << base;
-#ifdef BASIC_SAVE_FOLDER
   // Each turn starts with the folder empty, whatever a test before it (or
   // a run ended part way) left there.
   remove_tree(BASIC_SAVE_FOLDER);
   mkdir(BASIC_SAVE_FOLDER, 0755);
-#endif
 }
 
 basic_save_turn::~basic_save_turn() {

@@ -19,6 +19,14 @@ std::string program_path(program_edition e);
 // singer_show, of the build under test.
 std::string show_program_path();
 
+// singer_basic as the tests that save with it run it, and the folder it
+// saves in. singer_basic itself saves at the root of the file system: the
+// native tests run a build of it that saves in a folder of the build
+// instead (basic_root_根目录); under Wine it saves in drive C of the Wine
+// prefix.
+std::string basic_save_program();
+std::string basic_save_folder();
+
 // A copy of the program under test that every user can run, in a shared
 // scratch folder kept for the whole run: for running it as another user,
 // who may not reach the build tree.
@@ -43,12 +51,17 @@ std::vector<std::string> wine_environment();
 // Drive C of the Wine prefix the Windows programs run in.
 std::string wine_drive_c();
 
+// Where a program of this system is, found on the PATH as a shell finds
+// it, or "".
+std::string on_path(const std::string& name);
+
 // `text` as it reaches standard output: on Windows every line feed
 // printed goes out as CR LF.
 std::string as_printed(const std::string& text);
 
 // Held while a test uses singer_basic's save path, which tests that run
-// side by side share: they take turns, each finding the folder empty.
+// side by side share: they take turns, each finding the native build's
+// folder empty (drive C of the Wine prefix is left as it is).
 class basic_save_turn {
  public:
   basic_save_turn();

@@ -113,12 +113,16 @@ TEST(Runner, TheScratchFoldersOfAProcessThatIsGoneAreRemovedByTheNextTest) {
 // The tests that use singer_basic's save folder take turns, and each turn
 // starts with the folder empty, whatever a test before left there.
 TEST(Runner, EachTurnAtSingerBasicsSaveFolderStartsWithItEmpty) {
+  if (windows_programs()) {
+    GTEST_SKIP() << "under Wine singer_basic saves in drive C of the Wine prefix, which its "
+                    "tests clear of the files they made themselves";
+  }
   {
     basic_save_turn turn;
-    write_file(std::string(BASIC_SAVE_FOLDER) + "/left-by-an-earlier-test", "bytes");
+    write_file(basic_save_folder() + "/left-by-an-earlier-test", "bytes");
   }
   basic_save_turn turn;
-  EXPECT_EQ(folder_entries(BASIC_SAVE_FOLDER), std::set<std::string>{});
+  EXPECT_EQ(folder_entries(basic_save_folder()), std::set<std::string>{});
 }
 
 }  // namespace

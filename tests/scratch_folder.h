@@ -3,6 +3,8 @@
 #ifndef TESTS_SCRATCH_FOLDER_H
 #define TESTS_SCRATCH_FOLDER_H
 
+#include <sys/stat.h>
+
 #include <set>
 #include <string>
 
@@ -40,5 +42,8 @@ std::set<std::string> folder_entries(const std::string& folder);
 std::string file_bytes(const std::string& path);
 
 void write_file(const std::string& path, const std::string& bytes);
+
+// What lstat says of `path`; the test fails if it cannot say.
+struct stat status_of(const std::string& path);
 
 #endif  // TESTS_SCRATCH_FOLDER_H
