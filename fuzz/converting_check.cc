@@ -13,15 +13,10 @@
 #include "console/converting_streams.h"
 #include "console/gb18030.h"
 #include "fuzz/gb18030_model.h"
+#include "fuzz/require.h"
 #include "tests/fakes.h"
 
 namespace {
-
-void require(bool holds, const char* what) {
-  if (holds) return;
-  std::fprintf(stderr, "broken promise: %s\n", what);
-  std::abort();
-}
 
 const char* const codesets[] = {"UTF-8", "ISO-8859-1", "BIG5", "EUC-JP", "KOI8-R"};
 constexpr std::size_t header_size = 11;

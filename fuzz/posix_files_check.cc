@@ -14,16 +14,11 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/require.h"
 #include "rosterfiles/native_file_system.h"
 #include "rosterfiles/replace_file.h"
 
 namespace {
-
-void require(bool holds, const char* what) {
-  if (holds) return;
-  std::fprintf(stderr, "broken invariant: %s\n", what);
-  std::abort();
-}
 
 // The names an input may put things at, relative to the scratch folder,
 // and what its symbolic links may name (relative to the link's folder;

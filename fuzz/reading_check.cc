@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "fuzz/require.h"
 #include "rosterfiles/roster_reader.h"
 #include "rosterfiles/roster_file.h"
 #include "rosterfiles/utf8_text.h"
@@ -18,12 +19,6 @@
 #include "tests/fakes.h"
 
 namespace {
-
-void require(bool holds, const char* what) {
-  if (holds) return;
-  std::fprintf(stderr, "broken invariant: %s\n", what);
-  std::abort();
-}
 
 bool has_space(std::string_view text) {
   for (char byte : text) {

@@ -10,16 +10,11 @@
 #include "console/gb18030.h"
 #include "dialogue/command_loop.h"
 #include "contest/scoring.h"
+#include "fuzz/require.h"
 #include "rosterfiles/replace_file.h"
 #include "tests/fakes.h"
 
 namespace {
-
-void require(bool holds, const char* what) {
-  if (holds) return;
-  std::fprintf(stderr, "broken invariant: %s\n", what);
-  std::abort();
-}
 
 // A field holds its text, a NUL, and zeros after it.
 bool well_formed(const char* field, std::size_t width) {

@@ -11,18 +11,13 @@
 #include "console/output.h"
 #include "contest/scoring.h"
 #include "dialogue/command_loop.h"
+#include "fuzz/require.h"
 #include "rosterfiles/roster_reader.h"
 #include "rosterfiles/utf8_text.h"
 #include "tests/fakes.h"
 #include "texts/texts.h"
 
 namespace {
-
-void require(bool holds, const char* what) {
-  if (holds) return;
-  std::fprintf(stderr, "broken invariant: %s\n", what);
-  std::abort();
-}
 
 // Takes every write until its `fail_from`-th (from 1; 0: never), and
 // fails that one and every later one.

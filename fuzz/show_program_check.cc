@@ -17,6 +17,7 @@
 
 #include "console/standard_console.h"
 #include "fuzz/gb18030_model.h"
+#include "fuzz/require.h"
 #include "rosterfiles/roster_reader.h"
 #include "rosterfiles/utf8_text.h"
 #include "show/place_order.h"
@@ -30,12 +31,6 @@
 #include "texts/texts.h"
 
 namespace {
-
-void require(bool holds, const char* what) {
-  if (holds) return;
-  std::fprintf(stderr, "broken promise: %s\n", what);
-  std::abort();
-}
 
 // What a command line asks for.
 enum class asked { table, csv, xlsx, help, refused };

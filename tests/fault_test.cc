@@ -21,7 +21,7 @@ using pe = program_edition;
 
 // basic's own build would save at the root of the file system.
 std::string program(pe e) {
-  return e == pe::basic ? SINGER_BASIC_TEST_PATH : program_path(e);
+  return e == pe::basic ? basic_save_program() : program_path(e);
 }
 
 std::string session(pe e) {

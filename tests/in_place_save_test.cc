@@ -26,31 +26,12 @@ namespace {
 
 using pe = program_edition;
 
-// Three singers placed 1, 3, 2, ranked and saved with key 6, in singer_dat.
-const std::string three_placed = "1 3 Alice 张三 Bob 001 002 003\n2\n" + repeat("9 ", 10) +
-                                 repeat("7 ", 10) + repeat("8 ", 10) + "\n3\n6\n";
-std::string three_records() {
-  return roster_record(1, "Alice", "001") + roster_record(3, "张三", "002") +
-         roster_record(2, "Bob", "003");
-}
-
 // How a session that saves last ends: with `message`, then the prompt.
 std::string ends_saying(pe e, const std::string& message) {
   return as_printed(gbk(message + prompt(e) + prompt(e)));
 }
-const char saved[] = " 保存成功\n\n\n";
 const char in_place_failed[] =
     "写入文件失败，原来的文件已被清空或只写了一部分，请把名单保存到别处\n";
-
-bool ends_with(const std::string& text, const std::string& end) {
-  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
-
-struct stat status_of(const std::string& path) {
-  struct stat st {};
-  EXPECT_EQ(lstat(path.c_str(), &st), 0) << path;
-  return st;
-}
 
 // The program to run with `options`: a copy that every user can run when
 // it runs as another user, who may not reach the build tree.
@@ -100,7 +81,7 @@ TEST(InPlaceSave, AnotherUsersWritableFileInAStickyFolderIsWrittenInPlace) {
   write_file(path, "the previous roster");
   ASSERT_EQ(chmod(path.c_str(), 0666), 0);
   ino_t before = status_of(path).st_ino;
-  program_run r = run_program(program_for(options, pe::dat), gbk(three_placed), options);
+  program_run r = run_program(program_for(options, pe::dat), gbk(three_placed('6')), options);
   EXPECT_TRUE(ends_with(r.output, ends_saying(pe::dat, saved)));
   EXPECT_EQ(file_bytes(path), three_records());
   struct stat st = status_of(path);
@@ -127,7 +108,7 @@ TEST(InPlaceSave, AFolderThatCannotBeReadStillTakesASave) {
     ASSERT_EQ(chown(path.c_str(), uid_t(options.user), gid_t(options.group)), 0);
   }
   ASSERT_EQ(chmod(folder.path().c_str(), 0333), 0);
-  program_run r = run_program(program_for(options, pe::dat), gbk(three_placed), options);
+  program_run r = run_program(program_for(options, pe::dat), gbk(three_placed('6')), options);
   EXPECT_TRUE(ends_with(r.output, ends_saying(pe::dat, saved)));
   ASSERT_EQ(chmod(folder.path().c_str(), 0755), 0);
   EXPECT_EQ(file_bytes(path), three_records());
@@ -153,7 +134,7 @@ TEST(InPlaceSave, AFolderSyncThatFailsIsAFailedSave) {
     }
     ASSERT_EQ(chmod(folder.path().c_str(), folder_mode), 0);
     options.environment = failing_folder_sync_environment();
-    program_run r = run_program(program_for(options, pe::dat), gbk(three_placed), options);
+    program_run r = run_program(program_for(options, pe::dat), gbk(three_placed('6')), options);
     EXPECT_TRUE(ends_with(r.output, ends_saying(pe::dat, "写入文件失败\n")))
         << std::oct << folder_mode;
     ASSERT_EQ(chmod(folder.path().c_str(), 0755), 0);
@@ -188,7 +169,7 @@ TEST(InPlaceSave, AFailureInPlaceSaysThePreviousFileIsGone) {
   if (!c.why.empty()) GTEST_SKIP() << c.why;
   c.options.file_size_limit = 50;
   c.options.file_size_errors = true;
-  program_run r = run_program(program_for(c.options, pe::dat), gbk(three_placed), c.options);
+  program_run r = run_program(program_for(c.options, pe::dat), gbk(three_placed('6')), c.options);
   EXPECT_TRUE(ends_with(r.output, ends_saying(pe::dat, in_place_failed)));
   EXPECT_EQ(file_bytes(path), three_records().substr(0, 50));
 }

@@ -30,44 +30,39 @@ struct field_case {
   std::vector<saved_singer> saved;
 };
 
-const char entry[] = "请输入选手的个数（少于100）请输入选手的姓名\n 请输入选手编号\n";
-const char appending[] =
-    "请输入追加的选手的个数\n 请输入追加的选手姓名\n请输入追加的选手编号\n"
-    "请输入追加的选手分数\n";
-const char sep[] = "\n\n\n";
-
 std::string zero_averages(int count) {
   std::string text;
   for (int s = 1; s <= count; ++s) {
     text += "第" + std::to_string(s) + "个选手的平均的分是           0.00\n";
   }
-  return text + sep;
+  return text + separator;
 }
 
 TEST(NewField, TheAppendedBatchMovesWholeAfterTheNewField) {
   // F and G are appended with final scores 9 and 8 and ids 6 and 7.
-  const std::string after_fg = std::string("F是第1 得分为           9.00\n") + sep +
-                               "G是第2 得分为           8.00\n" + sep;
+  const std::string after_fg = std::string("F是第1 得分为           9.00\n") + separator +
+                               "G是第2 得分为           8.00\n" + separator;
   const std::string xyz_third = std::string("X是第3 得分为           0.00\n") +
                                 "Y是第3 得分为           0.00\nZ是第3 得分为           0.00\n" +
-                                sep;
+                                separator;
   const std::vector<saved_singer> xyz_fg = {
       {3, "X", "7"}, {3, "Y", "8"}, {3, "Z", "9"}, {1, "F", "6"}, {2, "G", "7"}};
   const field_case cases[] = {
       {"5 entered, 2 appended, 3 entered: the batch moves down", "5 A B C D E 1 2 3 4 5",
-       "3 X Y Z 7 8 9", "", zero_averages(3) + after_fg + xyz_third + sep + sep, xyz_fg},
+       "3 X Y Z 7 8 9", "", zero_averages(3) + after_fg + xyz_third + separator + separator,
+       xyz_fg},
       {"2 entered, 2 appended, 4 entered: the batch moves up", "2 A B 1 2",
        "4 W X Y Z 1 2 3 4", "",
        zero_averages(4) + after_fg + "W是第3 得分为           0.00\n" +
            "X是第3 得分为           0.00\nY是第3 得分为           0.00\n"
-           "Z是第3 得分为           0.00\n" + sep + sep + sep + sep,
+           "Z是第3 得分为           0.00\n" + separator + separator + separator + separator,
        {{3, "W", "1"}, {3, "X", "2"}, {3, "Y", "3"}, {3, "Z", "4"}, {1, "F", "6"},
         {2, "G", "7"}}},
       {"3 entered, 2 appended, 3 entered: the batch stays", "3 A B C 1 2 3", "3 X Y Z 7 8 9",
-       "", zero_averages(3) + after_fg + xyz_third + sep + sep, xyz_fg},
+       "", zero_averages(3) + after_fg + xyz_third + separator + separator, xyz_fg},
       {"a count that would pass 99 with the batch is refused", "3 A B C 1 2 3",
-       "98\n3 X Y Z 7 8 9", "请输入选手的个数（少于100）选手个数应在0到97之间\n",
-       zero_averages(3) + after_fg + xyz_third + sep + sep, xyz_fg},
+       "98\n3 X Y Z 7 8 9", count_prompt + std::string("选手个数应在0到97之间\n"),
+       zero_averages(3) + after_fg + xyz_third + separator + separator, xyz_fg},
   };
   for (pe e : {pe::dat, pe::txt}) {
     std::string p = prompt(e);
@@ -84,7 +79,7 @@ TEST(NewField, TheAppendedBatchMovesWholeAfterTheNewField) {
         shown += line + "\n";
       }
       std::string printed = opening(e) + p + entry + p + p + appending + p + p + c.refusal +
-                            entry + p + p + c.listing + p + p + " 保存成功\n\n\n" +
+                            entry + p + p + c.listing + p + p + saved +
                             (e == pe::txt ? shown : "") + p + p;
       scratch_folder folder;
       expect_dialogue(e, typed, printed, folder.path());

@@ -63,9 +63,8 @@ TEST(PreviousRoster, AClearedRosterSavedByMistakeLeavesTheLastGoodOneAsTheBak) {
 
 // singer_basic keeps it beside its own file.
 TEST(PreviousRoster, SingerBasicKeepsItBesideItsFile) {
-  bool windows = windows_programs();
-  std::string folder = windows ? wine_drive_c() : BASIC_SAVE_FOLDER;
-  std::string program = windows ? program_path(pe::basic) : SINGER_BASIC_TEST_PATH;
+  std::string folder = basic_save_folder();
+  std::string program = basic_save_program();
   std::string path = folder + "/singer.dat";
   basic_save_turn turn;
   scratch_folder cwd;

@@ -23,16 +23,6 @@ class Program : public ::testing::Test {
   scratch_folder folder_;
 };
 
-const char count_prompt[] = "请输入选手的个数（少于100）";
-const char names_prompt[] = "请输入选手的姓名\n ";
-const char ids_prompt[] = "请输入选手编号\n";
-const char append_prompts[] =
-    "请输入追加的选手的个数\n 请输入追加的选手姓名\n请输入追加的选手编号\n"
-    "请输入追加的选手分数\n";
-const char separator[] = "\n\n\n";
-const char query_prompt[] = "请输入你要查询的选手的姓名\n";
-const char entry[] = "请输入选手的个数（少于100）请输入选手的姓名\n 请输入选手编号\n";
-
 TEST_F(Program, StartsWithBannerMenuAndPromptAndEndsWithItsInput) {
   for (pe e : all_editions) expect_dialogue(e, "", opening(e) + prompt(e));
 }
@@ -141,7 +131,7 @@ TEST_F(Program, AppendedSingersJoinTheRankingWithTheirTypedScore) {
   expect_dialogue(
       e,
       "1 2 A B 1 2\n5 3 C D E 3 4 5 1 2 3\n5 1 F 6 8.5\n3\n4 F\n4 C\n",
-      opening(e) + p + entry + p + p + append_prompts + p + p + append_prompts +
+      opening(e) + p + entry + p + p + appending + p + p + appending +
           p + p +
           "第1个选手的平均的分是           0.00\n"
           "第2个选手的平均的分是           0.00\n" +
@@ -160,10 +150,10 @@ TEST_F(Program, CountsKeepTheRosterWithin99Singers) {
   // After 2 appended, 97 can be entered; after 3 entered, 96 appended.
   expect_dialogue(
       e, "5 2 A B 1 2 9 8\n1 98\n3 X Y Z 1 2 3\n5 97\n0\n3\n",
-      opening(e) + p + append_prompts + p + p + count_prompt +
+      opening(e) + p + appending + p + p + count_prompt +
           "选手个数应在0到97之间\n" + count_prompt + names_prompt + ids_prompt +
           p + p + "请输入追加的选手的个数\n " + "追加的选手个数应在0到96之间\n" +
-          append_prompts + p + p +
+          appending + p + p +
           "第1个选手的平均的分是           0.00\n"
           "第2个选手的平均的分是           0.00\n"
           "第3个选手的平均的分是           0.00\n" +
@@ -193,7 +183,7 @@ TEST_F(Program, ANewFieldAfterAnAppendKeepsTheAppendedSingersAfterIt) {
           "C是第3 得分为           3.00\n" + separator +
           "B是第4 得分为           2.00\n" + separator +
           "A是第5 得分为           1.00\n" + separator + p + p +
-          append_prompts + p + p +
+          appending + p + p +
           entry + p + p +
           "第1个选手的平均的分是           0.00\n"
           "第2个选手的平均的分是           0.00\n"
@@ -267,7 +257,7 @@ TEST_F(Program, TheEndOfInputInsideACommandEndsTheProgram) {
                                       "请输入评委3对歌手1的打分");
   expect_dialogue(e, "1 2 A B 1", start + entry);
   expect_dialogue(e, "1 2 A B 1 2\n5 1 A 1 abc",
-                  start + entry + p + p + append_prompts + "分数无效，请从第3位选手起重新输入\n");
+                  start + entry + p + p + appending + "分数无效，请从第3位选手起重新输入\n");
   expect_dialogue(e, "4", start + query_prompt);
 }
 

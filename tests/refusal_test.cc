@@ -14,21 +14,6 @@ namespace {
 
 using pe = program_edition;
 
-const char count_prompt[] = "请输入选手的个数（少于100）";
-const char names_prompt[] = "请输入选手的姓名\n ";
-const char ids_prompt[] = "请输入选手编号\n";
-const char append_count_prompt[] = "请输入追加的选手的个数\n ";
-const char append_prompts[] =
-    "请输入追加的选手姓名\n请输入追加的选手编号\n请输入追加的选手分数\n";
-const char saved[] = " 保存成功\n\n\n";
-const char separator[] = "\n\n\n";
-const char not_an_integer[] = "输入无效，请输入整数\n";
-
-std::string judge(int judge, int singer) {
-  return (judge == 1 ? "\n" : "") + std::string("请输入评委") + std::to_string(judge) +
-         "对歌手" + std::to_string(singer) + "的打分";
-}
-
 struct refusal_case {
   const char* what;
   std::string typed;    // UTF-8, sent as GBK

@@ -7,32 +7,13 @@
 #define TESTS_RUN_PROGRAM_H
 
 #include <cstddef>
-#include <set>
 #include <string>
 #include <vector>
 
-#include "tests/transcript.h"
-
-// Where a scratch folder is made: in the build tree, or in /tmp, which
-// every user can reach even when the build tree is in a private folder.
-enum class scratch_place { build_tree, shared };
-
-// A folder of the test's own, made empty and removed with all it holds
-// when the test is done, whether it passed or not.
-class scratch_folder {
- public:
-  explicit scratch_folder(scratch_place place = scratch_place::build_tree);
-  ~scratch_folder();
-  scratch_folder(const scratch_folder&) = delete;
-  scratch_folder& operator=(const scratch_folder&) = delete;
-
-  const std::string& path() const { return path_; }
-  // The path of `name` inside the folder.
-  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
-};
+// What a run names and sets up beside the runner: the programs under
+// test, and the scratch folders the runs are made in.
+#include "tests/programs_under_test.h"
+#include "tests/scratch_folder.h"
 
 constexpr std::size_t default_output_cap = std::size_t{64} << 20;
 
@@ -103,10 +84,6 @@ inline program_run run_program(const std::string& program, const std::string& ty
   return run_program(program, typed, options);
 }
 
-// Whether the programs under test are the Windows build, run under Wine:
-// so when SINGER_WINDOWS_PROGRAMS names the folder that holds it.
-bool windows_programs();
-
 // Whether the dialogue programs' runs in the C locale are made on a UTF-8
 // terminal instead (C.UTF-8), as when SINGER_TEST_UTF8_TERMINAL is set:
 // what is typed is converted to UTF-8 and what is printed back to
@@ -114,52 +91,5 @@ bool windows_programs();
 // A run whose typing is not all text, or that reads a file, stays in the
 // C locale, saying so.
 bool utf8_terminal_run();
-
-// Drive C of the Wine prefix the Windows programs run in.
-std::string wine_drive_c();
-
-// The program under test for an edition.
-std::string program_path(program_edition e);
-
-// singer_show, of the build under test.
-std::string show_program_path();
-
-// A copy of the program under test that every user can run, in a shared
-// scratch folder kept for the whole run: for running it as another user,
-// who may not reach the build tree.
-std::string shared_program_path(program_edition e);
-
-// Environment entries (for run_options::environment) that make a native
-// program's folder syncs fail with EIO, through a library preloaded from
-// the shared folder of shared_program_path, which every user can load.
-std::vector<std::string> failing_folder_sync_environment();
-
-// Removes `path` and all it holds, folders made unwritable too.
-void remove_tree(const std::string& path);
-
-// Held while a test uses singer_basic's save path, which tests that run
-// side by side share: they take turns, each finding the folder empty.
-class basic_save_turn {
- public:
-  basic_save_turn();
-  ~basic_save_turn();
-  basic_save_turn(const basic_save_turn&) = delete;
-  basic_save_turn& operator=(const basic_save_turn&) = delete;
-
- private:
-  int fd_;
-};
-
-// `text` as it reaches standard output: on Windows every line feed
-// printed goes out as CR LF.
-std::string as_printed(const std::string& text);
-
-// The names in a folder, but "." and "..".
-std::set<std::string> folder_entries(const std::string& folder);
-
-// The bytes of a file, or "<missing>" if it cannot be read.
-std::string file_bytes(const std::string& path);
-
-void write_file(const std::string& path, const std::string& bytes);
 
 #endif  // TESTS_RUN_PROGRAM_H

@@ -1,12 +1,15 @@
 // The runner itself: whatever a program under test does, the test that runs
 // it ends, says why, and leaves nothing behind.
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 #include <gtest/gtest-spi.h>
 
+#include <set>
 #include <string>
+#include <vector>
 
 #include "tests/run_program.h"
 
@@ -68,6 +71,58 @@ TEST(Runner, AProgramRunsAsTheUserAndGroupAsked) {
   program_run run = run_program("/bin/sh", "", options);
   EXPECT_EQ(run.status, 0) << run.errors;
   EXPECT_EQ(run.output, "12345\n23456\n23456\n");
+}
+
+// A scratch folder whose process is gone, as a test ended by ctest at its
+// timeout leaves it, is removed by the next test process before it makes a
+// folder of its own, in the build tree and in /tmp alike; the folders of
+// a process still running are left as they are.
+TEST(Runner, TheScratchFoldersOfAProcessThatIsGoneAreRemovedByTheNextTest) {
+  pid_t gone = fork();
+  if (gone == 0) _exit(0);
+  ASSERT_GT(gone, 0);
+  ASSERT_EQ(waitpid(gone, nullptr, 0), gone);
+  std::vector<std::string> left, living;
+  for (scratch_place place : {scratch_place::build_tree, scratch_place::shared}) {
+    scratch_folder beside(place);
+    std::string base = beside.path().substr(0, beside.path().rfind('/'));
+    for (pid_t owner : {gone, getpid()}) {
+      std::string folder = base + "/singer-test-" + std::to_string(owner) + "-XXXXXX";
+      ASSERT_NE(mkdtemp(folder.data()), nullptr) << base;
+      write_file(folder + "/a-file", "bytes");
+      (owner == gone ? left : living).push_back(folder);
+    }
+  }
+  // The next test process: this binary again, running a test that makes a
+  // scratch folder.
+  scratch_folder folder;
+  run_options options;
+  options.folder = folder.path();
+  options.native = true;
+  options.arguments = {"--gtest_filter=Runner.WhatIsTypedArrivesWholeAndWhatIsPrintedComesBack"};
+  options.environment = {"SINGER_WINDOWS_PROGRAMS", "SINGER_TEST_UTF8_TERMINAL"};
+  program_run run = run_program("/proc/self/exe", "", options);
+  EXPECT_EQ(run.status, 0) << run.output << run.errors;
+  for (const std::string& path : left) EXPECT_FALSE(exists(path)) << path << " was left behind";
+  for (const std::string& path : living) {
+    EXPECT_EQ(file_bytes(path + "/a-file"), "bytes") << path;
+    remove_tree(path);
+  }
+}
+
+// The tests that use singer_basic's save folder take turns, and each turn
+// starts with the folder empty, whatever a test before left there.
+TEST(Runner, EachTurnAtSingerBasicsSaveFolderStartsWithItEmpty) {
+  if (windows_programs()) {
+    GTEST_SKIP() << "under Wine singer_basic saves in drive C of the Wine prefix, which its "
+                    "tests clear of the files they made themselves";
+  }
+  {
+    basic_save_turn turn;
+    write_file(basic_save_folder() + "/left-by-an-earlier-test", "bytes");
+  }
+  basic_save_turn turn;
+  EXPECT_EQ(folder_entries(basic_save_folder()), std::set<std::string>{});
 }
 
 }  // namespace

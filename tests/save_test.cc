@@ -18,14 +18,6 @@
 
 namespace {
 
-// Three singers placed 1, 3, 2, ranked and saved with key `save`.
-std::string three_placed(char save) {
-  return "1 3 Alice 张三 Bob 001 002 003\n2\n" + repeat("9 ", 10) +
-         repeat("7 ", 10) + repeat("8 ", 10) + "\n3\n" + save + "\n";
-}
-
-const char saved[] = " 保存成功\n\n\n";
-
 class Save : public ::testing::Test {
  protected:
   Save() : Save(scratch_place::build_tree) {}
@@ -111,12 +103,6 @@ TEST_F(Save, ATargetThatIsAFolderIsLeftAsItWas) {
   EXPECT_EQ(file_bytes(folder_ / "singer.dat/keep"), "kept");
 }
 
-// The records three_placed() saves.
-std::string three_records() {
-  return roster_record(1, "Alice", "001") + roster_record(3, "张三", "002") +
-         roster_record(2, "Bob", "003");
-}
-
 // How the session of three_placed() ends: saved, or refused with `message`.
 std::string saved_tail() {
   std::string p = prompt(program_edition::dat);
@@ -125,24 +111,6 @@ std::string saved_tail() {
 std::string refused_tail(const std::string& message) {
   std::string p = prompt(program_edition::dat);
   return as_printed(gbk(p + message + "\n" + p + p));
-}
-
-bool ends_with(const std::string& text, const std::string& end) {
-  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
-
-std::size_t count(const std::string& text, const std::string& part) {
-  std::size_t found = 0;
-  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
-    ++found;
-  }
-  return found;
-}
-
-struct stat status_of(const std::string& path) {
-  struct stat st {};
-  EXPECT_EQ(lstat(path.c_str(), &st), 0) << path;
-  return st;
 }
 
 // Two programs saving different rosters into one folder at once, over and
@@ -503,13 +471,11 @@ TEST_F(SaveAsAnotherUser, TwoProgramsSavingInPlaceAtOnceNeverMixTheirRosters) {
 
 // singer_basic saves at the root of the file system (under Wine, in drive
 // C of the Wine prefix); the native tests use a build of it that saves
-// into BASIC_SAVE_FOLDER instead. The tests that save there take turns.
+// into a folder of the build instead. The tests that save there take turns.
 TEST(BasicSave, KeyFiveSavesAndAMissingFolderCannotBeOpened) {
   bool windows = windows_programs();
-  std::string folder =
-      windows ? wine_drive_c() : BASIC_SAVE_FOLDER;
-  std::string program =
-      windows ? program_path(program_edition::basic) : SINGER_BASIC_TEST_PATH;
+  std::string folder = basic_save_folder();
+  std::string program = basic_save_program();
   std::string path = folder + "/singer.dat";
   basic_save_turn turn;
   scratch_folder cwd;

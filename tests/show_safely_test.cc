@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -160,20 +159,6 @@ std::vector<std::vector<std::string>> csv_cells(const std::string& csv) {
   return rows;
 }
 
-// Where LibreOffice's soffice is on the PATH, or "".
-std::string soffice_path() {
-  const char* path = std::getenv("PATH");
-  std::string folders = path != nullptr ? path : "";
-  for (std::size_t start = 0; start <= folders.size();) {
-    std::size_t end = folders.find(':', start);
-    if (end == std::string::npos) end = folders.size();
-    std::string candidate = folders.substr(start, end - start) + "/soffice";
-    if (end > start && access(candidate.c_str(), X_OK) == 0) return candidate;
-    start = end + 1;
-  }
-  return "";
-}
-
 // The CSV imported into LibreOffice Calc, headless, with the import
 // options `import` (of its CSV filter), and saved again as UTF-8 CSV: the
 // cells the spreadsheet made of it.
@@ -199,7 +184,7 @@ std::vector<std::vector<std::string>> as_imported(const std::string& soffice,
 // defaults, still no formula is run.
 TEST(ShowSafely, ASpreadsheetImportingTheCsvAsTheGuideSaysKeepsEveryCell) {
   if (windows_programs()) GTEST_SKIP() << "checked once, with the native singer_show's CSV";
-  std::string soffice = soffice_path();
+  std::string soffice = on_path("soffice");  // LibreOffice
   if (soffice.empty()) {
     GTEST_SKIP() << "LibreOffice is not installed (no soffice on the PATH) to import the CSV "
                     "into (Debian: apt-get install libreoffice-calc-nogui)";

@@ -73,9 +73,8 @@ TEST(Show, ReadsBackWhatSingerDatAndSingerTxtSaved) {
 }
 
 TEST(Show, ReadsBackWhatSingerBasicSaved) {
-  bool windows = windows_programs();
-  std::string save_folder = windows ? wine_drive_c() : BASIC_SAVE_FOLDER;
-  std::string program = windows ? program_path(pe::basic) : SINGER_BASIC_TEST_PATH;
+  std::string save_folder = basic_save_folder();
+  std::string program = basic_save_program();
   basic_save_turn turn;
   mkdir(save_folder.c_str(), 0755);
   scratch_folder cwd;

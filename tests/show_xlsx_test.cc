@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <set>
 #include <string>
 #include <vector>
@@ -25,20 +24,6 @@ program_run show(const std::string& folder, const std::vector<std::string>& argu
   options.arguments = arguments;
   options.environment = environment;
   return run_program(show_program_path(), "", options);
-}
-
-// Where the program `name` is on the PATH, or "".
-std::string on_path(const std::string& name) {
-  const char* path = std::getenv("PATH");
-  std::string folders = path != nullptr ? path : "";
-  for (std::size_t start = 0; start <= folders.size();) {
-    std::size_t end = folders.find(':', start);
-    if (end == std::string::npos) end = folders.size();
-    std::string candidate = folders.substr(start, end - start) + "/" + name;
-    if (end > start && access(candidate.c_str(), X_OK) == 0) return candidate;
-    start = end + 1;
-  }
-  return "";
 }
 
 // The worksheet's own XML in the file at `folder`/roster.xlsx, as unzip

@@ -95,10 +95,10 @@ TEST(Signals, AFileSizeLimitFailsTheSaveAndTheSessionGoesOn) {
   basic_save_turn turn;  // basic saves into the folder other tests use
   for (pe e : {pe::basic, pe::dat, pe::txt}) {
     scratch_folder cwd;
-    std::string folder = e == pe::basic ? BASIC_SAVE_FOLDER : cwd.path();
+    std::string folder = e == pe::basic ? basic_save_folder() : cwd.path();
     std::string name = e == pe::txt ? "singer.txt" : "singer.dat";
     SCOPED_TRACE(e == pe::basic ? "singer_basic" : e == pe::dat ? "singer_dat" : "singer_txt");
-    std::string program = e == pe::basic ? SINGER_BASIC_TEST_PATH : program_path(e);
+    std::string program = e == pe::basic ? basic_save_program() : program_path(e);
     mkdir(folder.c_str(), 0755);
     std::string previous = "the previous roster, which must survive";
     write_file(folder + "/" + name, previous);

@@ -1,5 +1,7 @@
 #include "tests/transcript.h"
 
+#include "tests/roster_record.h"
+
 std::string opening(program_edition e) {
   std::string text =
       "***************************歌手比赛管理系统************************************\n"
@@ -18,19 +20,15 @@ std::string prompt(program_edition e) {
   return e == program_edition::txt ? "请输入操作名\r" : " 请输入操作名\r";
 }
 
-std::string judges(int singer) {
-  std::string text = "\n";
-  for (int judge = 1; judge <= 10; ++judge) {
-    text += "请输入评委" + std::to_string(judge) + "对歌手" +
-            std::to_string(singer) + "的打分";
-  }
-  return text;
+std::string judge(int judge, int singer) {
+  return (judge == 1 ? "\n" : "") + std::string("请输入评委") + std::to_string(judge) +
+         "对歌手" + std::to_string(singer) + "的打分";
 }
 
-std::string repeat(const std::string& text, int times) {
-  std::string result;
-  for (int i = 0; i < times; ++i) result += text;
-  return result;
+std::string judges(int singer) {
+  std::string text;
+  for (int j = 1; j <= 10; ++j) text += judge(j, singer);
+  return text;
 }
 
 std::string show_usage() {
@@ -46,4 +44,32 @@ std::string show_usage() {
          "  --csv              输出 CSV，供其他程序和脚本使用\n"
          "  --xlsx 文件.xlsx   把名单写成电子表格文件（Excel、LibreOffice Calc 可直接打开）\n"
          "  --help             显示本说明\n";
+}
+
+std::string three_placed(char save) {
+  return "1 3 Alice 张三 Bob 001 002 003\n2\n" + repeat("9 ", 10) + repeat("7 ", 10) +
+         repeat("8 ", 10) + "\n3\n" + save + "\n";
+}
+
+std::string three_records() {
+  return roster_record(1, "Alice", "001") + roster_record(3, "张三", "002") +
+         roster_record(2, "Bob", "003");
+}
+
+std::string repeat(const std::string& text, int times) {
+  std::string result;
+  for (int i = 0; i < times; ++i) result += text;
+  return result;
+}
+
+bool ends_with(const std::string& text, const std::string& end) {
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+std::size_t count(const std::string& text, const std::string& part) {
+  std::size_t found = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+    ++found;
+  }
+  return found;
 }
