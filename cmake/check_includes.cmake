@@ -10,8 +10,8 @@ cmake_minimum_required(VERSION 3.25)
 # Unit tests (*_test.cc) include the test support in tests/ too; tests/,
 # fuzz/ and bench/ themselves include what they need.
 set(floors
-  "contest numbers texts"
-  "console rosterfiles"
+  "characters contest numbers texts"
+  "terminal rosterfiles"
   "dialogue show"
   "programs")
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "console/gb18030.h"
+#include "characters/gb18030.h"
 #include "contest/roster.h"
 
 namespace {

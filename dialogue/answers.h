@@ -13,8 +13,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "console/input.h"
-#include "console/output.h"
+#include "terminal/input.h"
+#include "terminal/output.h"
 #include "numbers/integer_text.h"
 
 // A finite decimal number (integer, fraction or exponent form) that fits a

@@ -3,8 +3,8 @@
 #ifndef DIALOGUE_COMMAND_LOOP_H
 #define DIALOGUE_COMMAND_LOOP_H
 
-#include "console/byte_streams.h"
-#include "console/terminal_encoding.h"
+#include "terminal/byte_streams.h"
+#include "terminal/terminal_encoding.h"
 #include "dialogue/edition.h"
 #include "rosterfiles/file_system.h"
 

@@ -3,8 +3,8 @@
 #ifndef DIALOGUE_SESSION_H
 #define DIALOGUE_SESSION_H
 
-#include "console/input.h"
-#include "console/output.h"
+#include "terminal/input.h"
+#include "terminal/output.h"
 #include "contest/roster.h"
 #include "rosterfiles/file_system.h"
 #include "texts/texts.h"

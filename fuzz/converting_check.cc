@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "console/converting_streams.h"
-#include "console/gb18030.h"
+#include "terminal/posix_converting_streams.h"
+#include "characters/gb18030.h"
 #include "fuzz/gb18030_model.h"
 #include "fuzz/require.h"
 #include "tests/fakes.h"

@@ -1,4 +1,4 @@
-// The console's converting streams (console/converting_streams.h) driven
+// The console's converting streams (terminal/posix_converting_streams.h) driven
 // from arbitrary bytes, and what they promise whatever is printed or typed.
 #ifndef FUZZ_CONVERTING_CHECK_H
 #define FUZZ_CONVERTING_CHECK_H

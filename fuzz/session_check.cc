@@ -7,7 +7,7 @@
 #include <set>
 #include <string>
 
-#include "console/gb18030.h"
+#include "characters/gb18030.h"
 #include "dialogue/command_loop.h"
 #include "contest/scoring.h"
 #include "fuzz/require.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/output.h"
+#include "terminal/output.h"
 #include "contest/scoring.h"
 #include "dialogue/command_loop.h"
 #include "fuzz/require.h"

@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/standard_console.h"
+#include "terminal/standard_console.h"
 #include "fuzz/gb18030_model.h"
 #include "fuzz/require.h"
 #include "rosterfiles/roster_reader.h"

@@ -1,7 +1,7 @@
 // singer_basic: the basic edition of the singing competition program. It
 // saves its roster file at the root of drive C on Windows and at the root
 // of the file system elsewhere, unless it is built with a path of its own.
-#include "console/standard_console.h"
+#include "terminal/standard_console.h"
 #include "dialogue/command_loop.h"
 #include "dialogue/edition.h"
 #include "rosterfiles/native_file_system.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "console/standard_console.h"
+#include "terminal/standard_console.h"
 #include "rosterfiles/file_reader.h"
 #include "show/show_program.h"
 #include "show/text_width.h"

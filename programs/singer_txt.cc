@@ -1,7 +1,7 @@
 // singer_txt: the txt edition of the singing competition program.
 #include "dialogue/command_loop.h"
 #include "dialogue/edition.h"
-#include "console/standard_console.h"
+#include "terminal/standard_console.h"
 #include "rosterfiles/native_file_system.h"
 
 int main() {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "characters/white_space.h"
 #include "numbers/integer_text.h"
 #include "rosterfiles/roster_file.h"
 #include "texts/texts.h"
@@ -30,10 +31,8 @@ bool is_utf8_report(std::string_view bytes) {
   return starts_with(bytes, utf8_name_label);
 }
 
-// The white space that ends a typed answer, which no saved name or id can
-// hold: blank, tab, LF, VT, FF, CR.
-bool is_space_byte(char byte) { return byte == ' ' || (byte >= '\t' && byte <= '\r'); }
-
+// Whether `text` holds the white space that ends a typed answer, which no
+// saved name or id can hold.
 bool has_space(std::string_view text) {
   for (char byte : text) {
     if (is_space_byte(byte)) return true;

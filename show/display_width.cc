@@ -1,6 +1,6 @@
 #include "show/display_width.h"
 
-#include "console/gb18030.h"
+#include "characters/gb18030.h"
 #include "show/text_width.h"
 
 std::size_t display_width(std::string_view text) {

@@ -8,8 +8,8 @@
 #include <cwchar>
 #include <string>
 
-#include "console/converting_streams.h"
-#include "console/standard_console.h"
+#include "terminal/posix_converting_streams.h"
+#include "terminal/standard_console.h"
 #include "show/display_width.h"
 #include "show/text_width.h"
 

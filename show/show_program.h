@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/byte_streams.h"
+#include "terminal/byte_streams.h"
 #include "rosterfiles/file_reader.h"
 #include "show/text_width.h"
 #include "show/xlsx_save.h"

@@ -1,6 +1,6 @@
 #include "show/shown_text.h"
 
-#include "console/gb18030.h"
+#include "characters/gb18030.h"
 
 std::string shown_text(std::string_view bytes) {
   static const char hex[] = "0123456789abcdef";

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "console/byte_streams.h"
-#include "console/input.h"
-#include "console/output.h"
+#include "terminal/byte_streams.h"
+#include "terminal/input.h"
+#include "terminal/output.h"
 #include "rosterfiles/file_reader.h"
 #include "rosterfiles/file_system.h"
 

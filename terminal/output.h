@@ -2,22 +2,22 @@
 // sink only when the buffer is full, when the program is about to wait for
 // input, and when it ends. The program's texts come from texts(), already
 // in the terminal's encoding; the operator's bytes go through put_gb18030.
-#ifndef CONSOLE_OUTPUT_H
-#define CONSOLE_OUTPUT_H
+#ifndef TERMINAL_OUTPUT_H
+#define TERMINAL_OUTPUT_H
 
 #include <cstddef>
 #include <cstring>
 #include <memory>
 #include <string_view>
 
-#include "console/byte_streams.h"
-#include "console/terminal_encoding.h"
+#include "terminal/byte_streams.h"
+#include "terminal/terminal_encoding.h"
 #include "numbers/number_text.h"
 
 #if defined(__GNUC__)
-#define CONSOLE_PRINTF_FORMAT(f, a) __attribute__((format(printf, f, a)))
+#define TERMINAL_PRINTF_FORMAT(f, a) __attribute__((format(printf, f, a)))
 #else
-#define CONSOLE_PRINTF_FORMAT(f, a)
+#define TERMINAL_PRINTF_FORMAT(f, a)
 #endif
 
 class output {
@@ -66,7 +66,7 @@ class output {
     }
   }
   // Formats as printf does. A single piece longer than the buffer is cut.
-  void print(const char* format, ...) CONSOLE_PRINTF_FORMAT(2, 3);
+  void print(const char* format, ...) TERMINAL_PRINTF_FORMAT(2, 3);
 
   // Hands the buffered bytes to the sink. Returns false once any write has
   // failed; from then on output is dropped.
@@ -98,4 +98,4 @@ class output {
   std::unique_ptr<char[]> buffer_;  // capacity bytes, for the whole run
 };
 
-#endif  // CONSOLE_OUTPUT_H
+#endif  // TERMINAL_OUTPUT_H

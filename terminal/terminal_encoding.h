@@ -4,8 +4,8 @@
 // Everything else it prints is digits and ASCII, the same in both. Any
 // other terminal gets the GBK texts and the operator's bytes as they are,
 // and a converting sink turns all of it into the terminal's encoding.
-#ifndef CONSOLE_TERMINAL_ENCODING_H
-#define CONSOLE_TERMINAL_ENCODING_H
+#ifndef TERMINAL_TERMINAL_ENCODING_H
+#define TERMINAL_TERMINAL_ENCODING_H
 
 #include <cstddef>
 #include <string_view>
@@ -37,4 +37,4 @@ struct terminal_encoding {
 // terminal's converting sink converts.
 inline constexpr terminal_encoding gbk_terminal{&gbk_texts, nullptr};
 
-#endif  // CONSOLE_TERMINAL_ENCODING_H
+#endif  // TERMINAL_TERMINAL_ENCODING_H

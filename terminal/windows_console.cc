@@ -12,8 +12,8 @@
 #include <cstring>
 #include <memory>
 
-#include "console/gb18030.h"
-#include "console/standard_console.h"
+#include "characters/gb18030.h"
+#include "terminal/standard_console.h"
 
 namespace {
 

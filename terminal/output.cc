@@ -1,10 +1,10 @@
-#include "console/output.h"
+#include "terminal/output.h"
 
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
-#include "console/gb18030.h"
+#include "characters/gb18030.h"
 #include "numbers/number_text.h"
 
 output::output(byte_sink& sink, const terminal_encoding& encoding)

@@ -1,8 +1,8 @@
 // The program's edge to the console: where typed bytes come from and where
 // printed bytes go. The platform supplies one of each; tests supply bytes in
 // memory.
-#ifndef CONSOLE_BYTE_STREAMS_H
-#define CONSOLE_BYTE_STREAMS_H
+#ifndef TERMINAL_BYTE_STREAMS_H
+#define TERMINAL_BYTE_STREAMS_H
 
 #include <cstddef>
 
@@ -32,4 +32,4 @@ class byte_sink {
   ~byte_sink() = default;
 };
 
-#endif  // CONSOLE_BYTE_STREAMS_H
+#endif  // TERMINAL_BYTE_STREAMS_H

@@ -3,19 +3,19 @@
 // one byte past the array is caught, as past an allocation of its own;
 // elsewhere the guard is a few unused bytes, and the array costs no
 // allocation.
-#ifndef CONSOLE_GUARDED_BYTES_H
-#define CONSOLE_GUARDED_BYTES_H
+#ifndef TERMINAL_GUARDED_BYTES_H
+#define TERMINAL_GUARDED_BYTES_H
 
 #include <cstddef>
 
 #if defined(__SANITIZE_ADDRESS__)
-#define CONSOLE_GUARDED_BYTES_POISON 1
+#define TERMINAL_GUARDED_BYTES_POISON 1
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
-#define CONSOLE_GUARDED_BYTES_POISON 1
+#define TERMINAL_GUARDED_BYTES_POISON 1
 #endif
 #endif
-#ifdef CONSOLE_GUARDED_BYTES_POISON
+#ifdef TERMINAL_GUARDED_BYTES_POISON
 #include <sanitizer/asan_interface.h>
 #endif
 
@@ -23,12 +23,12 @@ template <std::size_t size>
 class guarded_bytes {
  public:
   guarded_bytes() {
-#ifdef CONSOLE_GUARDED_BYTES_POISON
+#ifdef TERMINAL_GUARDED_BYTES_POISON
     ASAN_POISON_MEMORY_REGION(bytes_ + size, guard);
 #endif
   }
   ~guarded_bytes() {
-#ifdef CONSOLE_GUARDED_BYTES_POISON
+#ifdef TERMINAL_GUARDED_BYTES_POISON
     ASAN_UNPOISON_MEMORY_REGION(bytes_ + size, guard);
 #endif
   }
@@ -45,4 +45,4 @@ class guarded_bytes {
   alignas(8) char bytes_[size + guard];
 };
 
-#endif  // CONSOLE_GUARDED_BYTES_H
+#endif  // TERMINAL_GUARDED_BYTES_H

@@ -1,4 +1,4 @@
-#include "console/gb18030.h"
+#include "characters/gb18030.h"
 
 #include <gtest/gtest.h>
 

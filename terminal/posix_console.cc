@@ -15,8 +15,8 @@
 #include <initializer_list>
 #include <memory>
 
-#include "console/converting_streams.h"
-#include "console/standard_console.h"
+#include "terminal/posix_converting_streams.h"
+#include "terminal/standard_console.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "console/converting_streams.h"
+#include "terminal/posix_converting_streams.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "console/input.h"
+#include "terminal/input.h"
 #include "tests/gbk.h"
 #include "tests/fakes.h"
 

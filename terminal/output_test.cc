@@ -1,4 +1,4 @@
-#include "console/output.h"
+#include "terminal/output.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // The process's own console: standard input, output and error.
-#ifndef CONSOLE_STANDARD_CONSOLE_H
-#define CONSOLE_STANDARD_CONSOLE_H
+#ifndef TERMINAL_STANDARD_CONSOLE_H
+#define TERMINAL_STANDARD_CONSOLE_H
 
 #include <string>
 #include <string_view>
 
-#include "console/byte_streams.h"
-#include "console/terminal_encoding.h"
+#include "terminal/byte_streams.h"
+#include "terminal/terminal_encoding.h"
 
 byte_source& standard_input();
 byte_sink& standard_output();
@@ -32,4 +32,4 @@ std::string gbk_from_command_line(std::string_view text);
 // GB18030 locales, the C locale; a Windows console, which takes UTF-16).
 const char* standard_output_codeset();
 
-#endif  // CONSOLE_STANDARD_CONSOLE_H
+#endif  // TERMINAL_STANDARD_CONSOLE_H

@@ -1,21 +1,17 @@
 // Buffered console input: bytes are read from the source in large blocks.
 // A carriage return right before a line feed is dropped, so CR LF reads as
 // one line feed; a lone carriage return is an ordinary byte.
-#ifndef CONSOLE_INPUT_H
-#define CONSOLE_INPUT_H
+#ifndef TERMINAL_INPUT_H
+#define TERMINAL_INPUT_H
 
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
-#include "console/byte_streams.h"
-#include "console/guarded_bytes.h"
-#include "console/output.h"
-
-// The white space that separates answers: blank, tab, LF, CR, VT, FF.
-constexpr bool is_space_byte(int byte) {
-  return byte == ' ' || (byte >= '\t' && byte <= '\r');
-}
+#include "characters/white_space.h"
+#include "terminal/byte_streams.h"
+#include "terminal/guarded_bytes.h"
+#include "terminal/output.h"
 
 class input {
  public:
@@ -96,4 +92,4 @@ class input {
   char* const buffer_ = storage_.data();
 };
 
-#endif  // CONSOLE_INPUT_H
+#endif  // TERMINAL_INPUT_H

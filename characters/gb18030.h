@@ -1,7 +1,7 @@
 // The shape of GB18030 text, which the roster holds: one byte for ASCII,
 // two for every GBK character, four for the rest of Unicode.
-#ifndef CONSOLE_GB18030_H
-#define CONSOLE_GB18030_H
+#ifndef CHARACTERS_GB18030_H
+#define CHARACTERS_GB18030_H
 
 #include <cstddef>
 
@@ -35,4 +35,4 @@ bool gb18030_is_plain_text(const char* bytes, std::size_t size);
 // holds it is refused rather than stored changed.
 constexpr char gb18030_unconvertible = static_cast<char>(0xFF);
 
-#endif  // CONSOLE_GB18030_H
+#endif  // CHARACTERS_GB18030_H

@@ -1,4 +1,4 @@
-#include "console/input.h"
+#include "terminal/input.h"
 
 #include <gtest/gtest.h>
 

@@ -15,18 +15,18 @@
 // On a UTF-8 terminal, long runs of ASCII, which is the same in both
 // encodings, pass as they are; only the text around them goes through
 // iconv. The bytes are the same as if all of it had.
-#ifndef CONSOLE_CONVERTING_STREAMS_H
-#define CONSOLE_CONVERTING_STREAMS_H
+#ifndef TERMINAL_POSIX_CONVERTING_STREAMS_H
+#define TERMINAL_POSIX_CONVERTING_STREAMS_H
 
 #include <iconv.h>
 
 #include <cstddef>
 #include <string_view>
 
-#include "console/byte_streams.h"
-#include "console/guarded_bytes.h"
-#include "console/gb18030.h"
-#include "console/terminal_encoding.h"
+#include "terminal/byte_streams.h"
+#include "terminal/guarded_bytes.h"
+#include "characters/gb18030.h"
+#include "terminal/terminal_encoding.h"
 
 class converting_source final : public byte_source {
  public:
@@ -146,4 +146,4 @@ bool codeset_is_utf8(const char* codeset);
 // family, and plain ASCII (the C and POSIX locales).
 bool codeset_is_gbk_or_ascii(const char* codeset);
 
-#endif  // CONSOLE_CONVERTING_STREAMS_H
+#endif  // TERMINAL_POSIX_CONVERTING_STREAMS_H

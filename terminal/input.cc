@@ -1,9 +1,9 @@
-#include "console/input.h"
+#include "terminal/input.h"
 
 #include <array>
 #include <cstring>
 
-#include "console/gb18030.h"
+#include "characters/gb18030.h"
 
 namespace {
 

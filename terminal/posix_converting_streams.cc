@@ -1,4 +1,4 @@
-#include "console/converting_streams.h"
+#include "terminal/posix_converting_streams.h"
 
 #include <errno.h>
 #include <strings.h>

@@ -1,0 +1,10 @@
+// The white space that separates typed answers, and a text report's
+// fields: blank, tab, LF, CR, VT, FF, as C's isspace in the C locale.
+#ifndef CHARACTERS_WHITE_SPACE_H
+#define CHARACTERS_WHITE_SPACE_H
+
+constexpr bool is_space_byte(int byte) {
+  return byte == ' ' || (byte >= '\t' && byte <= '\r');
+}
+
+#endif  // CHARACTERS_WHITE_SPACE_H
