@@ -13,6 +13,7 @@
 
 #include "rosterfiles/native_file_system.h"
 #include "rosterfiles/posix_links.h"
+#include "rosterfiles/posix_process.h"
 #include "rosterfiles/room_check.h"
 
 namespace {
@@ -136,7 +137,7 @@ class posix_file_system final : public file_system {
   std::uint64_t name_seed() override {
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
-    return (static_cast<std::uint64_t>(getpid()) << 32) ^
+    return (static_cast<std::uint64_t>(this_process()) << 32) ^
            static_cast<std::uint64_t>(now.tv_sec) * 1000000000u ^
            static_cast<std::uint64_t>(now.tv_nsec);
   }

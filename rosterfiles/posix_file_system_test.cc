@@ -13,9 +13,12 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "rosterfiles/native_file_system.h"
 #include "rosterfiles/replace_file.h"
@@ -23,20 +26,22 @@
 
 namespace {
 
-// The real file system, with temporary names the test knows beforehand.
+// The real file system, with temporary names the test knows beforehand
+// (or, without a seed, the real ones). It notes the names it makes, and
+// those it found taken.
 class seeded_file_system final : public file_system {
  public:
-  explicit seeded_file_system(std::uint64_t seed) : seed_(seed) {}
+  explicit seeded_file_system(std::optional<std::uint64_t> seed) : seed_(seed) {}
   bool look(const char* path, target& t) override { return real_.look(path, t); }
-  std::uint64_t name_seed() override { return seed_; }
+  std::uint64_t name_seed() override { return seed_ ? *seed_ : real_.name_seed(); }
   open_result create_new(const char* path, new_file_access access, int& file) override {
-    return real_.create_new(path, access, file);
+    return noted(path, real_.create_new(path, access, file));
   }
   open_result open_existing(const char* path, std::size_t size, int& file) override {
     return real_.open_existing(path, size, file);
   }
   open_result link_new(const char* existing, const char* path) override {
-    return real_.link_new(existing, path);
+    return noted(path, real_.link_new(existing, path));
   }
   bool copy(const char* from, int file) override { return real_.copy(from, file); }
   bool write(int file, const char* data, std::size_t size) override {
@@ -51,9 +56,18 @@ class seeded_file_system final : public file_system {
   bool sync_folder(const char* path) override { return real_.sync_folder(path); }
   void remove(const char* path) override { real_.remove(path); }
 
+  std::vector<std::string> made;  // every name made, in turn
+  int taken = 0;                  // names found taken
+
  private:
+  open_result noted(const char* path, open_result result) {
+    if (result == open_result::opened) made.push_back(path);
+    if (result == open_result::name_taken) ++taken;
+    return result;
+  }
+
   file_system& real_ = native_file_system();
-  std::uint64_t seed_;
+  std::optional<std::uint64_t> seed_;
 };
 
 constexpr std::uint64_t seed = 42;
@@ -64,9 +78,13 @@ std::string temporary(const std::string& path, int attempt) {
   return name;
 }
 
+save_result save_with(file_system& files, const std::string& path, const std::string& bytes) {
+  return replace_file(files, path.c_str(), bytes.data(), bytes.size());
+}
+
 save_result save(const std::string& path, const std::string& bytes) {
   seeded_file_system files(seed);
-  return replace_file(files, path.c_str(), bytes.data(), bytes.size());
+  return save_with(files, path, bytes);
 }
 
 struct stat status_of(const std::string& path) {
@@ -244,6 +262,7 @@ TEST(PosixFileSystem, TheReplacedFileIsKeptAsItsBak) {
   }
   EXPECT_EQ(folder_entries(folder.path()),
             (std::set<std::string>{"other", "singer.dat", "singer.dat.bak"}));
+
 }
 
 TEST(PosixFileSystem, OnlyAPlainFileIsReplaced) {
@@ -275,6 +294,73 @@ TEST(PosixFileSystem, PermissionsAreCarriedAndAHardLinkIsNotKept) {
   ASSERT_EQ(save(target, "new"), save_result::saved);
   EXPECT_EQ(file_bytes(target), "new");
   EXPECT_EQ(file_bytes(folder / "alias"), "old");
+}
+
+// Saves one after another in one run, and processes saving the same file at
+// once, one of them forked from another that had saved before: each takes
+// temporary names of its own, never one another took or left.
+TEST(PosixFileSystem, SavesInOneRunAndProcessesSavingAtOnceNeverShareATemporaryName) {
+  scratch_folder folder;
+  std::string target = folder / "singer.dat";
+  write_file(target, "old");
+  std::vector<std::string> names;
+  {
+    seeded_file_system first(std::nullopt);
+    ASSERT_EQ(save_with(first, target, "first"), save_result::saved);
+    names = first.made;
+  }
+  const int children = 3, saves = 40;
+  int pipes[children];
+  pid_t pids[children];
+  for (int i = 0; i < children; ++i) {
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    pids[i] = fork();
+    ASSERT_GE(pids[i], 0);
+    if (pids[i] == 0) {
+      close(ends[0]);
+      seeded_file_system files(std::nullopt);
+      std::string report;
+      for (int n = 0; n < saves; ++n) {
+        if (save_with(files, target, "child " + std::to_string(i)) != save_result::saved) {
+          report += "failed\n";
+        }
+      }
+      if (files.taken != 0) report += "taken\n";
+      for (const std::string& name : files.made) report += name + "\n";
+      bool sent = write(ends[1], report.data(), report.size()) == ssize_t(report.size());
+      _exit(sent ? 0 : 1);
+    }
+    close(ends[1]);
+    pipes[i] = ends[0];
+  }
+  seeded_file_system mine(std::nullopt);
+  for (int n = 0; n < saves; ++n) {
+    EXPECT_EQ(save_with(mine, target, "parent"), save_result::saved);
+  }
+  EXPECT_EQ(mine.taken, 0);
+  names.insert(names.end(), mine.made.begin(), mine.made.end());
+  for (int i = 0; i < children; ++i) {
+    std::string report;
+    char piece[4096];
+    ssize_t got;
+    while ((got = read(pipes[i], piece, sizeof piece)) > 0) report.append(piece, size_t(got));
+    close(pipes[i]);
+    int status = 0;
+    ASSERT_EQ(waitpid(pids[i], &status, 0), pids[i]);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child " << i;
+    for (std::size_t at = 0, end; (end = report.find('\n', at)) != std::string::npos; at = end + 1) {
+      std::string line = report.substr(at, end - at);
+      EXPECT_NE(line, "failed") << "a save of child " << i;
+      EXPECT_NE(line, "taken") << "child " << i << " found a name taken";
+      names.push_back(line);
+    }
+  }
+  // Each save made a name for its new file and one for the .bak.
+  EXPECT_EQ(names.size(), std::size_t(2 * (1 + saves * (children + 1))));
+  std::set<std::string> apart(names.begin(), names.end());
+  EXPECT_EQ(apart.size(), names.size()) << "a temporary name was made twice";
+  EXPECT_EQ(folder_entries(folder.path()), (std::set<std::string>{"singer.dat", "singer.dat.bak"}));
 }
 
 // A write by a process that is not root clears a file's set-id bits: a
