@@ -194,16 +194,22 @@ class posix_file_system final : public file_system {
   open_result link_new(const char* existing, const char* path) override {
     // A sticky folder lets no one but the file's owner, the folder's and
     // root move or remove a name of the file: a further name made there
-    // for another user's file could never go again.
-    struct stat st, folder_st;
-    char folder[file_path_capacity];
-    if (::lstat(existing, &st) != 0 || !folder_of(path, folder) ||
-        ::stat(folder, &folder_st) != 0) {
-      return open_result::failed;
-    }
+    // for another user's file could never go again. Root may move or
+    // remove any name, and the file's owner its own: neither looks at the
+    // folder (nor root at the file). The user is asked each time: a
+    // process may change it between saves.
+    struct stat st;
     uid_t me = ::geteuid();
-    if ((folder_st.st_mode & S_ISVTX) && me != 0 && st.st_uid != me && folder_st.st_uid != me) {
-      return open_result::not_allowed;
+    if (me != 0) {
+      if (::lstat(existing, &st) != 0) return open_result::failed;
+      if (st.st_uid != me) {
+        struct stat folder_st;
+        char folder[file_path_capacity];
+        if (!folder_of(path, folder) || ::stat(folder, &folder_st) != 0) {
+          return open_result::failed;
+        }
+        if ((folder_st.st_mode & S_ISVTX) && folder_st.st_uid != me) return open_result::not_allowed;
+      }
     }
     // Another save may replace the file, and the file it replaced lose its
     // last name, while the link is made: the link then fails as if there
