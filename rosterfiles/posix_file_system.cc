@@ -275,19 +275,23 @@ class posix_file_system final : public file_system {
     gid_t group = static_cast<gid_t>(t.group);
     // Owner and group where the process may give them (the group alone
     // where it belongs to it), before the mode: a change of owner may
-    // clear the set-id bits.
-    if ((st.st_uid != owner || st.st_gid != group) && ::fchown(file, owner, group) != 0 &&
-        st.st_gid != group && ::fchown(file, static_cast<uid_t>(-1), group) != 0) {
-      // The new file keeps the process's own group.
+    // clear the set-id bits. Which change worked says what the file has
+    // now; where none did, the new file keeps the process's own group.
+    bool changed = false;
+    if (st.st_uid != owner || st.st_gid != group) {
+      changed = ::fchown(file, owner, group) == 0 ||
+                (st.st_gid != group && ::fchown(file, static_cast<uid_t>(-1), group) == 0);
+      if (changed) st.st_gid = group;
     }
-    if (::fstat(file, &st) != 0) return false;
     // A group that could not be kept gets none of the target's group
     // rights: they were the other group's, not this one's.
     mode_t mode = static_cast<mode_t>(t.mode);
     if (st.st_gid != group) mode &= static_cast<mode_t>(~070);
     // Not asked of a file system that has the bits already and may not
-    // take a change (a FAT stick).
-    return (st.st_mode & 07777) == mode || ::fchmod(file, mode) == 0;
+    // take a change (a FAT stick); set-id bits a change of owner or group
+    // may have cleared are given again.
+    bool has_mode = (st.st_mode & 07777) == mode && !(changed && (st.st_mode & 06000));
+    return has_mode || ::fchmod(file, mode) == 0;
   }
 
   bool sync(int file) override {
