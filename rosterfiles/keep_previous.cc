@@ -58,11 +58,12 @@ bool keep_previous(file_system& files, const target& t, std::uint64_t seed) {
     return false;
   }
 
-  // A copy, made as the save makes its new file: readable by the owner
-  // alone until it has the file's permissions, flushed before the move.
+  // A copy, made as the save makes its new file: letting no one do more
+  // than the file's bits let them until it has the file's permissions,
+  // flushed before the move.
   int file = -1;
   open_result created = make_temporary(kept, seed, name, [&](const char* at) {
-    return files.create_new(at, new_file_access::owner, file);
+    return files.create_replacing(at, t, file);
   });
   if (created != open_result::opened) return false;
   bool copied = files.copy(t.path, file) && files.carry_access(file, t) && files.sync(file);

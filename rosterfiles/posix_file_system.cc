@@ -161,9 +161,22 @@ class posix_file_system final : public file_system {
   }
 
   open_result create_new(const char* path, new_file_access access, int& file) override {
-    mode_t mode = access == new_file_access::owner ? 0600 : 0666;
-    file = open_retrying(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-    return file >= 0 ? open_result::opened : open_error();
+    return create(path, access == new_file_access::owner ? 0600 : 0666, file);
+  }
+
+  // Until carry_access has run, the new file is the process's, which may
+  // not be the target's owner, and of a group that may not be the target's
+  // either (a set-group-ID folder gives its own): so its owner gets the
+  // rights of the target's owner, and its group and all others only those
+  // that the target gives its owner, its group and all others alike. A
+  // target of 644 so needs no change of mode; for one of 640 the new file
+  // is made 600, and gets its group's rights once its group is the
+  // target's. The set-id bits come with carry_access, once the bytes are
+  // written.
+  open_result create_replacing(const char* path, const target& t, int& file) override {
+    mode_t bits = static_cast<mode_t>(t.mode);
+    mode_t alike = (bits >> 6) & (bits >> 3) & bits & 07;
+    return create(path, (bits & 0700) | alike << 3 | alike, file);
   }
 
   open_result open_existing(const char* path, std::size_t size, int& file) override {
@@ -336,6 +349,11 @@ class posix_file_system final : public file_system {
   void remove(const char* path) override { ::unlink(path); }
 
  private:
+  open_result create(const char* path, mode_t mode, int& file) {
+    file = open_retrying(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    return file >= 0 ? open_result::opened : open_error();
+  }
+
   // hold_signals' depth, and the signal mask from before it.
   int holds_ = 0;
   sigset_t before_hold_{};

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -27,8 +28,9 @@
 namespace {
 
 // The real file system, with temporary names the test knows beforehand
-// (or, without a seed, the real ones). It notes the names it makes, and
-// those it found taken.
+// (or, without a seed, the real ones). It notes the names it makes, those
+// it found taken, and how each new file made to replace another stands
+// after each step until its permissions are carried.
 class seeded_file_system final : public file_system {
  public:
   explicit seeded_file_system(std::optional<std::uint64_t> seed) : seed_(seed) {}
@@ -37,19 +39,39 @@ class seeded_file_system final : public file_system {
   open_result create_new(const char* path, new_file_access access, int& file) override {
     return noted(path, real_.create_new(path, access, file));
   }
+  open_result create_replacing(const char* path, const target& t, int& file) override {
+    open_result made = noted(path, real_.create_replacing(path, t, file));
+    if (made == open_result::opened) {
+      watched_ = file;
+      watch();
+    }
+    return made;
+  }
   open_result open_existing(const char* path, std::size_t size, int& file) override {
     return real_.open_existing(path, size, file);
   }
   open_result link_new(const char* existing, const char* path) override {
     return noted(path, real_.link_new(existing, path));
   }
-  bool copy(const char* from, int file) override { return real_.copy(from, file); }
-  bool write(int file, const char* data, std::size_t size) override {
-    return real_.write(file, data, size);
+  bool copy(const char* from, int file) override {
+    bool copied = real_.copy(from, file);
+    if (file == watched_) watch();
+    return copied;
   }
-  bool carry_access(int file, const target& t) override { return real_.carry_access(file, t); }
+  bool write(int file, const char* data, std::size_t size) override {
+    bool written = real_.write(file, data, size);
+    if (file == watched_) watch();
+    return written;
+  }
+  bool carry_access(int file, const target& t) override {
+    if (file == watched_) watched_ = -1;
+    return real_.carry_access(file, t);
+  }
   bool sync(int file) override { return real_.sync(file); }
-  bool close(int file) override { return real_.close(file); }
+  bool close(int file) override {
+    if (file == watched_) watched_ = -1;
+    return real_.close(file);
+  }
   replace_result replace(const char* from, const char* to) override {
     return real_.replace(from, to);
   }
@@ -58,6 +80,7 @@ class seeded_file_system final : public file_system {
 
   std::vector<std::string> made;  // every name made, in turn
   int taken = 0;                  // names found taken
+  std::vector<struct stat> new_file;  // the new file before its permissions were carried
 
  private:
   open_result noted(const char* path, open_result result) {
@@ -65,9 +88,14 @@ class seeded_file_system final : public file_system {
     if (result == open_result::name_taken) ++taken;
     return result;
   }
+  void watch() {
+    struct stat st {};
+    if (fstat(watched_, &st) == 0) new_file.push_back(st);
+  }
 
   file_system& real_ = native_file_system();
   std::optional<std::uint64_t> seed_;
+  int watched_ = -1;
 };
 
 constexpr std::uint64_t seed = 42;
@@ -294,6 +322,86 @@ TEST(PosixFileSystem, PermissionsAreCarriedAndAHardLinkIsNotKept) {
   ASSERT_EQ(save(target, "new"), save_result::saved);
   EXPECT_EQ(file_bytes(target), "new");
   EXPECT_EQ(file_bytes(folder / "alias"), "old");
+}
+
+// What a user in `groups` may do with a file, by its bits alone.
+unsigned rights_of(uid_t user, const std::vector<gid_t>& groups, const struct stat& st) {
+  if (user == st.st_uid) return (st.st_mode >> 6) & 07;
+  if (std::find(groups.begin(), groups.end(), st.st_gid) != groups.end()) {
+    return (st.st_mode >> 3) & 07;
+  }
+  return st.st_mode & 07;
+}
+
+// Until the new file has the replaced file's permissions, owner and group,
+// it lets no one do what the replaced file's bits would not let them: not
+// its own group's members (the process's group, or a set-group-ID
+// folder's), nor the replaced file's owner where that is another user,
+// nor all others. The saving user, its owner, wrote it. As root, the file
+// replaced is another group's, or another user's, or in a set-group-ID
+// folder of a third group; else it is the user's own.
+TEST(PosixFileSystem, ANewFileLetsNoOneDoMoreThanTheFileItReplacesUntilItHasItsPermissions) {
+  const bool root = geteuid() == 0;
+  const passwd* entry = getpwnam("nobody");
+  const uid_t me = geteuid(), other_user = entry != nullptr ? entry->pw_uid : 65534;
+  const gid_t my_group = getegid(), other_group = my_group == 4 ? 5 : 4, third_group = 7;
+  struct {
+    const char* what;
+    bool another_user, another_group, set_group_folder;
+  } places[] = {
+      {"the user's own", false, false, false},
+      {"of another group", false, true, false},
+      {"another user's, of another group", true, true, false},
+      {"of another group, in a set-group-ID folder of a third", false, true, true},
+  };
+  const mode_t modes[] = {0644, 0640, 0604, 0600, 0664, 0660, 0666, 0620,
+                          0602, 02664, 04755, 0460, 0406, 0444, 0064};
+  for (const auto& place : places) {
+    if (!root && (place.another_user || place.another_group)) continue;
+    for (mode_t mode : modes) {
+      if (!root && (mode & 0200) == 0) continue;  // the user could not write it
+      char octal[8];
+      std::snprintf(octal, sizeof octal, "%04o", unsigned(mode));
+      std::string what = std::string(place.what) + ", mode " + octal;
+      scratch_folder folder;
+      if (place.set_group_folder) {
+        ASSERT_EQ(chown(folder.path().c_str(), static_cast<uid_t>(-1), third_group), 0);
+        ASSERT_EQ(chmod(folder.path().c_str(), 02755), 0);
+      }
+      std::string target = folder / "singer.dat";
+      write_file(target, "old");
+      uid_t owner = place.another_user ? other_user : me;
+      gid_t group = place.another_group ? other_group : my_group;
+      if (root) {
+        ASSERT_EQ(chown(target.c_str(), owner, group), 0);
+      }
+      ASSERT_EQ(chmod(target.c_str(), mode), 0);
+      struct stat before = status_of(target);
+
+      seeded_file_system files(seed);
+      ASSERT_EQ(save_with(files, target, "new"), save_result::saved) << what;
+      ASSERT_FALSE(files.new_file.empty()) << what;
+      for (const struct stat& now : files.new_file) {
+        for (uid_t user : {owner, uid_t(12345)}) {
+          if (user == now.st_uid) continue;  // the saving user
+          for (unsigned in = 0; in < 8; ++in) {
+            std::vector<gid_t> groups;
+            if (in & 1) groups.push_back(group);
+            if (in & 2) groups.push_back(now.st_gid);
+            if (in & 4) groups.push_back(54321);
+            unsigned more = rights_of(user, groups, now) & ~rights_of(user, groups, before);
+            EXPECT_EQ(more, 0u) << what << ": the new file, " << std::oct << now.st_mode
+                                << " of group " << std::dec << now.st_gid << ", lets user "
+                                << user << " in " << in << " do more";
+          }
+        }
+      }
+      struct stat after = status_of(target);
+      EXPECT_EQ(after.st_mode & 07777, mode) << what;
+      EXPECT_EQ(after.st_uid, owner) << what;
+      EXPECT_EQ(after.st_gid, group) << what;
+    }
+  }
 }
 
 // Saves one after another in one run, and processes saving the same file at
