@@ -97,7 +97,9 @@ class file_system {
   // Closes the file; false if what was written may not all be in it.
   virtual bool close(int file) = 0;
   // Moves the file `from` onto the path `to` in one step, replacing any
-  // file there.
+  // file there. Where both are names of one file already, the move may do
+  // nothing and leave `from` (POSIX's rename does): a caller to whom that
+  // can happen removes `from` after.
   virtual replace_result replace(const char* from, const char* to) = 0;
   // Returns once the folder that holds `path` has its entries (a replace
   // done in it) on stable storage.

@@ -318,14 +318,7 @@ class posix_file_system final : public file_system {
   bool close(int file) override { return ::close(file) == 0; }
 
   replace_result replace(const char* from, const char* to) override {
-    if (::rename(from, to) == 0) {
-      // Where both names were the same file's already (two saves keeping
-      // the same file at once), the move does nothing: `from` is left, and
-      // goes now.
-      struct stat left;
-      if (::lstat(from, &left) == 0) ::unlink(from);
-      return replace_result::replaced;
-    }
+    if (::rename(from, to) == 0) return replace_result::replaced;
     // A sticky folder keeps its files from all but their owners and its own.
     return errno == EPERM ? replace_result::not_allowed : replace_result::failed;
   }

@@ -291,6 +291,16 @@ TEST(PosixFileSystem, TheReplacedFileIsKeptAsItsBak) {
   EXPECT_EQ(folder_entries(folder.path()),
             (std::set<std::string>{"other", "singer.dat", "singer.dat.bak"}));
 
+  // A .bak that is the file itself already, as a save that failed once it
+  // had kept the file leaves it: moving a further name onto it does
+  // nothing, and that name goes too.
+  unlink(bak.c_str());
+  ASSERT_EQ(link(target.c_str(), bak.c_str()), 0);
+  ASSERT_EQ(save(target, "newer"), save_result::saved);
+  EXPECT_EQ(file_bytes(target), "newer");
+  EXPECT_EQ(file_bytes(bak), "new");
+  EXPECT_EQ(folder_entries(folder.path()),
+            (std::set<std::string>{"other", "singer.dat", "singer.dat.bak"}));
 }
 
 TEST(PosixFileSystem, OnlyAPlainFileIsReplaced) {
