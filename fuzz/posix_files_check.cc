@@ -173,6 +173,9 @@ class failing_files final : public file_system {
   open_result create_new(const char* path, new_file_access access, int& file) override {
     return fails("create") ? open_result::failed : real_.create_new(path, access, file);
   }
+  open_result create_replacing(const char* path, const target& t, int& file) override {
+    return fails("create") ? open_result::failed : real_.create_replacing(path, t, file);
+  }
   open_result open_existing(const char* path, std::size_t size, int& file) override {
     if (fails("open")) return open_result::failed;
     open_result opened = real_.open_existing(path, size, file);

@@ -68,6 +68,14 @@ class file_system {
   // Creates a file at `path` for writing, only if nothing is there yet
   // (not even a dangling link): `file` is its handle once opened.
   virtual open_result create_new(const char* path, new_file_access access, int& file) = 0;
+  // Creates, as create_new does, the file that is to replace `t`: until
+  // carry_access gives it `t`'s permissions, owner and group, it lets no
+  // one but its owner (the process, which writes it) do what `t`'s
+  // permission bits would not let them. By default, for its owner alone.
+  virtual open_result create_replacing(const char* path, const target& t, int& file) {
+    (void)t;
+    return create_new(path, new_file_access::owner, file);
+  }
   // Opens the existing plain file at `path` for writing, emptied, once the
   // file system has room for `size` bytes in it: `no_room`, with the file
   // as it was, if not.
@@ -89,7 +97,9 @@ class file_system {
   // Closes the file; false if what was written may not all be in it.
   virtual bool close(int file) = 0;
   // Moves the file `from` onto the path `to` in one step, replacing any
-  // file there.
+  // file there. Where both are names of one file already, the move may do
+  // nothing and leave `from` (POSIX's rename does): a caller to whom that
+  // can happen removes `from` after.
   virtual replace_result replace(const char* from, const char* to) = 0;
   // Returns once the folder that holds `path` has its entries (a replace
   // done in it) on stable storage.

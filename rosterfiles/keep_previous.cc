@@ -19,13 +19,14 @@ open_result make_temporary(const char* kept, std::uint64_t seed, char* name, mak
   return made;
 }
 
-// Moves the temporary `name` onto `kept` and makes the move last.
-replace_result put_in_place(file_system& files, const char* name, const char* kept) {
+// Moves the temporary `name` onto `kept` and makes the move last. A further
+// name of the file (`linked`) may be moved onto a name of that very file
+// (kept by a save that failed after, or by another save at the same
+// moment): the move then does nothing and leaves it, and it goes now.
+replace_result put_in_place(file_system& files, const char* name, const char* kept, bool linked) {
   replace_result moved = files.replace(name, kept);
-  if (moved != replace_result::replaced) {
-    files.remove(name);
-    return moved;
-  }
+  if (moved != replace_result::replaced || linked) files.remove(name);
+  if (moved != replace_result::replaced) return moved;
   return files.sync_folder(kept) ? replace_result::replaced : replace_result::failed;
 }
 
@@ -52,17 +53,18 @@ bool keep_previous(file_system& files, const target& t, std::uint64_t seed) {
     return files.link_new(t.path, at);
   });
   if (linked == open_result::opened) {
-    replace_result moved = put_in_place(files, name, kept);
+    replace_result moved = put_in_place(files, name, kept, true);
     if (moved != replace_result::not_allowed) return moved == replace_result::replaced;
   } else if (linked != open_result::not_allowed) {
     return false;
   }
 
-  // A copy, made as the save makes its new file: readable by the owner
-  // alone until it has the file's permissions, flushed before the move.
+  // A copy, made as the save makes its new file: letting no one do more
+  // than the file's bits let them until it has the file's permissions,
+  // flushed before the move.
   int file = -1;
   open_result created = make_temporary(kept, seed, name, [&](const char* at) {
-    return files.create_new(at, new_file_access::owner, file);
+    return files.create_replacing(at, t, file);
   });
   if (created != open_result::opened) return false;
   bool copied = files.copy(t.path, file) && files.carry_access(file, t) && files.sync(file);
@@ -71,5 +73,5 @@ bool keep_previous(file_system& files, const target& t, std::uint64_t seed) {
     files.remove(name);
     return false;
   }
-  return put_in_place(files, name, kept) == replace_result::replaced;
+  return put_in_place(files, name, kept, false) == replace_result::replaced;
 }

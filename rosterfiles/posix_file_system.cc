@@ -13,6 +13,7 @@
 
 #include "rosterfiles/native_file_system.h"
 #include "rosterfiles/posix_links.h"
+#include "rosterfiles/posix_process.h"
 #include "rosterfiles/room_check.h"
 
 namespace {
@@ -136,7 +137,7 @@ class posix_file_system final : public file_system {
   std::uint64_t name_seed() override {
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
-    return (static_cast<std::uint64_t>(getpid()) << 32) ^
+    return (static_cast<std::uint64_t>(this_process()) << 32) ^
            static_cast<std::uint64_t>(now.tv_sec) * 1000000000u ^
            static_cast<std::uint64_t>(now.tv_nsec);
   }
@@ -160,9 +161,22 @@ class posix_file_system final : public file_system {
   }
 
   open_result create_new(const char* path, new_file_access access, int& file) override {
-    mode_t mode = access == new_file_access::owner ? 0600 : 0666;
-    file = open_retrying(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-    return file >= 0 ? open_result::opened : open_error();
+    return create(path, access == new_file_access::owner ? 0600 : 0666, file);
+  }
+
+  // Until carry_access has run, the new file is the process's, which may
+  // not be the target's owner, and of a group that may not be the target's
+  // either (a set-group-ID folder gives its own): so its owner gets the
+  // rights of the target's owner, and its group and all others only those
+  // that the target gives its owner, its group and all others alike. A
+  // target of 644 so needs no change of mode; for one of 640 the new file
+  // is made 600, and gets its group's rights once its group is the
+  // target's. The set-id bits come with carry_access, once the bytes are
+  // written.
+  open_result create_replacing(const char* path, const target& t, int& file) override {
+    mode_t bits = static_cast<mode_t>(t.mode);
+    mode_t alike = (bits >> 6) & (bits >> 3) & bits & 07;
+    return create(path, (bits & 0700) | alike << 3 | alike, file);
   }
 
   open_result open_existing(const char* path, std::size_t size, int& file) override {
@@ -193,16 +207,22 @@ class posix_file_system final : public file_system {
   open_result link_new(const char* existing, const char* path) override {
     // A sticky folder lets no one but the file's owner, the folder's and
     // root move or remove a name of the file: a further name made there
-    // for another user's file could never go again.
-    struct stat st, folder_st;
-    char folder[file_path_capacity];
-    if (::lstat(existing, &st) != 0 || !folder_of(path, folder) ||
-        ::stat(folder, &folder_st) != 0) {
-      return open_result::failed;
-    }
+    // for another user's file could never go again. Root may move or
+    // remove any name, and the file's owner its own: neither looks at the
+    // folder (nor root at the file). The user is asked each time: a
+    // process may change it between saves.
+    struct stat st;
     uid_t me = ::geteuid();
-    if ((folder_st.st_mode & S_ISVTX) && me != 0 && st.st_uid != me && folder_st.st_uid != me) {
-      return open_result::not_allowed;
+    if (me != 0) {
+      if (::lstat(existing, &st) != 0) return open_result::failed;
+      if (st.st_uid != me) {
+        struct stat folder_st;
+        char folder[file_path_capacity];
+        if (!folder_of(path, folder) || ::stat(folder, &folder_st) != 0) {
+          return open_result::failed;
+        }
+        if ((folder_st.st_mode & S_ISVTX) && folder_st.st_uid != me) return open_result::not_allowed;
+      }
     }
     // Another save may replace the file, and the file it replaced lose its
     // last name, while the link is made: the link then fails as if there
@@ -268,19 +288,23 @@ class posix_file_system final : public file_system {
     gid_t group = static_cast<gid_t>(t.group);
     // Owner and group where the process may give them (the group alone
     // where it belongs to it), before the mode: a change of owner may
-    // clear the set-id bits.
-    if ((st.st_uid != owner || st.st_gid != group) && ::fchown(file, owner, group) != 0 &&
-        st.st_gid != group && ::fchown(file, static_cast<uid_t>(-1), group) != 0) {
-      // The new file keeps the process's own group.
+    // clear the set-id bits. Which change worked says what the file has
+    // now; where none did, the new file keeps the process's own group.
+    bool changed = false;
+    if (st.st_uid != owner || st.st_gid != group) {
+      changed = ::fchown(file, owner, group) == 0 ||
+                (st.st_gid != group && ::fchown(file, static_cast<uid_t>(-1), group) == 0);
+      if (changed) st.st_gid = group;
     }
-    if (::fstat(file, &st) != 0) return false;
     // A group that could not be kept gets none of the target's group
     // rights: they were the other group's, not this one's.
     mode_t mode = static_cast<mode_t>(t.mode);
     if (st.st_gid != group) mode &= static_cast<mode_t>(~070);
     // Not asked of a file system that has the bits already and may not
-    // take a change (a FAT stick).
-    return (st.st_mode & 07777) == mode || ::fchmod(file, mode) == 0;
+    // take a change (a FAT stick); set-id bits a change of owner or group
+    // may have cleared are given again.
+    bool has_mode = (st.st_mode & 07777) == mode && !(changed && (st.st_mode & 06000));
+    return has_mode || ::fchmod(file, mode) == 0;
   }
 
   bool sync(int file) override {
@@ -294,14 +318,7 @@ class posix_file_system final : public file_system {
   bool close(int file) override { return ::close(file) == 0; }
 
   replace_result replace(const char* from, const char* to) override {
-    if (::rename(from, to) == 0) {
-      // Where both names were the same file's already (two saves keeping
-      // the same file at once), the move does nothing: `from` is left, and
-      // goes now.
-      struct stat left;
-      if (::lstat(from, &left) == 0) ::unlink(from);
-      return replace_result::replaced;
-    }
+    if (::rename(from, to) == 0) return replace_result::replaced;
     // A sticky folder keeps its files from all but their owners and its own.
     return errno == EPERM ? replace_result::not_allowed : replace_result::failed;
   }
@@ -325,6 +342,11 @@ class posix_file_system final : public file_system {
   void remove(const char* path) override { ::unlink(path); }
 
  private:
+  open_result create(const char* path, mode_t mode, int& file) {
+    file = open_retrying(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    return file >= 0 ? open_result::opened : open_error();
+  }
+
   // hold_signals' depth, and the signal mask from before it.
   int holds_ = 0;
   sigset_t before_hold_{};

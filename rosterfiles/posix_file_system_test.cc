@@ -11,11 +11,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "rosterfiles/native_file_system.h"
 #include "rosterfiles/replace_file.h"
@@ -23,37 +27,75 @@
 
 namespace {
 
-// The real file system, with temporary names the test knows beforehand.
+// The real file system, with temporary names the test knows beforehand
+// (or, without a seed, the real ones). It notes the names it makes, those
+// it found taken, and how each new file made to replace another stands
+// after each step until its permissions are carried.
 class seeded_file_system final : public file_system {
  public:
-  explicit seeded_file_system(std::uint64_t seed) : seed_(seed) {}
+  explicit seeded_file_system(std::optional<std::uint64_t> seed) : seed_(seed) {}
   bool look(const char* path, target& t) override { return real_.look(path, t); }
-  std::uint64_t name_seed() override { return seed_; }
+  std::uint64_t name_seed() override { return seed_ ? *seed_ : real_.name_seed(); }
   open_result create_new(const char* path, new_file_access access, int& file) override {
-    return real_.create_new(path, access, file);
+    return noted(path, real_.create_new(path, access, file));
+  }
+  open_result create_replacing(const char* path, const target& t, int& file) override {
+    open_result made = noted(path, real_.create_replacing(path, t, file));
+    if (made == open_result::opened) {
+      watched_ = file;
+      watch();
+    }
+    return made;
   }
   open_result open_existing(const char* path, std::size_t size, int& file) override {
     return real_.open_existing(path, size, file);
   }
   open_result link_new(const char* existing, const char* path) override {
-    return real_.link_new(existing, path);
+    return noted(path, real_.link_new(existing, path));
   }
-  bool copy(const char* from, int file) override { return real_.copy(from, file); }
+  bool copy(const char* from, int file) override {
+    bool copied = real_.copy(from, file);
+    if (file == watched_) watch();
+    return copied;
+  }
   bool write(int file, const char* data, std::size_t size) override {
-    return real_.write(file, data, size);
+    bool written = real_.write(file, data, size);
+    if (file == watched_) watch();
+    return written;
   }
-  bool carry_access(int file, const target& t) override { return real_.carry_access(file, t); }
+  bool carry_access(int file, const target& t) override {
+    if (file == watched_) watched_ = -1;
+    return real_.carry_access(file, t);
+  }
   bool sync(int file) override { return real_.sync(file); }
-  bool close(int file) override { return real_.close(file); }
+  bool close(int file) override {
+    if (file == watched_) watched_ = -1;
+    return real_.close(file);
+  }
   replace_result replace(const char* from, const char* to) override {
     return real_.replace(from, to);
   }
   bool sync_folder(const char* path) override { return real_.sync_folder(path); }
   void remove(const char* path) override { real_.remove(path); }
 
+  std::vector<std::string> made;  // every name made, in turn
+  int taken = 0;                  // names found taken
+  std::vector<struct stat> new_file;  // the new file before its permissions were carried
+
  private:
+  open_result noted(const char* path, open_result result) {
+    if (result == open_result::opened) made.push_back(path);
+    if (result == open_result::name_taken) ++taken;
+    return result;
+  }
+  void watch() {
+    struct stat st {};
+    if (fstat(watched_, &st) == 0) new_file.push_back(st);
+  }
+
   file_system& real_ = native_file_system();
-  std::uint64_t seed_;
+  std::optional<std::uint64_t> seed_;
+  int watched_ = -1;
 };
 
 constexpr std::uint64_t seed = 42;
@@ -64,9 +106,13 @@ std::string temporary(const std::string& path, int attempt) {
   return name;
 }
 
+save_result save_with(file_system& files, const std::string& path, const std::string& bytes) {
+  return replace_file(files, path.c_str(), bytes.data(), bytes.size());
+}
+
 save_result save(const std::string& path, const std::string& bytes) {
   seeded_file_system files(seed);
-  return replace_file(files, path.c_str(), bytes.data(), bytes.size());
+  return save_with(files, path, bytes);
 }
 
 struct stat status_of(const std::string& path) {
@@ -244,6 +290,17 @@ TEST(PosixFileSystem, TheReplacedFileIsKeptAsItsBak) {
   }
   EXPECT_EQ(folder_entries(folder.path()),
             (std::set<std::string>{"other", "singer.dat", "singer.dat.bak"}));
+
+  // A .bak that is the file itself already, as a save that failed once it
+  // had kept the file leaves it: moving a further name onto it does
+  // nothing, and that name goes too.
+  unlink(bak.c_str());
+  ASSERT_EQ(link(target.c_str(), bak.c_str()), 0);
+  ASSERT_EQ(save(target, "newer"), save_result::saved);
+  EXPECT_EQ(file_bytes(target), "newer");
+  EXPECT_EQ(file_bytes(bak), "new");
+  EXPECT_EQ(folder_entries(folder.path()),
+            (std::set<std::string>{"other", "singer.dat", "singer.dat.bak"}));
 }
 
 TEST(PosixFileSystem, OnlyAPlainFileIsReplaced) {
@@ -275,6 +332,153 @@ TEST(PosixFileSystem, PermissionsAreCarriedAndAHardLinkIsNotKept) {
   ASSERT_EQ(save(target, "new"), save_result::saved);
   EXPECT_EQ(file_bytes(target), "new");
   EXPECT_EQ(file_bytes(folder / "alias"), "old");
+}
+
+// What a user in `groups` may do with a file, by its bits alone.
+unsigned rights_of(uid_t user, const std::vector<gid_t>& groups, const struct stat& st) {
+  if (user == st.st_uid) return (st.st_mode >> 6) & 07;
+  if (std::find(groups.begin(), groups.end(), st.st_gid) != groups.end()) {
+    return (st.st_mode >> 3) & 07;
+  }
+  return st.st_mode & 07;
+}
+
+// Until the new file has the replaced file's permissions, owner and group,
+// it lets no one do what the replaced file's bits would not let them: not
+// its own group's members (the process's group, or a set-group-ID
+// folder's), nor the replaced file's owner where that is another user,
+// nor all others. The saving user, its owner, wrote it. As root, the file
+// replaced is another group's, or another user's, or in a set-group-ID
+// folder of a third group; else it is the user's own.
+TEST(PosixFileSystem, ANewFileLetsNoOneDoMoreThanTheFileItReplacesUntilItHasItsPermissions) {
+  const bool root = geteuid() == 0;
+  const passwd* entry = getpwnam("nobody");
+  const uid_t me = geteuid(), other_user = entry != nullptr ? entry->pw_uid : 65534;
+  const gid_t my_group = getegid(), other_group = my_group == 4 ? 5 : 4, third_group = 7;
+  struct {
+    const char* what;
+    bool another_user, another_group, set_group_folder;
+  } places[] = {
+      {"the user's own", false, false, false},
+      {"of another group", false, true, false},
+      {"another user's, of another group", true, true, false},
+      {"of another group, in a set-group-ID folder of a third", false, true, true},
+  };
+  const mode_t modes[] = {0644, 0640, 0604, 0600, 0664, 0660, 0666, 0620,
+                          0602, 02664, 04755, 0460, 0406, 0444, 0064};
+  for (const auto& place : places) {
+    if (!root && (place.another_user || place.another_group)) continue;
+    for (mode_t mode : modes) {
+      if (!root && (mode & 0200) == 0) continue;  // the user could not write it
+      char octal[8];
+      std::snprintf(octal, sizeof octal, "%04o", unsigned(mode));
+      std::string what = std::string(place.what) + ", mode " + octal;
+      scratch_folder folder;
+      if (place.set_group_folder) {
+        ASSERT_EQ(chown(folder.path().c_str(), static_cast<uid_t>(-1), third_group), 0);
+        ASSERT_EQ(chmod(folder.path().c_str(), 02755), 0);
+      }
+      std::string target = folder / "singer.dat";
+      write_file(target, "old");
+      uid_t owner = place.another_user ? other_user : me;
+      gid_t group = place.another_group ? other_group : my_group;
+      if (root) {
+        ASSERT_EQ(chown(target.c_str(), owner, group), 0);
+      }
+      ASSERT_EQ(chmod(target.c_str(), mode), 0);
+      struct stat before = status_of(target);
+
+      seeded_file_system files(seed);
+      ASSERT_EQ(save_with(files, target, "new"), save_result::saved) << what;
+      ASSERT_FALSE(files.new_file.empty()) << what;
+      for (const struct stat& now : files.new_file) {
+        for (uid_t user : {owner, uid_t(12345)}) {
+          if (user == now.st_uid) continue;  // the saving user
+          for (unsigned in = 0; in < 8; ++in) {
+            std::vector<gid_t> groups;
+            if (in & 1) groups.push_back(group);
+            if (in & 2) groups.push_back(now.st_gid);
+            if (in & 4) groups.push_back(54321);
+            unsigned more = rights_of(user, groups, now) & ~rights_of(user, groups, before);
+            EXPECT_EQ(more, 0u) << what << ": the new file, " << std::oct << now.st_mode
+                                << " of group " << std::dec << now.st_gid << ", lets user "
+                                << user << " in " << in << " do more";
+          }
+        }
+      }
+      struct stat after = status_of(target);
+      EXPECT_EQ(after.st_mode & 07777, mode) << what;
+      EXPECT_EQ(after.st_uid, owner) << what;
+      EXPECT_EQ(after.st_gid, group) << what;
+    }
+  }
+}
+
+// Saves one after another in one run, and processes saving the same file at
+// once, one of them forked from another that had saved before: each takes
+// temporary names of its own, never one another took or left.
+TEST(PosixFileSystem, SavesInOneRunAndProcessesSavingAtOnceNeverShareATemporaryName) {
+  scratch_folder folder;
+  std::string target = folder / "singer.dat";
+  write_file(target, "old");
+  std::vector<std::string> names;
+  {
+    seeded_file_system first(std::nullopt);
+    ASSERT_EQ(save_with(first, target, "first"), save_result::saved);
+    names = first.made;
+  }
+  const int children = 3, saves = 40;
+  int pipes[children];
+  pid_t pids[children];
+  for (int i = 0; i < children; ++i) {
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    pids[i] = fork();
+    ASSERT_GE(pids[i], 0);
+    if (pids[i] == 0) {
+      close(ends[0]);
+      seeded_file_system files(std::nullopt);
+      std::string report;
+      for (int n = 0; n < saves; ++n) {
+        if (save_with(files, target, "child " + std::to_string(i)) != save_result::saved) {
+          report += "failed\n";
+        }
+      }
+      if (files.taken != 0) report += "taken\n";
+      for (const std::string& name : files.made) report += name + "\n";
+      bool sent = write(ends[1], report.data(), report.size()) == ssize_t(report.size());
+      _exit(sent ? 0 : 1);
+    }
+    close(ends[1]);
+    pipes[i] = ends[0];
+  }
+  seeded_file_system mine(std::nullopt);
+  for (int n = 0; n < saves; ++n) {
+    EXPECT_EQ(save_with(mine, target, "parent"), save_result::saved);
+  }
+  EXPECT_EQ(mine.taken, 0);
+  names.insert(names.end(), mine.made.begin(), mine.made.end());
+  for (int i = 0; i < children; ++i) {
+    std::string report;
+    char piece[4096];
+    ssize_t got;
+    while ((got = read(pipes[i], piece, sizeof piece)) > 0) report.append(piece, size_t(got));
+    close(pipes[i]);
+    int status = 0;
+    ASSERT_EQ(waitpid(pids[i], &status, 0), pids[i]);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child " << i;
+    for (std::size_t at = 0, end; (end = report.find('\n', at)) != std::string::npos; at = end + 1) {
+      std::string line = report.substr(at, end - at);
+      EXPECT_NE(line, "failed") << "a save of child " << i;
+      EXPECT_NE(line, "taken") << "child " << i << " found a name taken";
+      names.push_back(line);
+    }
+  }
+  // Each save made a name for its new file and one for the .bak.
+  EXPECT_EQ(names.size(), std::size_t(2 * (1 + saves * (children + 1))));
+  std::set<std::string> apart(names.begin(), names.end());
+  EXPECT_EQ(apart.size(), names.size()) << "a temporary name was made twice";
+  EXPECT_EQ(folder_entries(folder.path()), (std::set<std::string>{"singer.dat", "singer.dat.bak"}));
 }
 
 // A write by a process that is not root clears a file's set-id bits: a

@@ -70,11 +70,10 @@ save_result replace_file(file_system& files, const char* path,
 
   // A name of this save's own, created only where nothing is: no stale or
   // planted file, link or folder can receive the bytes or stand in the way,
-  // and no other save shares it. Until its permissions are the target's,
-  // only its owner may read it.
+  // and no other save shares it. Until it has the target's permissions, it
+  // lets no one do more than the target's bits let them.
   char temporary[file_path_capacity];
   std::uint64_t seed = files.name_seed();
-  new_file_access access = exists ? new_file_access::owner : new_file_access::usual;
   open_result opened = open_result::name_taken;
   int file = -1;
   for (int attempt = 0; attempt < temporary_name_attempts && opened == open_result::name_taken;
@@ -82,7 +81,8 @@ save_result replace_file(file_system& files, const char* path,
     if (!temporary_name(t.path, seed, attempt, temporary, sizeof temporary)) {
       return save_result::cannot_open;
     }
-    opened = files.create_new(temporary, access, file);
+    opened = exists ? files.create_replacing(temporary, t, file)
+                    : files.create_new(temporary, new_file_access::usual, file);
   }
   if (opened == open_result::not_allowed && exists) {
     return write_in_place(files, t.path, data, size);
@@ -90,8 +90,7 @@ save_result replace_file(file_system& files, const char* path,
   if (opened != open_result::opened) return save_result::cannot_open;
 
   // The target's permissions once the bytes are written, as a write by a
-  // process that is not root clears the set-id bits; until then only the
-  // file's owner may read it.
+  // process that is not root clears the set-id bits.
   bool written = files.write(file, data, size) && (!exists || files.carry_access(file, t)) &&
                  files.sync(file);
   bool closed = files.close(file);

@@ -35,9 +35,11 @@ TEST(ReplaceFile, ReplacesTheTargetOnlyOnceEverythingIsWrittenAndSynced) {
   EXPECT_EQ(files.mode_of("out"), 0640u);
   EXPECT_EQ(files.mode_of("out.bak"), 0640u);
   std::string t = temporary("out"), b = temporary("out.bak");
+  // A further name may be moved onto a name of the very file, which leaves
+  // it: it goes before the folder is flushed.
   EXPECT_EQ(files.steps, (steps{"look out", "create for the owner " + t, "write " + t,
                                 "carry access " + t, "sync " + t, "close " + t, "link out " + b,
-                                "replace " + b + " out.bak", "sync folder out.bak",
+                                "replace " + b + " out.bak", "remove " + b, "sync folder out.bak",
                                 "replace " + t + " out", "sync folder out"}));
 }
 

@@ -259,11 +259,9 @@ class windows_file_system final : public file_system {
   // No Windows folder keeps a file that may be written from being replaced.
   replace_result replace(const char* from, const char* to) override {
     for (int tried = 1;; ++tried) {
+      // Where both names were the same file's already, a move may leave
+      // `from` (so under Wine): the caller removes it.
       if (MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        // Where both names were the same file's already (two saves keeping
-        // the same file at once), a move may leave `from` (so under Wine):
-        // it goes now.
-        if (GetFileAttributesA(from) != INVALID_FILE_ATTRIBUTES) DeleteFileA(from);
         return replace_result::replaced;
       }
       if (tried == replace_tries || !held_by_another(GetLastError())) return replace_result::failed;

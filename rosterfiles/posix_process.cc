@@ -1,0 +1,30 @@
+#include "rosterfiles/posix_process.h"
+
+#include <pthread.h>
+#include <unistd.h>
+
+#include <atomic>
+
+namespace {
+
+// The id once asked; 0 before (no process has id 0), and again in a child
+// that fork makes, which has its own.
+std::atomic<pid_t> process{0};
+
+void forget() { process.store(0, std::memory_order_relaxed); }
+
+// Kept only where a fork forgets it.
+bool may_keep() {
+  static const bool forgotten_on_fork = pthread_atfork(nullptr, nullptr, forget) == 0;
+  return forgotten_on_fork;
+}
+
+}  // namespace
+
+pid_t this_process() {
+  pid_t id = process.load(std::memory_order_relaxed);
+  if (id != 0) return id;
+  id = ::getpid();
+  if (may_keep()) process.store(id, std::memory_order_relaxed);
+  return id;
+}
