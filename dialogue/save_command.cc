@@ -24,15 +24,15 @@ step save_roster(session& s) {
   }
   s.out.put(s.texts.saved);
   if (s.e.save == save_kind::roster_report) {
-    // The report's lines are shown as saved, all at once: on a UTF-8
-    // terminal they are converted in one piece.
-    char lines[slot_count * (report_line_capacity + 1)];
-    std::size_t size = 0;
-    for (int slot = 1; slot <= extent && slot < slot_count; ++slot) {
-      size += format_report_line(s.r, slot, lines + size);
-      lines[size++] = '\n';
+    // The report's lines are shown as saved, in the terminal's encoding:
+    // the labels from its texts, only the names and ids converted.
+    for (int slot = 1; slot <= extent; ++slot) {
+      put_report_line(
+          s.r, slot, s.texts, [&](std::string_view text) { s.out.put(text); },
+          [&](std::string_view field) { s.out.put_gb18030(field); },
+          [&](std::int32_t rank) { s.out.put_int(rank); });
+      s.out.put("\n");
     }
-    s.out.put_gb18030({lines, size});
   }
   return step::carry_on;
 }

@@ -6,24 +6,14 @@
 #include "numbers/number_text.h"
 #include "texts/texts.h"
 
-namespace {
-
-char* put(char* out, std::string_view text) {
-  std::memcpy(out, text.data(), text.size());
-  return out + text.size();
-}
-
-}  // namespace
-
 std::size_t format_report_line(const roster& r, int slot, char* out) {
-  // "姓名:%s 编号:%s 名次:%d"
-  const singer& one = r.singers[slot];
-  char* at = put(out, text::report_name);
-  at = put(at, field_text(one.name, name_width));
-  at = put(at, text::report_id);
-  at = put(at, field_text(one.id, id_width));
-  at = put(at, text::report_place);
-  at = write_decimal(at, one.rank);
+  char* at = out;
+  auto put = [&at](std::string_view text) {
+    std::memcpy(at, text.data(), text.size());
+    at += text.size();
+  };
+  put_report_line(r, slot, gbk_texts, put, put,
+                  [&at](std::int32_t rank) { at = write_decimal(at, rank); });
   return static_cast<std::size_t>(at - out);
 }
 
