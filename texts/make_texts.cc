@@ -188,6 +188,7 @@ int main(int argc, char** argv) {
          "// from texts.def, where they are written in UTF-8. Edit texts.def, then\n"
          "// build the update_texts target; a test checks that this file is up to\n"
          "// date, and another that each UTF-8 text is its GBK text converted.\n"
+         "// clang-format off\n"
          "#ifndef TEXTS_TEXTS_H\n#define TEXTS_TEXTS_H\n\n#include <string_view>\n\n"
          "// GBK, as the roster's files hold them and a GBK console shows them.\n"
          "namespace text {\n";
@@ -222,7 +223,7 @@ int main(int argc, char** argv) {
   for (const entry& e : entries) {
     out << "    {\"" << e.name << "\", &text_table::" << e.name << "},\n";
   }
-  out << "};\n\n#endif  // TEXTS_TEXTS_H\n";
+  out << "};\n\n#endif  // TEXTS_TEXTS_H\n// clang-format on\n";
   std::ofstream header(argv[2], std::ios::binary | std::ios::trunc);
   header << out.str();
   return header ? 0 : 1;

@@ -2,6 +2,7 @@
 // from texts.def, where they are written in UTF-8. Edit texts.def, then
 // build the update_texts target; a test checks that this file is up to
 // date, and another that each UTF-8 text is its GBK text converted.
+// clang-format off
 #ifndef TEXTS_TEXTS_H
 #define TEXTS_TEXTS_H
 
@@ -1149,3 +1150,4 @@ inline constexpr text_entry every_text[] = {
 };
 
 #endif  // TEXTS_TEXTS_H
+// clang-format on
