@@ -10,7 +10,7 @@ cmake_minimum_required(VERSION 3.25)
 # Unit tests (*_test.cc) include the test support in tests/ too; tests/,
 # fuzz/ and bench/ themselves include what they need.
 set(floors
-  "characters contest numbers texts"
+  "characters contest files numbers texts"
   "terminal rosterfiles"
   "dialogue show"
   "programs")

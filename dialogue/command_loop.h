@@ -3,10 +3,10 @@
 #ifndef DIALOGUE_COMMAND_LOOP_H
 #define DIALOGUE_COMMAND_LOOP_H
 
+#include "dialogue/edition.h"
+#include "files/file_system.h"
 #include "terminal/byte_streams.h"
 #include "terminal/terminal_encoding.h"
-#include "dialogue/edition.h"
-#include "rosterfiles/file_system.h"
 
 // Runs the program over one fresh roster until quit or the end of input,
 // and returns the exit status: 0, or 1 when the output could not be

@@ -3,10 +3,10 @@
 #ifndef DIALOGUE_SESSION_H
 #define DIALOGUE_SESSION_H
 
+#include "contest/roster.h"
+#include "files/file_system.h"
 #include "terminal/input.h"
 #include "terminal/output.h"
-#include "contest/roster.h"
-#include "rosterfiles/file_system.h"
 #include "texts/texts.h"
 
 struct edition;

@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "files/native_file_system.h"
+#include "files/replace_file.h"
 #include "fuzz/require.h"
-#include "rosterfiles/native_file_system.h"
-#include "rosterfiles/replace_file.h"
 
 namespace {
 

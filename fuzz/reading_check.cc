@@ -7,10 +7,10 @@
 #include <string_view>
 #include <vector>
 
+#include "characters/utf8_text.h"
 #include "fuzz/require.h"
-#include "rosterfiles/roster_reader.h"
 #include "rosterfiles/roster_file.h"
-#include "rosterfiles/utf8_text.h"
+#include "rosterfiles/roster_reader.h"
 #include "show/place_order.h"
 #include "show/place_text.h"
 #include "show/roster_csv.h"

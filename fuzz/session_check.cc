@@ -8,10 +8,10 @@
 #include <string>
 
 #include "characters/gb18030.h"
-#include "dialogue/command_loop.h"
 #include "contest/scoring.h"
+#include "dialogue/command_loop.h"
+#include "files/replace_file.h"
 #include "fuzz/require.h"
-#include "rosterfiles/replace_file.h"
 #include "tests/fakes.h"
 
 namespace {

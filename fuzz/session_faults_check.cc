@@ -8,12 +8,12 @@
 #include <string>
 #include <string_view>
 
-#include "terminal/output.h"
+#include "characters/utf8_text.h"
 #include "contest/scoring.h"
 #include "dialogue/command_loop.h"
 #include "fuzz/require.h"
 #include "rosterfiles/roster_reader.h"
-#include "rosterfiles/utf8_text.h"
+#include "terminal/output.h"
 #include "tests/fakes.h"
 #include "texts/texts.h"
 

@@ -15,11 +15,10 @@
 #include <string_view>
 #include <vector>
 
-#include "terminal/standard_console.h"
+#include "characters/utf8_text.h"
 #include "fuzz/gb18030_model.h"
 #include "fuzz/require.h"
 #include "rosterfiles/roster_reader.h"
-#include "rosterfiles/utf8_text.h"
 #include "show/place_order.h"
 #include "show/place_text.h"
 #include "show/roster_csv.h"
@@ -27,6 +26,7 @@
 #include "show/show_program.h"
 #include "show/shown_text.h"
 #include "show/text_width.h"
+#include "terminal/standard_console.h"
 #include "tests/fakes.h"
 #include "texts/texts.h"
 

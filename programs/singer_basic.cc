@@ -1,10 +1,10 @@
 // singer_basic: the basic edition of the singing competition program. It
 // saves its roster file at the root of drive C on Windows and at the root
 // of the file system elsewhere, unless it is built with a path of its own.
-#include "terminal/standard_console.h"
 #include "dialogue/command_loop.h"
 #include "dialogue/edition.h"
-#include "rosterfiles/native_file_system.h"
+#include "files/native_file_system.h"
+#include "terminal/standard_console.h"
 
 #if defined(SINGER_BASIC_SAVE_PATH)
 constexpr const char* save_path = SINGER_BASIC_SAVE_PATH;

@@ -1,8 +1,8 @@
 // singer_dat: the dat edition of the singing competition program.
 #include "dialogue/command_loop.h"
 #include "dialogue/edition.h"
+#include "files/native_file_system.h"
 #include "terminal/standard_console.h"
-#include "rosterfiles/native_file_system.h"
 
 int main() {
   dialogue_console console = dialogue_output();

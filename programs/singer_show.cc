@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "terminal/standard_console.h"
-#include "rosterfiles/file_reader.h"
+#include "files/native_file_reader.h"
 #include "show/show_program.h"
 #include "show/text_width.h"
 #include "show/xlsx_save.h"
+#include "terminal/standard_console.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + (argc > 0 ? argc : 0));

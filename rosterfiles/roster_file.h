@@ -7,8 +7,8 @@
 #include <cstddef>
 
 #include "contest/roster.h"
-#include "rosterfiles/file_system.h"
-#include "rosterfiles/replace_file.h"
+#include "files/file_system.h"
+#include "files/replace_file.h"
 
 constexpr std::size_t record_size = 36;
 constexpr std::size_t roster_file_capacity = record_size * max_singers;

@@ -15,8 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "characters/utf8_text.h"
 #include "contest/roster.h"
-#include "rosterfiles/utf8_text.h"
 
 enum class roster_format { binary_file, text_report };
 

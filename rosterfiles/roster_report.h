@@ -7,8 +7,8 @@
 #include <cstddef>
 
 #include "contest/roster.h"
-#include "rosterfiles/file_system.h"
-#include "rosterfiles/replace_file.h"
+#include "files/file_system.h"
+#include "files/replace_file.h"
 #include "texts/texts.h"
 
 // Room for the longest line, its line end and a NUL.

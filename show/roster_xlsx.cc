@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "rosterfiles/utf8_text.h"
+#include "characters/utf8_text.h"
 #include "texts/texts.h"
 
 namespace {

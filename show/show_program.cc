@@ -2,8 +2,9 @@
 
 #include <utility>
 
+#include "characters/utf8_text.h"
+#include "files/read_whole_file.h"
 #include "rosterfiles/roster_reader.h"
-#include "rosterfiles/utf8_text.h"
 #include "show/roster_csv.h"
 #include "show/roster_table.h"
 #include "show/shown_text.h"

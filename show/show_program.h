@@ -15,10 +15,10 @@
 #include <string_view>
 #include <vector>
 
-#include "terminal/byte_streams.h"
-#include "rosterfiles/file_reader.h"
+#include "files/file_reader.h"
 #include "show/text_width.h"
 #include "show/xlsx_save.h"
+#include "terminal/byte_streams.h"
 
 struct show_console {
   byte_sink& out;

@@ -2,10 +2,11 @@
 
 #include <string>
 
-#include "rosterfiles/file_reader.h"
-#include "rosterfiles/native_file_system.h"
-#include "rosterfiles/private_folder.h"
-#include "rosterfiles/replace_file.h"
+#include "files/native_file_reader.h"
+#include "files/native_file_system.h"
+#include "files/private_folder.h"
+#include "files/read_whole_file.h"
+#include "files/replace_file.h"
 #include "show/roster_sheet.h"
 #include "show/roster_xlsx.h"
 

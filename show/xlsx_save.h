@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "contest/roster.h"
-#include "rosterfiles/file_system.h"
+#include "files/file_system.h"
 
 enum class xlsx_result {
   saved,

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "rosterfiles/file_system.h"
+#include "files/file_system.h"
 
 class crash_file_system final : public file_system {
  public:

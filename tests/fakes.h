@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "files/file_reader.h"
+#include "files/file_system.h"
 #include "terminal/byte_streams.h"
 #include "terminal/input.h"
 #include "terminal/output.h"
-#include "rosterfiles/file_reader.h"
-#include "rosterfiles/file_system.h"
 
 // Hands out its bytes at most `chunk` at a time, one block per read.
 class memory_source final : public byte_source {

@@ -1,8 +1,8 @@
 // Symbolic links followed as a save follows them on POSIX systems: one at
 // a time, by the program itself, so that it keeps the rule that protects
 // folders shared by all from links another user plants there.
-#ifndef ROSTERFILES_POSIX_LINKS_H
-#define ROSTERFILES_POSIX_LINKS_H
+#ifndef FILES_POSIX_LINKS_H
+#define FILES_POSIX_LINKS_H
 
 #include <sys/stat.h>
 
@@ -33,4 +33,4 @@ bool link_destination(const char* link_path, const char* link, char* out);
 // one cannot be read, they are too many, or the path grows too long.
 bool follow_folder_links(char* path, int& links);
 
-#endif  // ROSTERFILES_POSIX_LINKS_H
+#endif  // FILES_POSIX_LINKS_H

@@ -3,8 +3,8 @@
 // its owner alone, for files a library writes by name before they are
 // put in place: no file or link of anyone else's can be in it. It is
 // removed with everything in it when done.
-#ifndef ROSTERFILES_PRIVATE_FOLDER_H
-#define ROSTERFILES_PRIVATE_FOLDER_H
+#ifndef FILES_PRIVATE_FOLDER_H
+#define FILES_PRIVATE_FOLDER_H
 
 #include <string>
 
@@ -26,4 +26,4 @@ class private_folder {
   std::string path_;
 };
 
-#endif  // ROSTERFILES_PRIVATE_FOLDER_H
+#endif  // FILES_PRIVATE_FOLDER_H

@@ -5,8 +5,8 @@
 
 #include <cstring>
 
-#include "rosterfiles/native_file_system.h"
-#include "rosterfiles/room_check.h"
+#include "files/native_file_system.h"
+#include "files/room_check.h"
 
 #ifdef _MSC_VER
 #pragma comment(lib, "advapi32.lib")

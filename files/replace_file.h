@@ -7,13 +7,13 @@
 // replaced, but the target may be written is the target written in place,
 // without that promise.
 // See doc/roster-files.md.
-#ifndef ROSTERFILES_REPLACE_FILE_H
-#define ROSTERFILES_REPLACE_FILE_H
+#ifndef FILES_REPLACE_FILE_H
+#define FILES_REPLACE_FILE_H
 
 #include <cstddef>
 #include <cstdint>
 
-#include "rosterfiles/file_system.h"
+#include "files/file_system.h"
 
 enum class save_result {
   saved,         // the new bytes are in place and on stable storage
@@ -36,4 +36,4 @@ constexpr int temporary_name_attempts = 100;
 bool temporary_name(const char* path, std::uint64_t seed, int attempt, char* out,
                     std::size_t capacity);
 
-#endif  // ROSTERFILES_REPLACE_FILE_H
+#endif  // FILES_REPLACE_FILE_H

@@ -1,4 +1,4 @@
-#include "rosterfiles/replace_file.h"
+#include "files/replace_file.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "rosterfiles/posix_links.h"
+#include "files/posix_links.h"
 
 #include <unistd.h>
 
 #include <cstring>
 
-#include "rosterfiles/file_system.h"
+#include "files/file_system.h"
 
 bool folder_of(const char* path, char* out) {
   const char* slash = std::strrchr(path, '/');

@@ -1,4 +1,4 @@
-#include "rosterfiles/file_reader.h"
+#include "files/read_whole_file.h"
 
 read_result read_whole_file(file_reader& files, const char* path, std::size_t limit,
                             std::string& bytes) {

@@ -1,12 +1,12 @@
 // Which process this is, for a save's temporary names: asked of the system
 // once per process, not once per save. A child that fork makes is another
 // process, and asks again.
-#ifndef ROSTERFILES_POSIX_PROCESS_H
-#define ROSTERFILES_POSIX_PROCESS_H
+#ifndef FILES_POSIX_PROCESS_H
+#define FILES_POSIX_PROCESS_H
 
 #include <sys/types.h>
 
 // The process's id (getpid).
 pid_t this_process();
 
-#endif  // ROSTERFILES_POSIX_PROCESS_H
+#endif  // FILES_POSIX_PROCESS_H

@@ -5,7 +5,7 @@
 #include <io.h>
 #include <sys/stat.h>
 
-#include "rosterfiles/file_reader.h"
+#include "files/native_file_reader.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 
 #include <cstring>
 
-#include "rosterfiles/native_file_system.h"
-#include "rosterfiles/posix_links.h"
-#include "rosterfiles/posix_process.h"
-#include "rosterfiles/room_check.h"
+#include "files/native_file_system.h"
+#include "files/posix_links.h"
+#include "files/posix_process.h"
+#include "files/room_check.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // Whether a file system has room for a file's new bytes before the file is
 // emptied to take them: a save written in place must not empty the last
 // good copy for bytes that cannot fit.
-#ifndef ROSTERFILES_ROOM_CHECK_H
-#define ROSTERFILES_ROOM_CHECK_H
+#ifndef FILES_ROOM_CHECK_H
+#define FILES_ROOM_CHECK_H
 
 #include <cstdint>
 
@@ -17,4 +17,4 @@ struct file_system_room {
 // its size is taken at its word that it has room.
 bool has_room(const file_system_room& room, std::uint64_t held_bytes, std::uint64_t size);
 
-#endif  // ROSTERFILES_ROOM_CHECK_H
+#endif  // FILES_ROOM_CHECK_H

@@ -1,8 +1,8 @@
 // The program's edge to the file system: all file writing goes through
 // here, one small step at a time, so a test can make any step fail, record
 // their order, or crash between them.
-#ifndef ROSTERFILES_FILE_SYSTEM_H
-#define ROSTERFILES_FILE_SYSTEM_H
+#ifndef FILES_FILE_SYSTEM_H
+#define FILES_FILE_SYSTEM_H
 
 #include <cstddef>
 #include <cstdint>
@@ -123,4 +123,4 @@ class held_signals {
   file_system& files_;
 };
 
-#endif  // ROSTERFILES_FILE_SYSTEM_H
+#endif  // FILES_FILE_SYSTEM_H

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "rosterfiles/private_folder.h"
+#include "files/private_folder.h"
 
 namespace {
 

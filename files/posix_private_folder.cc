@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "rosterfiles/private_folder.h"
+#include "files/private_folder.h"
 
 private_folder::private_folder() {
   const char* base = std::getenv("TMPDIR");

@@ -1,4 +1,4 @@
-#include "rosterfiles/room_check.h"
+#include "files/room_check.h"
 
 #include <gtest/gtest.h>
 

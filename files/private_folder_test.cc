@@ -1,4 +1,4 @@
-#include "rosterfiles/private_folder.h"
+#include "files/private_folder.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>

@@ -1,8 +1,8 @@
-#include "rosterfiles/replace_file.h"
+#include "files/replace_file.h"
 
 #include <cstring>
 
-#include "rosterfiles/keep_previous.h"
+#include "files/keep_previous.h"
 
 namespace {
 

@@ -1,10 +1,9 @@
 // The program's edge to the file system for reading: a saved roster is read
 // through here, so a test can hand it out in pieces and make any step fail.
-#ifndef ROSTERFILES_FILE_READER_H
-#define ROSTERFILES_FILE_READER_H
+#ifndef FILES_FILE_READER_H
+#define FILES_FILE_READER_H
 
 #include <cstddef>
-#include <string>
 
 class file_reader {
  public:
@@ -24,14 +23,4 @@ class file_reader {
   ~file_reader() = default;
 };
 
-// The real files of the platform the program runs on.
-file_reader& native_file_reader();
-
-enum class read_result { read, missing, cannot_open, cannot_read, too_large };
-
-// Reads the whole file at `path` into `bytes`, refusing one of more than
-// `limit` bytes. `bytes` holds the file only when the result is `read`.
-read_result read_whole_file(file_reader& files, const char* path, std::size_t limit,
-                            std::string& bytes);
-
-#endif  // ROSTERFILES_FILE_READER_H
+#endif  // FILES_FILE_READER_H

@@ -21,8 +21,8 @@
 #include <thread>
 #include <vector>
 
-#include "rosterfiles/native_file_system.h"
-#include "rosterfiles/replace_file.h"
+#include "files/native_file_system.h"
+#include "files/replace_file.h"
 #include "tests/run_program.h"
 
 namespace {

@@ -2,13 +2,13 @@
 // file, the file is kept as "<file>.bak", replacing the one kept before,
 // so that one slip (a roster cleared and saved) never costs the last good
 // roster. See doc/roster-files.md.
-#ifndef ROSTERFILES_KEEP_PREVIOUS_H
-#define ROSTERFILES_KEEP_PREVIOUS_H
+#ifndef FILES_KEEP_PREVIOUS_H
+#define FILES_KEEP_PREVIOUS_H
 
 #include <cstddef>
 #include <cstdint>
 
-#include "rosterfiles/file_system.h"
+#include "files/file_system.h"
 
 // The name the file at `path` is kept under: "<path>.bak". False if it
 // does not fit in `capacity` bytes with its NUL.
@@ -22,4 +22,4 @@ bool previous_name(const char* path, char* out, std::size_t capacity);
 // where only the flush of its folder failed, this file already.
 bool keep_previous(file_system& files, const target& t, std::uint64_t seed);
 
-#endif  // ROSTERFILES_KEEP_PREVIOUS_H
+#endif  // FILES_KEEP_PREVIOUS_H

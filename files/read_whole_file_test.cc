@@ -1,4 +1,4 @@
-#include "rosterfiles/file_reader.h"
+#include "files/read_whole_file.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "rosterfiles/room_check.h"
+#include "files/room_check.h"
 
 bool has_room(const file_system_room& room, std::uint64_t held_bytes, std::uint64_t size) {
   if (room.block_size == 0 || room.total_blocks == 0) return true;

@@ -6,7 +6,7 @@
 #include <time.h>
 #include <unistd.h>
 
-#include "rosterfiles/file_reader.h"
+#include "files/native_file_reader.h"
 
 namespace {
 

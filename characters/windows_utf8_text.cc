@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "rosterfiles/utf8_text.h"
+#include "characters/utf8_text.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "rosterfiles/posix_process.h"
+#include "files/posix_process.h"
 
 #include <sys/wait.h>
 #include <unistd.h>

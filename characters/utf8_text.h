@@ -4,8 +4,8 @@
 // A text report in UTF-8 (singer.txt converted with iconv, or saved so by
 // an editor) is read through it; a spreadsheet file's cells are written
 // through it.
-#ifndef ROSTERFILES_UTF8_TEXT_H
-#define ROSTERFILES_UTF8_TEXT_H
+#ifndef CHARACTERS_UTF8_TEXT_H
+#define CHARACTERS_UTF8_TEXT_H
 
 #include <string>
 #include <string_view>
@@ -34,4 +34,4 @@ const utf8_converter& native_utf8_converter();
 // some bytes are no whole character the converter knows.
 bool utf8_from_gb18030(std::string_view bytes, std::string& utf8);
 
-#endif  // ROSTERFILES_UTF8_TEXT_H
+#endif  // CHARACTERS_UTF8_TEXT_H

@@ -3,7 +3,7 @@
 #include <errno.h>
 #include <iconv.h>
 
-#include "rosterfiles/utf8_text.h"
+#include "characters/utf8_text.h"
 
 namespace {
 
