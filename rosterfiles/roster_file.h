@@ -1,14 +1,17 @@
 // The binary roster file: one 36-byte record per slot 1..extent, in slot
 // order, with no header: rank (32-bit little-endian), name (20 bytes) and
-// id (12 bytes), each text zero-padded after its NUL. See doc/roster-files.md.
+// id (12 bytes), each text zero-padded after its NUL. Encoded and decoded
+// here, side by side. See doc/roster-files.md.
 #ifndef ROSTERFILES_ROSTER_FILE_H
 #define ROSTERFILES_ROSTER_FILE_H
 
 #include <cstddef>
+#include <string_view>
 
 #include "contest/roster.h"
 #include "files/file_system.h"
 #include "files/replace_file.h"
+#include "rosterfiles/roster_reading.h"
 
 constexpr std::size_t record_size = 36;
 constexpr std::size_t roster_file_capacity = record_size * max_singers;
@@ -19,5 +22,12 @@ std::size_t encode_roster_file(const roster& r, int extent, char* out);
 
 save_result write_roster_file(const roster& r, int extent, file_system& files,
                               const char* path);
+
+// Decodes the records of a binary roster file, in file order. Every
+// record must be one a program could have saved: a size of whole records,
+// each field's text ended by its NUL and holding no white space, a place
+// from 0 to 99. The first that is not is named, and no singer is read.
+// An empty file is a roster of no singers.
+roster_reading decode_roster_file(std::string_view bytes);
 
 #endif  // ROSTERFILES_ROSTER_FILE_H

@@ -77,24 +77,7 @@ TEST(RosterReader, WhatTheProgramsWriteReadsBackAsItWas) {
   }
 }
 
-TEST(RosterReader, BytesAfterAFieldsNulCarryNoMeaning) {
-  std::string bytes = roster_record(1, "Alice", "001");
-  bytes[4 + 6] = 'x';
-  bytes[35] = '\xFF';
-  roster_reading reading = read_roster(bytes);
-  ASSERT_EQ(reading.fault, roster_fault::none);
-  EXPECT_EQ(name_of(reading.singers[0]), "Alice");
-  EXPECT_EQ(id_of(reading.singers[0]), "001");
-}
-
-// A record whose name field is `name`, unpadded and unchecked.
-std::string raw_record(std::string name, std::string id, char rank = 0) {
-  name.resize(name_width, '\0');
-  id.resize(id_width, '\0');
-  return std::string(1, rank) + std::string(3, '\0') + name + id;
-}
-
-struct damage {
+struct choice {
   const char* what;
   std::string bytes;
   roster_format format;
@@ -103,84 +86,23 @@ struct damage {
   long long value;
 };
 
-TEST(RosterReader, NamesTheFirstDamageInAFile) {
+// Each file is read in the format its bytes say, damaged or not: text,
+// holding no NUL as every record does, as a report; anything else that
+// does not begin as a report does, as records.
+TEST(RosterReader, ReadsADamagedFileInTheFormatItsBytesSay) {
   using rf = roster_fault;
   const roster_format bin = roster_format::binary_file;
   const roster_format txt = roster_format::text_report;
   std::string good = roster_record(1, "A", "1");
   std::string line = gbk("姓名:A 编号:1 名次:1\r\n");
-  std::string utf8_line = "姓名:A 编号:1 名次:1\r\n";  // this source is UTF-8
-  auto report = [](const char* text) { return gbk(text); };
-  const damage cases[] = {
+  const choice cases[] = {
       {"one byte more", good + "x", bin, rf::size_not_whole_records, 0, 37},
-      {"one byte less", good.substr(1), bin, rf::size_not_whole_records, 0, 35},
-      {"a binary file cut short", good + good.substr(0, 30), bin, rf::size_not_whole_records, 0,
-       66},
-      // Text, holding no NUL as every record does, is read as a report.
+      {"a name with a line feed", roster_record(0, "A\n", "1"), bin, rf::name_with_space, 1, 0},
       {"a report line broken at its start", "x" + line, txt, rf::line_misshapen, 1, 0},
       {"a text of 36 bytes", std::string(35, 'x') + "\n", txt, rf::line_misshapen, 1, 0},
-      {"a name filling its field", good + raw_record(std::string(20, 'A'), "2"), bin,
-       rf::name_without_nul, 2, 0},
-      {"an id filling its field", raw_record("A", std::string(12, '1')), bin,
-       rf::id_without_nul, 1, 0},
-      {"a name with a blank", raw_record("A B", "1"), bin, rf::name_with_space, 1, 0},
-      {"a name with a line feed", raw_record("A\n", "1"), bin, rf::name_with_space, 1, 0},
-      {"an id with a tab", raw_record("A", "1\t2"), bin, rf::id_with_space, 1, 0},
-      {"a negative place", good + roster_record(-1, "B", "2"), bin, rf::place_negative, 2, -1},
-      {"the lowest place", roster_record(INT32_MIN, "B", "2"), bin, rf::place_negative, 1,
-       INT32_MIN},
-      {"a place past any roster", good + roster_record(100, "B", "2"), bin,
-       rf::place_beyond_roster, 2, 100},
-      {"no line end", report("姓名:A 编号:1 名次:1"), txt, rf::line_unended, 1, 0},
-      {"a CR but no line feed at the end", line + report("姓名:A 编号:1 名次:1\r"), txt,
-       rf::line_unended, 2, 0},
-      {"a CR alone between lines", report("姓名:A 编号:1 名次:1\r姓名:B 编号:2 名次:1\r\n"),
-       txt, rf::line_misshapen, 1, 0},
-      {"an empty line", line + "\r\n" + line, txt, rf::line_misshapen, 2, 0},
-      {"an empty line at the end", line + "\r\n", txt, rf::line_misshapen, 2, 0},
-      {"a wrong label", line + report("姓名:B 编码:2 名次:1\r\n"), txt, rf::line_misshapen, 2, 0},
-      {"two blanks", report("姓名:A  编号:1 名次:1\r\n"), txt, rf::line_misshapen, 1, 0},
-      {"a CR inside", report("姓名:A\r 编号:1 名次:1\r\n"), txt, rf::line_misshapen, 1, 0},
-      {"a NUL in the name", report("姓名:A") + '\0' + report(" 编号:1 名次:1\r\n"), txt,
-       rf::line_misshapen, 1, 0},
-      {"something after the place", report("姓名:A 编号:1 名次:1 \r\n"), txt,
-       rf::line_misshapen, 1, 0},
-      {"no place", report("姓名:A 编号:1 名次:\r\n"), txt, rf::line_misshapen, 1, 0},
-      {"a plus sign", report("姓名:A 编号:1 名次:+1\r\n"), txt, rf::line_misshapen, 1, 0},
-      {"a leading zero", report("姓名:A 编号:1 名次:01\r\n"), txt, rf::line_misshapen, 1, 0},
-      {"minus zero", report("姓名:A 编号:1 名次:-0\r\n"), txt, rf::line_misshapen, 1, 0},
-      {"a letter in the place", report("姓名:A 编号:1 名次:1a\r\n"), txt, rf::line_misshapen, 1,
-       0},
-      {"past 32 bits", report("姓名:A 编号:1 名次:2147483648\r\n"), txt, rf::line_misshapen, 1,
-       0},
-      {"eleven digits", report("姓名:A 编号:1 名次:10000000000\r\n"), txt, rf::line_misshapen,
-       1, 0},
-      {"a name of 20 bytes", report("姓名:一二三四五六七八九十 编号:1 名次:1\r\n"), txt,
-       rf::name_too_long, 1, 0},
-      {"an id of 12 bytes", report("姓名:A 编号:123456789012 名次:1\r\n"), txt,
-       rf::id_too_long, 1, 0},
-      {"a negative place", line + report("姓名:B 编号:2 名次:-2\r\n"), txt, rf::place_negative,
-       2, -2},
-      {"a place past any roster", line + report("姓名:B 编号:2 名次:100\r\n"), txt,
-       rf::place_beyond_roster, 2, 100},
       {"records after a report line", line + good, txt, rf::line_unended, 2, 0},
-      {"UTF-8 then GBK", utf8_line + line, txt, rf::line_not_utf8, 2, 0},
-      {"UTF-8 with a character cut off",
-       utf8_line + "\xE5\xA7\x93\xE5\x90\x8D:\xE5\xBC 编号:1 名次:1\n", txt, rf::line_not_utf8,
-       2, 0},
-      {"UTF-8 with a surrogate",
-       "\xEF\xBB\xBF" + utf8_line + "姓名:\xED\xA0\x80 编号:1 名次:1\n", txt,
-       rf::line_not_utf8, 2, 0},
-      {"UTF-8 without a line end", utf8_line + "姓名:B 编号:2 名次:1", txt, rf::line_unended, 2,
-       0},
-      {"UTF-8 misshapen", utf8_line + "姓名:B 编号:2 名次:二\r\n", txt, rf::line_misshapen, 2,
-       0},
-      {"UTF-8 with a name of 20 bytes in GB18030", "姓名:一二三四五六七八九十 编号:1 名次:1\n", txt,
-       rf::name_too_long, 1, 0},
-      {"UTF-8 with a place past any roster", utf8_line + "姓名:B 编号:2 名次:100\n", txt,
-       rf::place_beyond_roster, 2, 100},
   };
-  for (const damage& c : cases) {
+  for (const choice& c : cases) {
     SCOPED_TRACE(c.what);
     roster_reading reading = read_roster(c.bytes);
     EXPECT_EQ(reading.format, c.format);

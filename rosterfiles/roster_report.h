@@ -1,14 +1,20 @@
 // The text roster report: one line per slot 1..extent, in slot order,
 // "姓名:<name> 编号:<id> 名次:<rank>", GBK, each line ending in CR LF on
-// every platform. See doc/roster-files.md.
+// every platform. Formatted and read here, side by side: read back as
+// saved, and also converted to UTF-8 (after a byte-order mark or not) or
+// with its lines ending in a line feed alone (edited on Linux). See
+// doc/roster-files.md.
 #ifndef ROSTERFILES_ROSTER_REPORT_H
 #define ROSTERFILES_ROSTER_REPORT_H
 
 #include <cstddef>
+#include <string_view>
 
+#include "characters/utf8_text.h"
 #include "contest/roster.h"
 #include "files/file_system.h"
 #include "files/replace_file.h"
+#include "rosterfiles/roster_reading.h"
 #include "texts/texts.h"
 
 // Room for the longest line, its line end and a NUL.
@@ -38,5 +44,18 @@ std::size_t format_report_line(const roster& r, int slot, char* out);
 
 save_result write_roster_report(const roster& r, int extent,
                                 file_system& files, const char* path);
+
+// How a report's first bytes say it is written: "姓名:" in GB18030, or
+// in UTF-8 after a byte-order mark or not; `none` where they begin
+// neither way.
+enum class report_start { none, gb18030, utf8 };
+report_start report_start_of(std::string_view bytes);
+
+// Reads a report's lines, in file order; one in UTF-8 is converted by
+// `utf8` line by line (after its byte-order mark, if any), so that a line
+// that is not UTF-8 is named; `utf8` is null for a report in GB18030.
+// Every line must be one a program could have saved; the first that is
+// not is named, and no singer is read.
+roster_reading read_roster_report(std::string_view bytes, const utf8_converter* utf8);
 
 #endif  // ROSTERFILES_ROSTER_REPORT_H
