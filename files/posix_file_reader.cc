@@ -31,28 +31,35 @@ bool lock_for_reading(int fd) {
 
 class posix_file_reader final : public file_reader {
  public:
-  int open(const char* path) override {
+  read_open_result open(const char* path, int& file) override {
     int fd;
     do {
       // Not waiting for a writer of a pipe, nor for a device, nor taking
       // a terminal as the program's own.
       fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     } while (fd < 0 && errno == EINTR);
-    if (fd < 0) return errno == ENOENT ? missing : unopenable;
+    if (fd < 0) return errno == ENOENT ? read_open_result::missing : read_open_result::cannot_open;
     // A folder, a pipe or a device opens, but holds no saved roster: only
     // a plain file is read.
     struct stat status;
     if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || !lock_for_reading(fd)) {
       ::close(fd);
-      return unopenable;
+      return read_open_result::cannot_open;
     }
-    return fd;
+    file = fd;
+    return read_open_result::opened;
   }
 
-  long long read(int file, char* buffer, std::size_t capacity) override {
+  read_piece_result read(int file, char* buffer, std::size_t capacity,
+                         std::size_t& size) override {
     for (;;) {
       ssize_t got = ::read(file, buffer, capacity);
-      if (got >= 0 || errno != EINTR) return got;
+      if (got > 0) {
+        size = static_cast<std::size_t>(got);
+        return read_piece_result::read;
+      }
+      if (got == 0) return read_piece_result::ended;
+      if (errno != EINTR) return read_piece_result::failed;
     }
   }
 

@@ -292,25 +292,30 @@ class memory_file_system final : public file_system {
 // fail.
 class memory_file_reader final : public file_reader {
  public:
-  int open(const char* path) override {
+  read_open_result open(const char* path, int& file) override {
     opened.push_back(path);
-    if (unopenable_paths.count(path)) return unopenable;
-    auto file = files.find(path);
-    if (file == files.end()) return missing;
-    reading_ = file->second;
+    if (unopenable_paths.count(path)) return read_open_result::cannot_open;
+    auto found = files.find(path);
+    if (found == files.end()) return read_open_result::missing;
+    reading_ = found->second;
     at_ = 0;
     ++open_files;
-    return 7;
+    file = 7;
+    return read_open_result::opened;
   }
 
-  long long read(int, char* buffer, std::size_t capacity) override {
-    if (fail_read_at != std::string::npos && at_ >= fail_read_at) return -1;
+  read_piece_result read(int, char* buffer, std::size_t capacity, std::size_t& got) override {
+    if (fail_read_at != std::string::npos && at_ >= fail_read_at) {
+      return read_piece_result::failed;
+    }
     std::size_t size = reading_.size() - at_;
     if (size > capacity) size = capacity;
     if (size > chunk) size = chunk;
+    if (size == 0) return read_piece_result::ended;
     std::memcpy(buffer, reading_.data() + at_, size);
     at_ += size;
-    return static_cast<long long>(size);
+    got = size;
+    return read_piece_result::read;
   }
 
   void close(int) override { --open_files; }
