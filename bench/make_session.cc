@@ -31,7 +31,7 @@ struct random_source {
 
 // The names' characters, written in UTF-8 here and typed as GBK.
 const char* const family_utf8[] = {"王", "李", "张", "刘", "陈", "杨", "赵", "黄", "周", "吴"};
-const char* const given_utf8[] = {"伟", "芳", "娜", "敏", "静", "丽", "强", "磊", "军", "洋",
+const char* const given_utf8[] = {"伟", "芳", "娜", "敏", "静", "丽", "强",   "磊", "军", "洋",
                                   "勇", "艳", "杰", "涛", "明", "超", "秀英", "霞", "平", "刚"};
 std::string family[10];
 std::string given[20];
@@ -50,8 +50,8 @@ std::string gbk(const char* utf8) {
   }
   return std::string(out, sizeof out - out_left);
 }
-const char* const latin[] = {"Alice", "Bob", "Carol", "Dave", "Erin", "Frank", "Grace",
-                             "Heidi", "Ivan", "Judy", "Mallory", "Oscar", "Peggy", "Trent"};
+const char* const latin[] = {"Alice", "Bob",  "Carol", "Dave",    "Erin",  "Frank", "Grace",
+                             "Heidi", "Ivan", "Judy",  "Mallory", "Oscar", "Peggy", "Trent"};
 
 // The name of singer `slot` in round `round`: ASCII or Chinese, one in
 // eleven as long as a name may be (nine Chinese characters and a digit:

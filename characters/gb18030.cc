@@ -27,8 +27,8 @@ std::size_t gb18030_length(const char* bytes, std::size_t available) {
   if (in_range(bytes[0], 0x00, 0x7F)) return 1;
   if (!gb18030_first_byte(static_cast<unsigned char>(bytes[0])) || available < 2) return 0;
   if (gb18030_second_of_two(static_cast<unsigned char>(bytes[1]))) return 2;
-  if (available >= 4 && in_range(bytes[1], 0x30, 0x39) &&
-      in_range(bytes[2], 0x81, 0xFE) && in_range(bytes[3], 0x30, 0x39)) {
+  if (available >= 4 && in_range(bytes[1], 0x30, 0x39) && in_range(bytes[2], 0x81, 0xFE) &&
+      in_range(bytes[3], 0x30, 0x39)) {
     return 4;
   }
   return 0;

@@ -11,9 +11,18 @@ TEST(Gb18030, CharactersAreOneTwoOrFourBytes) {
     std::string bytes;
     std::size_t length;
   } cases[] = {
-      {"A", 1},           {std::string(1, '\0'), 1}, {"\xD5\xC5", 2},     {"\xFE\x9F", 2},
-      {"\x81\x30\x8A\x39", 4}, {"\x95\x34\xB2\x35", 4}, {"\x80", 0},       {"\xFF\x40", 0},
-      {"\xD5", 0},        {"\x81\x30\x8A", 0},       {"\x81\x20", 0},     {"\x81\x30\x20\x30", 0},
+      {"A", 1},
+      {std::string(1, '\0'), 1},
+      {"\xD5\xC5", 2},
+      {"\xFE\x9F", 2},
+      {"\x81\x30\x8A\x39", 4},
+      {"\x95\x34\xB2\x35", 4},
+      {"\x80", 0},
+      {"\xFF\x40", 0},
+      {"\xD5", 0},
+      {"\x81\x30\x8A", 0},
+      {"\x81\x20", 0},
+      {"\x81\x30\x20\x30", 0},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(gb18030_length(c.bytes.data(), c.bytes.size()), c.length) << c.bytes;
@@ -41,18 +50,18 @@ TEST(Gb18030, PlainTextIsWholeCharactersAndNoControls) {
   } cases[] = {
       {"", true},
       {"Alice", true},
-      {"\xCD\xF5\xCE\xE5", true},                  // 王五
-      {"\xC0\xEE\x95\x34\xB2\x35", true},          // 李𠮷
-      {"\x81\x30\x84\x32\xA1\xA2", true},          // U+00A0, 、
+      {"\xCD\xF5\xCE\xE5", true},          // 王五
+      {"\xC0\xEE\x95\x34\xB2\x35", true},  // 李𠮷
+      {"\x81\x30\x84\x32\xA1\xA2", true},  // U+00A0, 、
       {"~!", true},
-      {"Bo\x1B[Db", false},                         // an arrow key
+      {"Bo\x1B[Db", false},  // an arrow key
       {std::string("Al\0ice", 6), false},
       {"\x7F", false},
       {"a\x1F", false},
-      {"\x81\x30\x81\x30", false},                  // U+0080
-      {"\x81\x30\x84\x31", false},                  // U+009F
+      {"\x81\x30\x81\x30", false},  // U+0080
+      {"\x81\x30\x84\x31", false},  // U+009F
       {"Bob\xFF", false},
-      {"\xCD\xF5\xCE\xC1\xF9", false},              // 王五, Backspace, 六 on GBK
+      {"\xCD\xF5\xCE\xC1\xF9", false},  // 王五, Backspace, 六 on GBK
       {"\x80", false},
       {"\x81\x30\x8A", false},
   };

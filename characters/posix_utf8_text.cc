@@ -59,8 +59,8 @@ bool utf8_from_gb18030(std::string_view bytes, std::string& utf8) {
   std::size_t in_left = bytes.size();
   char* out = utf8.data();
   std::size_t out_left = utf8.size();
-  bool whole = iconv(cd, &in, &in_left, &out, &out_left) != static_cast<std::size_t>(-1) &&
-               in_left == 0;
+  bool whole =
+      iconv(cd, &in, &in_left, &out, &out_left) != static_cast<std::size_t>(-1) && in_left == 0;
   iconv_close(cd);
   utf8.resize(utf8.size() - out_left);
   return whole;

@@ -12,9 +12,9 @@
 
 enum class utf8_conversion {
   converted,
-  not_utf8,      // bytes that are no UTF-8 character
-  no_gb18030,    // a character this system cannot give in GB18030 (a
-                 // Windows without code page 54936, which has GBK alone)
+  not_utf8,    // bytes that are no UTF-8 character
+  no_gb18030,  // a character this system cannot give in GB18030 (a
+               // Windows without code page 54936, which has GBK alone)
 };
 
 class utf8_converter {

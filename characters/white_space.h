@@ -3,8 +3,6 @@
 #ifndef CHARACTERS_WHITE_SPACE_H
 #define CHARACTERS_WHITE_SPACE_H
 
-constexpr bool is_space_byte(int byte) {
-  return byte == ' ' || (byte >= '\t' && byte <= '\r');
-}
+constexpr bool is_space_byte(int byte) { return byte == ' ' || (byte >= '\t' && byte <= '\r'); }
 
 #endif  // CHARACTERS_WHITE_SPACE_H

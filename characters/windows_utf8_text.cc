@@ -22,8 +22,8 @@ class code_page_converter final : public utf8_converter {
     int units = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), size, nullptr, 0);
     if (units <= 0) return utf8_conversion::not_utf8;
     auto wide = std::make_unique<wchar_t[]>(static_cast<std::size_t>(units));
-    if (MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), size, wide.get(),
-                            units) != units) {
+    if (MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), size, wide.get(), units) !=
+        units) {
       return utf8_conversion::not_utf8;
     }
     bool gb18030_there = IsValidCodePage(gb18030_code_page) != 0;
@@ -31,8 +31,8 @@ class code_page_converter final : public utf8_converter {
     DWORD flags = gb18030_there ? WC_ERR_INVALID_CHARS : WC_NO_BEST_FIT_CHARS;
     BOOL defaulted = FALSE;
     BOOL* defaulted_at = gb18030_there ? nullptr : &defaulted;
-    int bytes = WideCharToMultiByte(page, flags, wide.get(), units, nullptr, 0, nullptr,
-                                    defaulted_at);
+    int bytes =
+        WideCharToMultiByte(page, flags, wide.get(), units, nullptr, 0, nullptr, defaulted_at);
     if (bytes <= 0 || defaulted) return utf8_conversion::no_gb18030;
     std::size_t at = gb18030.size();
     gb18030.resize(at + static_cast<std::size_t>(bytes));
@@ -60,13 +60,13 @@ bool utf8_from_gb18030(std::string_view bytes, std::string& utf8) {
   UINT page = IsValidCodePage(gb18030_code_page) ? gb18030_code_page : gbk_code_page;
   int size = static_cast<int>(bytes.size());
   std::wstring wide(bytes.size(), L'\0');
-  int units = MultiByteToWideChar(page, MB_ERR_INVALID_CHARS, bytes.data(), size, wide.data(),
-                                  size);
+  int units =
+      MultiByteToWideChar(page, MB_ERR_INVALID_CHARS, bytes.data(), size, wide.data(), size);
   if (units <= 0) return false;
   // A UTF-16 unit takes at most three bytes of UTF-8, a pair of them four.
   utf8.resize(static_cast<std::size_t>(units) * 3);
-  int written = WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, wide.data(), units,
-                                    utf8.data(), static_cast<int>(utf8.size()), nullptr, nullptr);
+  int written = WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, wide.data(), units, utf8.data(),
+                                    static_cast<int>(utf8.size()), nullptr, nullptr);
   if (written <= 0) return false;
   utf8.resize(static_cast<std::size_t>(written));
   return true;

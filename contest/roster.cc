@@ -23,8 +23,8 @@ void copy_slots(roster& r, int from, int to, int count) {
 void begin_field(roster& r, int count) {
   // The appended batch follows the field: it moves whole to the slots
   // after the new one.
-  bool fits = r.n >= 0 && r.m >= 0 && r.n + r.m <= max_singers && count >= 0 &&
-              count + r.m <= max_singers;
+  bool fits =
+      r.n >= 0 && r.m >= 0 && r.n + r.m <= max_singers && count >= 0 && count + r.m <= max_singers;
   if (r.m > 0 && count != r.n && fits) copy_slots(r, r.n + 1, count + 1, r.m);
   r.n = count;
   for (int s = 1; s <= count; ++s) {

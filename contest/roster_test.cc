@@ -99,8 +99,7 @@ TEST(Roster, WordsFitWithTheirTerminatorOrAreRefusedWhole) {
 
   // A shorter word leaves nothing of a longer one behind.
   ASSERT_TRUE(store_word(one.name, name_width, "ab"));
-  EXPECT_EQ(std::string(one.name, name_width),
-            std::string("ab") + std::string(18, '\0'));
+  EXPECT_EQ(std::string(one.name, name_width), std::string("ab") + std::string(18, '\0'));
 }
 
 }  // namespace

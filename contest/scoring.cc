@@ -55,8 +55,8 @@ void assign_ranks(roster& r, int extent) {
       r.singers[s].rank = 1;  // nothing is greater than NaN, nor less
       continue;
     }
-    sorted[count++] = std::uint64_t{descending_key(r.average[s])} << 32 |
-                      static_cast<std::uint32_t>(s);
+    sorted[count++] =
+        std::uint64_t{descending_key(r.average[s])} << 32 | static_cast<std::uint32_t>(s);
   }
   std::sort(sorted, sorted + count);
   int place = 1;

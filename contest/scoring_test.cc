@@ -35,21 +35,23 @@ TEST(FinalScore, DropsOneHighestAndOneLowest) {
   const score_case cases[] = {
       {"worked example", {9, 8, 7, 10, 6, 5, 8, 9, 7, 6}, 7.5f},
       {"ten equal scores", {7, 7, 7, 7, 7, 7, 7, 7, 7, 7}, 7.0f},
-      {"ten equal large", {900000, 900000, 900000, 900000, 900000, 900000,
-                           900000, 900000, 900000, 900000}, 900000.0f},
+      {"ten equal large",
+       {900000, 900000, 900000, 900000, 900000, 900000, 900000, 900000, 900000, 900000},
+       900000.0f},
       {"one to ten", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 5.5f},
       {"all negative", {-5, -5, -5, -5, -5, -5, -5, -5, -5, -5}, -5.0f},
-      {"above 900000", {1000000, 1000000, 1000000, 1000000, 1000000, 1000000,
-                        1000000, 1000000, 1000000, 1000000}, 1000000.0f},
-      {"largest scores do not wrap", {big, big, big, big, big, big, big, big,
-                                      big, big}, 2147483647.0f},
-      {"smallest scores do not wrap", {small, small, small, small, small,
-                                       small, small, small, small, small},
+      {"above 900000",
+       {1000000, 1000000, 1000000, 1000000, 1000000, 1000000, 1000000, 1000000, 1000000, 1000000},
+       1000000.0f},
+      {"largest scores do not wrap",
+       {big, big, big, big, big, big, big, big, big, big},
+       2147483647.0f},
+      {"smallest scores do not wrap",
+       {small, small, small, small, small, small, small, small, small, small},
        -2147483648.0f},
       {"extremes of both ends", {big, small, 1, 1, 1, 1, 1, 1, 1, 1}, 1.0f},
       // 16777217 / 8 = 2097152.125 lies halfway between two floats.
-      {"rounded to a float", {0, 0, 0, 0, 0, 0, 0, 0, 16777217, 16777217},
-       2097152.0f},
+      {"rounded to a float", {0, 0, 0, 0, 0, 0, 0, 0, 16777217, 16777217}, 2097152.0f},
   };
   for (const score_case& c : cases) {
     roster r{};
@@ -87,7 +89,7 @@ struct rank_case {
   const char* what;
   std::vector<float> averages;  // slots 1, 2, 3 ...
   std::vector<int> ranks;
-  std::vector<int> listing;     // slots in listing order
+  std::vector<int> listing;  // slots in listing order
 };
 
 TEST(Ranking, EqualAveragesSharePlacesAndSkipTheNext) {

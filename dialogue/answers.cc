@@ -87,8 +87,7 @@ bool parse_decimal(std::string_view token, float& value) {
 }
 
 // The prompt has been shown once already.
-bool ask_integer_again(input& in, output& out, std::string_view prompt,
-                       std::int32_t& value) {
+bool ask_integer_again(input& in, output& out, std::string_view prompt, std::int32_t& value) {
   for (;;) {
     outcome got = take_integer(in, value);
     if (got != outcome::refused) return got == outcome::taken;
@@ -97,9 +96,8 @@ bool ask_integer_again(input& in, output& out, std::string_view prompt,
   }
 }
 
-bool ask_count(input& in, output& out, std::string_view prompt,
-               std::int32_t max, const char* range_format,
-               std::int32_t& value) {
+bool ask_count(input& in, output& out, std::string_view prompt, std::int32_t max,
+               const char* range_format, std::int32_t& value) {
   for (;;) {
     if (!ask_integer(in, out, prompt, value)) return false;
     if (value >= 0 && value <= max) return true;
@@ -107,8 +105,7 @@ bool ask_count(input& in, output& out, std::string_view prompt,
   }
 }
 
-bool read_decimal(input& in, output& out, float& value, const char* refused_format,
-                  int slot) {
+bool read_decimal(input& in, output& out, float& value, const char* refused_format, int slot) {
   for (;;) {
     char buffer[number_capacity];
     std::string_view token;
@@ -130,8 +127,7 @@ bool read_word(input& in, output& out, char* field, std::size_t width,
     if (length == 0) return false;
     const char* refused = refusals.too_long;
     if (length == token.size() && length < width) {
-      if (gb18030_is_plain_text(token.data(), token.size()) &&
-          store_word(field, width, token)) {
+      if (gb18030_is_plain_text(token.data(), token.size()) && store_word(field, width, token)) {
         return true;
       }
       refused = refusals.invalid;

@@ -13,9 +13,9 @@
 #include <cstdint>
 #include <string_view>
 
+#include "numbers/integer_text.h"
 #include "terminal/input.h"
 #include "terminal/output.h"
-#include "numbers/integer_text.h"
 
 // A finite decimal number (integer, fraction or exponent form) that fits a
 // float, rounded to the nearest float.
@@ -23,23 +23,20 @@ bool parse_decimal(std::string_view token, float& value);
 
 // Prints `prompt`, then reads an integer, showing the prompt again after
 // each refusal and the line thrown away.
-bool ask_integer_again(input& in, output& out, std::string_view prompt,
-                       std::int32_t& value);
-inline bool ask_integer(input& in, output& out, std::string_view prompt,
-                        std::int32_t& value) {
+bool ask_integer_again(input& in, output& out, std::string_view prompt, std::int32_t& value);
+inline bool ask_integer(input& in, output& out, std::string_view prompt, std::int32_t& value) {
   out.put(prompt);
   return in.take_small_integer(value) || ask_integer_again(in, out, prompt, value);
 }
 
 // As ask_integer, and also refuses a count outside 0..max with
 // `range_format` (a printf format taking max).
-bool ask_count(input& in, output& out, std::string_view prompt,
-               std::int32_t max, const char* range_format, std::int32_t& value);
+bool ask_count(input& in, output& out, std::string_view prompt, std::int32_t max,
+               const char* range_format, std::int32_t& value);
 
 // Reads the decimal for singer `slot`; a refusal is answered with
 // `refused_format` (a printf format taking the slot) and no prompt.
-bool read_decimal(input& in, output& out, float& value, const char* refused_format,
-                  int slot);
+bool read_decimal(input& in, output& out, float& value, const char* refused_format, int slot);
 
 // The messages that refuse a word: printf formats taking the slot.
 struct word_refusals {

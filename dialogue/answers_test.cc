@@ -7,8 +7,8 @@
 #include <string>
 
 #include "contest/roster.h"
-#include "tests/gbk.h"
 #include "tests/fakes.h"
+#include "tests/gbk.h"
 #include "tests/random_typing.h"
 
 namespace {
@@ -21,14 +21,14 @@ TEST(ParseDecimal, TakesFiniteDecimalsThatFitAFloat) {
     bool taken;
     float value;
   } cases[] = {
-      {"8.5", true, 8.5f},   {"9", true, 9.0f},       {"-0.25", true, -0.25f},
-      {".5", true, 0.5f},    {"5.", true, 5.0f},      {"1e2", true, 100.0f},
-      {"2.5E-1", true, 0.25f}, {"+7", true, 7.0f},    {"0.1", true, 0.1f},
-      {"3.4e38", true, 3.4e38f},
-      {"nan", false, 0},     {"inf", false, 0},       {"-infinity", false, 0},
-      {"1e999", false, 0},   {"3.5e38", false, 0},    {"0x1p3", false, 0},
-      {"8.5.1", false, 0},   {"e5", false, 0},        {"1e", false, 0},
-      {".", false, 0},       {"8,5", false, 0},       {"abc", false, 0},
+      {"8.5", true, 8.5f},       {"9", true, 9.0f},   {"-0.25", true, -0.25f},
+      {".5", true, 0.5f},        {"5.", true, 5.0f},  {"1e2", true, 100.0f},
+      {"2.5E-1", true, 0.25f},   {"+7", true, 7.0f},  {"0.1", true, 0.1f},
+      {"3.4e38", true, 3.4e38f}, {"nan", false, 0},   {"inf", false, 0},
+      {"-infinity", false, 0},   {"1e999", false, 0}, {"3.5e38", false, 0},
+      {"0x1p3", false, 0},       {"8.5.1", false, 0}, {"e5", false, 0},
+      {"1e", false, 0},          {".", false, 0},     {"8,5", false, 0},
+      {"abc", false, 0},
   };
   for (const auto& c : cases) {
     float value = 42.0f;
@@ -54,9 +54,7 @@ TEST(Answers, ACountOutsideItsRangeIsAskedForAgain) {
   std::int32_t value = 0;
   ASSERT_TRUE(ask_count(d.in, d.out, "C:", 95, "max %d", value));
   EXPECT_EQ(value, 95);
-  EXPECT_EQ(d.printed(), "C:max 95\nC:max 95\nC:" +
-                             gbk("输入无效，请输入整数\n") +
-                             "C:max 95\nC:");
+  EXPECT_EQ(d.printed(), "C:max 95\nC:max 95\nC:" + gbk("输入无效，请输入整数\n") + "C:max 95\nC:");
 }
 
 TEST(Answers, ATokenLongerThanTheInputBufferIsOneRefusal) {
@@ -157,15 +155,15 @@ TEST(Answers, OnATerminalARefusalThrowsAwayEverythingTypedAhead) {
 // refused whole with its line, however short.
 TEST(Answers, AWordThatIsNotPlainTextIsRefusedWithItsLine) {
   const std::string refused[] = {
-      "Bo\x1B[Db",                             // Left typed amid a name
-      std::string("Al\0ice", 6),               // Ctrl+Space
+      "Bo\x1B[Db",                // Left typed amid a name
+      std::string("Al\0ice", 6),  // Ctrl+Space
       std::string("\0A", 2),
-      "\x1B[1A\x1B[2K",                       // what would erase lines when listed
+      "\x1B[1A\x1B[2K",  // what would erase lines when listed
       "A\x7F",
-      "Bob\xFF",                               // a byte not converted
-      "\xD5\xC5\xE4",                          // 张 and half a character
-      "\xCD\xF5\xCE\xC1\xF9",                  // 王五, Backspace, 六 on GBK
-      "\x81\x30\x81\x30",                      // U+0080, a C1 control
+      "Bob\xFF",               // a byte not converted
+      "\xD5\xC5\xE4",          // 张 and half a character
+      "\xCD\xF5\xCE\xC1\xF9",  // 王五, Backspace, 六 on GBK
+      "\x81\x30\x81\x30",      // U+0080, a C1 control
   };
   for (const std::string& word : refused) {
     SCOPED_TRACE(word);

@@ -10,14 +10,14 @@ const char rule[] =
 
 }  // namespace
 
-int command_loop(const edition& e, byte_source& source, byte_sink& sink,
-                 file_system& files, const terminal_encoding& encoding) {
+int command_loop(const edition& e, byte_source& source, byte_sink& sink, file_system& files,
+                 const terminal_encoding& encoding) {
   roster r{};
   return command_loop(e, r, source, sink, files, encoding);
 }
 
-int command_loop(const edition& e, roster& r, byte_source& source,
-                 byte_sink& sink, file_system& files, const terminal_encoding& encoding) {
+int command_loop(const edition& e, roster& r, byte_source& source, byte_sink& sink,
+                 file_system& files, const terminal_encoding& encoding) {
   output out(sink, encoding);
   input in(source, out);
   session s{r, e, in, out, out.texts(), files};

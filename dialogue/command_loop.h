@@ -11,13 +11,12 @@
 // Runs the program over one fresh roster until quit or the end of input,
 // and returns the exit status: 0, or 1 when the output could not be
 // written. It prints in `encoding`.
-int command_loop(const edition& e, byte_source& source, byte_sink& sink,
-                 file_system& files, const terminal_encoding& encoding = gbk_terminal);
+int command_loop(const edition& e, byte_source& source, byte_sink& sink, file_system& files,
+                 const terminal_encoding& encoding = gbk_terminal);
 
 // The same over a roster of the caller's, which sees what the commands
 // left in it.
-int command_loop(const edition& e, roster& r, byte_source& source,
-                 byte_sink& sink, file_system& files,
-                 const terminal_encoding& encoding = gbk_terminal);
+int command_loop(const edition& e, roster& r, byte_source& source, byte_sink& sink,
+                 file_system& files, const terminal_encoding& encoding = gbk_terminal);
 
 #endif  // DIALOGUE_COMMAND_LOOP_H

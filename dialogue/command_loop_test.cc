@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/gbk.h"
 #include "tests/fakes.h"
+#include "tests/gbk.h"
 
 namespace {
 
@@ -42,8 +42,7 @@ namespace {
 TEST(CommandLoop, ACharacterOfFourBytesAtThePromptIsOneKeyThatRunsNothing) {
   // 𠮷 is 95 34 B2 35, and 81 37 81 37 another character: read byte by
   // byte, their digits would run the query, the append and the quit.
-  const std::string typed = gb18030("𠮷") + "\x81\x37\x81\x37" + "1 1 A 1\n" +
-                            gb18030("𠮷") + "\n";
+  const std::string typed = gb18030("𠮷") + "\x81\x37\x81\x37" + "1 1 A 1\n" + gb18030("𠮷") + "\n";
   memory_source source(typed);
   memory_sink sink;
   memory_file_system files;
@@ -57,8 +56,9 @@ TEST(CommandLoop, ACharacterOfFourBytesAtThePromptIsOneKeyThatRunsNothing) {
 
 TEST(CommandLoop, AnAppendedSingerHasNoPlaceUntilTheNextRanking) {
   // Slot 3 held C, placed 1st; a new field of two leaves it to the batch.
-  memory_source source("1 3 A B C 1 2 3\n2\n1 1 1 1 1 1 1 1 1 1\n0 0 0 0 0 0 0 0 0 0\n"
-                       "9 9 9 9 9 9 9 9 9 9\n3\n1 2 X Y 7 8\n5 1 Z 9 4.5\n4 Z\n6\n");
+  memory_source source(
+      "1 3 A B C 1 2 3\n2\n1 1 1 1 1 1 1 1 1 1\n0 0 0 0 0 0 0 0 0 0\n"
+      "9 9 9 9 9 9 9 9 9 9\n3\n1 2 X Y 7 8\n5 1 Z 9 4.5\n4 Z\n6\n");
   memory_sink sink;
   memory_file_system files;
   roster r{};

@@ -24,9 +24,7 @@ command command_for(const edition& e, char key) {
   return nullptr;
 }
 
-int roster_extent(const edition& e, const roster& r) {
-  return e.appending ? r.n + r.m : r.n;
-}
+int roster_extent(const edition& e, const roster& r) { return e.appending ? r.n + r.m : r.n; }
 
 edition basic_edition(const char* save_path) {
   return {

@@ -1,16 +1,16 @@
+#include "contest/scoring.h"
 #include "dialogue/answers.h"
 #include "dialogue/commands.h"
 #include "dialogue/edition.h"
 #include "dialogue/judge_prompts.h"
-#include "contest/scoring.h"
 
 namespace {
 
 // Reads names, then ids, into slots first..last, each list after its
 // heading. A refusal names the slot to type again from: the answers typed
 // after the refused one are thrown away with it.
-bool read_names_and_ids(session& s, int first, int last,
-                        std::string_view name_heading, std::string_view id_heading) {
+bool read_names_and_ids(session& s, int first, int last, std::string_view name_heading,
+                        std::string_view id_heading) {
   s.out.put(name_heading);
   for (int slot = first; slot <= last; ++slot) {
     if (!read_word(s.in, s.out, s.r.singers[slot].name, name_width,
@@ -32,13 +32,12 @@ bool read_names_and_ids(session& s, int first, int last,
 
 step enter_singers(session& s) {
   std::int32_t count = 0;
-  if (!ask_count(s.in, s.out, s.texts.count_prompt,
-                 max_singers - s.r.m, s.texts.count_out_of_range.data(), count)) {
+  if (!ask_count(s.in, s.out, s.texts.count_prompt, max_singers - s.r.m,
+                 s.texts.count_out_of_range.data(), count)) {
     return step::end_of_input;
   }
   begin_field(s.r, count);
-  if (!read_names_and_ids(s, 1, count, s.texts.names_prompt,
-                          s.texts.ids_prompt)) {
+  if (!read_names_and_ids(s, 1, count, s.texts.names_prompt, s.texts.ids_prompt)) {
     return step::end_of_input;
   }
   return step::carry_on;
@@ -68,15 +67,14 @@ step enter_scores(session& s) {
 
 step append_singers(session& s) {
   std::int32_t count = 0;
-  if (!ask_count(s.in, s.out, s.texts.append_count_prompt,
-                 max_singers - s.r.n, s.texts.append_count_out_of_range.data(), count)) {
+  if (!ask_count(s.in, s.out, s.texts.append_count_prompt, max_singers - s.r.n,
+                 s.texts.append_count_out_of_range.data(), count)) {
     return step::end_of_input;
   }
   begin_batch(s.r, count);
   int first = s.r.n + 1;
   int last = s.r.n + count;
-  if (!read_names_and_ids(s, first, last, s.texts.append_names_prompt,
-                          s.texts.append_ids_prompt)) {
+  if (!read_names_and_ids(s, first, last, s.texts.append_names_prompt, s.texts.append_ids_prompt)) {
     return step::end_of_input;
   }
   s.out.put(s.texts.append_scores_prompt);

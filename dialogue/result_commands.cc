@@ -1,8 +1,8 @@
 #include <cstring>
 
+#include "contest/scoring.h"
 #include "dialogue/commands.h"
 #include "dialogue/edition.h"
-#include "contest/scoring.h"
 
 step rank_singers(session& s) {
   roster& r = s.r;

@@ -5,10 +5,9 @@
 
 step save_roster(session& s) {
   int extent = roster_extent(s.e, s.r);
-  save_result result =
-      s.e.save == save_kind::roster_file
-          ? write_roster_file(s.r, extent, s.files, s.e.save_path)
-          : write_roster_report(s.r, extent, s.files, s.e.save_path);
+  save_result result = s.e.save == save_kind::roster_file
+                           ? write_roster_file(s.r, extent, s.files, s.e.save_path)
+                           : write_roster_report(s.r, extent, s.files, s.e.save_path);
   switch (result) {
     case save_result::cannot_open:
       s.out.put(s.texts.cannot_open);

@@ -4,15 +4,14 @@
 
 #include "dialogue/command_loop.h"
 #include "dialogue/edition.h"
-#include "tests/gbk.h"
 #include "tests/fakes.h"
+#include "tests/gbk.h"
 
 namespace {
 
 // Runs `typed` through a whole program of edition `e` over `files`; returns
 // what it printed after the banner and menu, in UTF-8.
-std::string run(const edition& e, const std::string& typed,
-                memory_file_system& files) {
+std::string run(const edition& e, const std::string& typed, memory_file_system& files) {
   memory_source source(typed);
   memory_sink sink;
   EXPECT_EQ(command_loop(e, source, sink, files), 0);
@@ -29,8 +28,9 @@ std::string entry_printed(const std::string& p) {
 TEST(SaveCommand, TheReportIsShownAfterTheSuccessMessage) {
   memory_file_system files;
   EXPECT_EQ(run(txt_edition, std::string(entry) + "6", files),
-            entry_printed("请输入操作名\r") + "请输入操作名\r 保存成功\n\n\n"
-                                         "姓名:A 编号:1 名次:0\n请输入操作名\r");
+            entry_printed("请输入操作名\r") +
+                "请输入操作名\r 保存成功\n\n\n"
+                "姓名:A 编号:1 名次:0\n请输入操作名\r");
   EXPECT_EQ(files.files["singer.txt"], gbk("姓名:A 编号:1 名次:0\r\n"));
 }
 
@@ -58,8 +58,7 @@ TEST(SaveCommand, AFailedSaveSaysSoAndKeepsThePreviousFile) {
       files.*c.step = true;
       // No success message, and in txt no roster lines.
       std::string p = e == &txt_edition ? "请输入操作名\r" : " 请输入操作名\r";
-      EXPECT_EQ(run(*e, std::string(entry) + "6", files),
-                entry_printed(p) + p + c.message + p)
+      EXPECT_EQ(run(*e, std::string(entry) + "6", files), entry_printed(p) + p + c.message + p)
           << c.what << " in " << e->identifier;
       for (const auto& [path, bytes] : files.files) {
         EXPECT_TRUE(path == e->save_path || path == std::string(e->save_path) + ".bak")

@@ -49,9 +49,8 @@ bool keep_previous(file_system& files, const target& t, std::uint64_t seed) {
   // A further name for the file itself: its bytes, permissions and owner
   // are on storage already, and a move puts the name in place in one step.
   // A sticky folder refuses that move for another user's file.
-  open_result linked = make_temporary(kept, seed, name, [&](const char* at) {
-    return files.link_new(t.path, at);
-  });
+  open_result linked =
+      make_temporary(kept, seed, name, [&](const char* at) { return files.link_new(t.path, at); });
   if (linked == open_result::opened) {
     replace_result moved = put_in_place(files, name, kept, true);
     if (moved != replace_result::not_allowed) return moved == replace_result::replaced;
@@ -63,9 +62,8 @@ bool keep_previous(file_system& files, const target& t, std::uint64_t seed) {
   // than the file's bits let them until it has the file's permissions,
   // flushed before the move.
   int file = -1;
-  open_result created = make_temporary(kept, seed, name, [&](const char* at) {
-    return files.create_replacing(at, t, file);
-  });
+  open_result created = make_temporary(
+      kept, seed, name, [&](const char* at) { return files.create_replacing(at, t, file); });
   if (created != open_result::opened) return false;
   bool copied = files.copy(t.path, file) && files.carry_access(file, t) && files.sync(file);
   bool closed = files.close(file);

@@ -50,8 +50,7 @@ class posix_file_reader final : public file_reader {
     return read_open_result::opened;
   }
 
-  read_piece_result read(int file, char* buffer, std::size_t capacity,
-                         std::size_t& size) override {
+  read_piece_result read(int file, char* buffer, std::size_t capacity, std::size_t& size) override {
     for (;;) {
       ssize_t got = ::read(file, buffer, capacity);
       if (got > 0) {

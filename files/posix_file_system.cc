@@ -193,8 +193,8 @@ class posix_file_system final : public file_system {
     } while (locked != 0 && errno == EINTR);
     hold_signals_again();
     // Not emptied for bytes that cannot fit.
-    open_result result = locked != 0                ? open_result::failed
-                         : !room_for(file, size)    ? open_result::no_room
+    open_result result = locked != 0                 ? open_result::failed
+                         : !room_for(file, size)     ? open_result::no_room
                          : ::ftruncate(file, 0) != 0 ? open_result::failed
                                                      : open_result::opened;
     if (result != open_result::opened) {
@@ -221,7 +221,8 @@ class posix_file_system final : public file_system {
         if (!folder_of(path, folder) || ::stat(folder, &folder_st) != 0) {
           return open_result::failed;
         }
-        if ((folder_st.st_mode & S_ISVTX) && folder_st.st_uid != me) return open_result::not_allowed;
+        if ((folder_st.st_mode & S_ISVTX) && folder_st.st_uid != me)
+          return open_result::not_allowed;
       }
     }
     // Another save may replace the file, and the file it replaced lose its

@@ -78,8 +78,8 @@ class seeded_file_system final : public file_system {
   bool sync_folder(const char* path) override { return real_.sync_folder(path); }
   void remove(const char* path) override { real_.remove(path); }
 
-  std::vector<std::string> made;  // every name made, in turn
-  int taken = 0;                  // names found taken
+  std::vector<std::string> made;      // every name made, in turn
+  int taken = 0;                      // names found taken
   std::vector<struct stat> new_file;  // the new file before its permissions were carried
 
  private:
@@ -148,7 +148,8 @@ TEST(PosixFileSystem, NothingAtTheTemporaryNamesIsWrittenThroughOrStandsInTheWay
     EXPECT_EQ(after.st_mode, before[i].st_mode) << stale[i];
     expected.insert(stale[i].substr(folder.path().size() + 1));
   }
-  EXPECT_EQ(folder_entries(folder.path()), expected);  // nothing made where the dangling link points
+  EXPECT_EQ(folder_entries(folder.path()),
+            expected);  // nothing made where the dangling link points
 }
 
 TEST(PosixFileSystem, LinksAreFollowedEachFromItsOwnFolderAndKept) {
@@ -251,9 +252,9 @@ TEST(PosixFileSystem, AFolderLinkPlantedByAnotherUserInASharedFolderIsNotFollowe
     ASSERT_EQ(mkdir((folder / "sub").c_str(), 0755), 0);
     ASSERT_EQ(symlink("../mine", (folder / "sub/up").c_str()), 0);
     ASSERT_EQ(symlink("sub/up/dir/singer.dat", (folder / "singer.dat").c_str()), 0);
-    for (const std::string& start :
-         {shared + "/dir/singer.dat", folder / "mine/dir/singer.dat", folder / "mine//dir/singer.dat",
-          folder / "sub/up/dir/singer.dat", folder / "singer.dat"}) {
+    for (const std::string& start : {shared + "/dir/singer.dat", folder / "mine/dir/singer.dat",
+                                     folder / "mine//dir/singer.dat",
+                                     folder / "sub/up/dir/singer.dat", folder / "singer.dat"}) {
       write_file(real + "/singer.dat", "old");
       save_result result = save(start, "new");
       EXPECT_EQ(result, followed ? save_result::saved : save_result::cannot_open) << start;
@@ -364,7 +365,7 @@ TEST(PosixFileSystem, ANewFileLetsNoOneDoMoreThanTheFileItReplacesUntilItHasItsP
       {"another user's, of another group", true, true, false},
       {"of another group, in a set-group-ID folder of a third", false, true, true},
   };
-  const mode_t modes[] = {0644, 0640, 0604, 0600, 0664, 0660, 0666, 0620,
+  const mode_t modes[] = {0644, 0640,  0604,  0600, 0664, 0660, 0666, 0620,
                           0602, 02664, 04755, 0460, 0406, 0444, 0064};
   for (const auto& place : places) {
     if (!root && (place.another_user || place.another_group)) continue;
@@ -401,8 +402,8 @@ TEST(PosixFileSystem, ANewFileLetsNoOneDoMoreThanTheFileItReplacesUntilItHasItsP
             if (in & 4) groups.push_back(54321);
             unsigned more = rights_of(user, groups, now) & ~rights_of(user, groups, before);
             EXPECT_EQ(more, 0u) << what << ": the new file, " << std::oct << now.st_mode
-                                << " of group " << std::dec << now.st_gid << ", lets user "
-                                << user << " in " << in << " do more";
+                                << " of group " << std::dec << now.st_gid << ", lets user " << user
+                                << " in " << in << " do more";
           }
         }
       }
@@ -467,7 +468,8 @@ TEST(PosixFileSystem, SavesInOneRunAndProcessesSavingAtOnceNeverShareATemporaryN
     int status = 0;
     ASSERT_EQ(waitpid(pids[i], &status, 0), pids[i]);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child " << i;
-    for (std::size_t at = 0, end; (end = report.find('\n', at)) != std::string::npos; at = end + 1) {
+    for (std::size_t at = 0, end; (end = report.find('\n', at)) != std::string::npos;
+         at = end + 1) {
       std::string line = report.substr(at, end - at);
       EXPECT_NE(line, "failed") << "a save of child " << i;
       EXPECT_NE(line, "taken") << "child " << i << " found a name taken";

@@ -57,8 +57,7 @@ bool temporary_name(const char* path, std::uint64_t seed, int attempt, char* out
   return true;
 }
 
-save_result replace_file(file_system& files, const char* path,
-                         const char* data, std::size_t size) {
+save_result replace_file(file_system& files, const char* path, const char* data, std::size_t size) {
   held_signals held(files);
   target t;
   if (!files.look(path, t) || t.kind == target_kind::other) {
@@ -91,8 +90,8 @@ save_result replace_file(file_system& files, const char* path,
 
   // The target's permissions once the bytes are written, as a write by a
   // process that is not root clears the set-id bits.
-  bool written = files.write(file, data, size) && (!exists || files.carry_access(file, t)) &&
-                 files.sync(file);
+  bool written =
+      files.write(file, data, size) && (!exists || files.carry_access(file, t)) && files.sync(file);
   bool closed = files.close(file);
   // The file replaced is kept as its .bak first, on storage before the new
   // one is in place.

@@ -24,8 +24,7 @@ enum class save_result {
   in_place_failed,
 };
 
-save_result replace_file(file_system& files, const char* path,
-                         const char* data, std::size_t size);
+save_result replace_file(file_system& files, const char* path, const char* data, std::size_t size);
 
 // How many names a save tries for its temporary file before it gives up.
 constexpr int temporary_name_attempts = 100;

@@ -56,12 +56,12 @@ TEST(ReplaceFile, TheReplacedFileIsKeptAsItsBak) {
   EXPECT_EQ(files.files, (files_by_path{{"out", "new"}, {"out.bak", "old"}}));
   EXPECT_EQ(files.mode_of("out.bak"), 0640u);
   std::string t = temporary("out"), b = temporary("out.bak");
-  EXPECT_EQ(files.steps, (steps{"look out", "create for the owner " + t, "write " + t,
-                                "carry access " + t, "sync " + t, "close " + t, "link out " + b,
-                                "create for the owner " + b, "copy out " + b,
-                                "carry access " + b, "sync " + b, "close " + b,
-                                "replace " + b + " out.bak", "sync folder out.bak",
-                                "replace " + t + " out", "sync folder out"}));
+  EXPECT_EQ(files.steps,
+            (steps{"look out", "create for the owner " + t, "write " + t, "carry access " + t,
+                   "sync " + t, "close " + t, "link out " + b, "create for the owner " + b,
+                   "copy out " + b, "carry access " + b, "sync " + b, "close " + b,
+                   "replace " + b + " out.bak", "sync folder out.bak", "replace " + t + " out",
+                   "sync folder out"}));
 
   // Kept again by the next save; nothing kept for a file that was not there.
   ASSERT_EQ(save(files, "out", "newer"), save_result::saved);
@@ -104,8 +104,8 @@ TEST(ReplaceFile, ANewFileIsMadeAsAnyFileOfTheProcess) {
   EXPECT_EQ(files.files, (files_by_path{{"out", "new"}}));
   EXPECT_EQ(files.mode_of("out"), 0644u);
   std::string t = temporary("out");
-  EXPECT_EQ(files.steps, (steps{"look out", "create " + t, "write " + t, "sync " + t,
-                                "close " + t, "replace " + t + " out", "sync folder out"}));
+  EXPECT_EQ(files.steps, (steps{"look out", "create " + t, "write " + t, "sync " + t, "close " + t,
+                                "replace " + t + " out", "sync folder out"}));
 }
 
 TEST(ReplaceFile, AFailingStepLeavesThePreviousFileAndNoTemporary) {
@@ -216,8 +216,8 @@ TEST(ReplaceFile, WhereTheFolderTakesNoNewFileTheTargetIsWrittenInPlace) {
   files.files["out"] = "old";
   ASSERT_EQ(save(files, "out", "new"), save_result::saved);
   EXPECT_EQ(files.files, (files_by_path{{"out", "new"}}));
-  EXPECT_EQ(files.steps, (steps{"look out", "create for the owner " + temporary("out"),
-                                "open out", "write out", "sync out", "close out"}));
+  EXPECT_EQ(files.steps, (steps{"look out", "create for the owner " + temporary("out"), "open out",
+                                "write out", "sync out", "close out"}));
 
   // Without a target there is nothing to write in place.
   memory_file_system none;
@@ -261,14 +261,28 @@ TEST(ReplaceFile, AFileTheFolderKeepsFromBeingReplacedIsWrittenInPlace) {
   // The .bak cannot be a further name for another user's file there: it
   // is a copy of the user's own.
   std::string t = temporary("out"), b = temporary("out.bak");
-  EXPECT_EQ(files.steps, (steps{"look out", "create for the owner " + t, "write " + t,
-                                "carry access " + t, "sync " + t, "close " + t, "link out " + b,
-                                "replace " + b + " out.bak", "remove " + b,
-                                "create for the owner " + b, "copy out " + b,
-                                "carry access " + b, "sync " + b, "close " + b,
-                                "replace " + b + " out.bak", "sync folder out.bak",
-                                "replace " + t + " out", "remove " + t, "open out",
-                                "write out", "sync out", "close out"}));
+  EXPECT_EQ(files.steps, (steps{"look out",
+                                "create for the owner " + t,
+                                "write " + t,
+                                "carry access " + t,
+                                "sync " + t,
+                                "close " + t,
+                                "link out " + b,
+                                "replace " + b + " out.bak",
+                                "remove " + b,
+                                "create for the owner " + b,
+                                "copy out " + b,
+                                "carry access " + b,
+                                "sync " + b,
+                                "close " + b,
+                                "replace " + b + " out.bak",
+                                "sync folder out.bak",
+                                "replace " + t + " out",
+                                "remove " + t,
+                                "open out",
+                                "write out",
+                                "sync out",
+                                "close out"}));
 
   // A new file is never in the way of such a folder.
   memory_file_system none;
@@ -326,7 +340,8 @@ TEST(ReplaceFile, APowerCutAtAnyStepLeavesThePreviousFileOrTheNewOneWhole) {
       save_result result = save(files, "out", next);
       // The previous file is kept whole as the .bak, or not at all, and
       // is there before the new file is.
-      for (const std::vector<std::string>& both : files.after_power_cut(std::vector<std::string>{"out", "out.bak"})) {
+      for (const std::vector<std::string>& both :
+           files.after_power_cut(std::vector<std::string>{"out", "out.bak"})) {
         EXPECT_TRUE(both[1] == "<missing>" || (had_file && both[1] == previous))
             << "cut before step " << cut << " left a .bak of \"" << both[1] << "\"";
         if (had_file && both[0] == next) {

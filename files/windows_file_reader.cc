@@ -25,10 +25,8 @@ class windows_file_reader final : public file_reader {
     return read_open_result::opened;
   }
 
-  read_piece_result read(int file, char* buffer, std::size_t capacity,
-                         std::size_t& size) override {
-    unsigned int chunk = capacity > 0x40000000u ? 0x40000000u
-                                                : static_cast<unsigned int>(capacity);
+  read_piece_result read(int file, char* buffer, std::size_t capacity, std::size_t& size) override {
+    unsigned int chunk = capacity > 0x40000000u ? 0x40000000u : static_cast<unsigned int>(capacity);
     int got = _read(file, buffer, chunk);
     if (got < 0) return read_piece_result::failed;
     if (got == 0) return read_piece_result::ended;

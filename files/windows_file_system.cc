@@ -1,7 +1,7 @@
 // Files on Windows, through the Windows API's own handles, kept in a small
 // table so that the program's handles stay small numbers.
-#include <windows.h>
 #include <aclapi.h>
+#include <windows.h>
 
 #include <cstring>
 
@@ -29,8 +29,8 @@ bool held_by_another(DWORD error) {
 // Replaces `path` (a link) by the path of the file it finally names, in
 // the drive-letter form where it has one.
 bool final_path(char* path) {
-  HANDLE h = CreateFileA(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                         nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  HANDLE h = CreateFileA(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                         OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (h == INVALID_HANDLE_VALUE) return false;  // also a link that names nothing
   char named[file_path_capacity];
   DWORD length = GetFinalPathNameByHandleA(h, named, sizeof named, FILE_NAME_NORMALIZED);
@@ -46,8 +46,9 @@ bool final_path(char* path) {
 // Whether the existing file may be opened for writing. A file held by
 // another program just now counts as writable: the replace waits for it.
 bool may_write(const char* path) {
-  HANDLE h = CreateFileA(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                         nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE h =
+      CreateFileA(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h != INVALID_HANDLE_VALUE) {
     CloseHandle(h);
     return true;
@@ -132,15 +133,16 @@ class windows_file_system final : public file_system {
   // A new file takes its folder's permissions; carry_access gives it the
   // target's before anything is written to it.
   open_result create_new(const char* path, new_file_access, int& file) override {
-    HANDLE h = CreateFileA(path, GENERIC_WRITE | READ_CONTROL | WRITE_DAC, 0, nullptr,
-                           CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE h = CreateFileA(path, GENERIC_WRITE | READ_CONTROL | WRITE_DAC, 0, nullptr, CREATE_NEW,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
       DWORD error = GetLastError();
-      if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) return open_result::name_taken;
+      if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS)
+        return open_result::name_taken;
       if (error == ERROR_ACCESS_DENIED) {
         // A folder at that name, or a file on its way out, says the same.
         return GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES ? open_result::name_taken
-                                                                  : open_result::not_allowed;
+                                                                   : open_result::not_allowed;
       }
       return open_result::failed;
     }
@@ -152,12 +154,11 @@ class windows_file_system final : public file_system {
     HANDLE h = CreateFileA(path, GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                            FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
-      return GetLastError() == ERROR_ACCESS_DENIED ? open_result::not_allowed
-                                                   : open_result::failed;
+      return GetLastError() == ERROR_ACCESS_DENIED ? open_result::not_allowed : open_result::failed;
     }
     open_result result = !room_for(path, h, size) ? open_result::no_room
-                         : !SetEndOfFile(h)        ? open_result::failed
-                                                   : open_result::opened;
+                         : !SetEndOfFile(h)       ? open_result::failed
+                                                  : open_result::opened;
     if (result != open_result::opened) {
       CloseHandle(h);
       return result;
@@ -224,8 +225,8 @@ class windows_file_system final : public file_system {
     if (h == nullptr) return false;
     PACL list = nullptr;
     PSECURITY_DESCRIPTOR descriptor = nullptr;
-    DWORD found = GetNamedSecurityInfoA(t.path, SE_FILE_OBJECT, DACL_SECURITY_INFORMATION,
-                                        nullptr, nullptr, &list, nullptr, &descriptor);
+    DWORD found = GetNamedSecurityInfoA(t.path, SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr,
+                                        nullptr, &list, nullptr, &descriptor);
     if (found == ERROR_NOT_SUPPORTED || found == ERROR_INVALID_FUNCTION) {
       return true;  // a file system without access lists (FAT)
     }
@@ -237,9 +238,9 @@ class windows_file_system final : public file_system {
       what |= (control & SE_DACL_PROTECTED) ? PROTECTED_DACL_SECURITY_INFORMATION
                                             : UNPROTECTED_DACL_SECURITY_INFORMATION;
     }
-    DWORD done = list == nullptr ? ERROR_SUCCESS
-                                 : SetSecurityInfo(h, SE_FILE_OBJECT, what, nullptr, nullptr,
-                                                   list, nullptr);
+    DWORD done = list == nullptr
+                     ? ERROR_SUCCESS
+                     : SetSecurityInfo(h, SE_FILE_OBJECT, what, nullptr, nullptr, list, nullptr);
     LocalFree(descriptor);
     return done == ERROR_SUCCESS;
   }
@@ -289,9 +290,7 @@ class windows_file_system final : public file_system {
     return open_result::failed;
   }
 
-  HANDLE handle(int file) const {
-    return file >= 0 && file < most_open ? open_[file] : nullptr;
-  }
+  HANDLE handle(int file) const { return file >= 0 && file < most_open ? open_[file] : nullptr; }
 
   HANDLE open_[most_open] = {};
 };

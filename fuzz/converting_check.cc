@@ -10,10 +10,10 @@
 #include <string_view>
 #include <vector>
 
-#include "terminal/posix_converting_streams.h"
 #include "characters/gb18030.h"
 #include "fuzz/gb18030_model.h"
 #include "fuzz/require.h"
+#include "terminal/posix_converting_streams.h"
 #include "tests/fakes.h"
 
 namespace {
@@ -208,9 +208,9 @@ void check_converting_streams(const unsigned char* data, std::size_t size) {
   // whether ASCII passes as it is; those the sink's own rule says, and
   // one iconv call's on text the terminal can show whole.
   std::string shown = printed(text, codeset, false, nullptr);
-  require(printed(text, codeset, true, data) == shown &&
-              printed(text, codeset, false, data) == shown,
-          "what is printed does not depend on the writes or the ASCII pass-through");
+  require(
+      printed(text, codeset, true, data) == shown && printed(text, codeset, false, data) == shown,
+      "what is printed does not depend on the writes or the ASCII pass-through");
   require(shown == printed_model(to_terminal, text),
           "what the terminal cannot show is one '?' a character or a stray byte");
   std::string converted;

@@ -13,9 +13,8 @@ inline std::size_t model_character_length(std::string_view text) {
   if (at(0) < 0x80) return 1;
   if (at(0) < 0x81 || at(0) > 0xFE || text.size() < 2) return 0;
   if (at(1) >= 0x30 && at(1) <= 0x39) {
-    return text.size() >= 4 && at(2) >= 0x81 && at(2) <= 0xFE && at(3) >= 0x30 && at(3) <= 0x39
-               ? 4
-               : 0;
+    return text.size() >= 4 && at(2) >= 0x81 && at(2) <= 0xFE && at(3) >= 0x30 && at(3) <= 0x39 ? 4
+                                                                                                : 0;
   }
   return at(1) >= 0x40 && at(1) <= 0xFE && at(1) != 0x7F ? 2 : 0;
 }

@@ -23,14 +23,14 @@ namespace {
 // The names an input may put things at, relative to the scratch folder,
 // and what its symbolic links may name (relative to the link's folder;
 // "/" starts a path from the scratch folder itself).
-const char* const names[] = {"a", "b", "c", "a.bak", "s", "s/a", "s/b", "s/a.bak",
-                             "s/t", "s/t/a", "l", "l/a", "c.bak", "s/c", "d", "s/d"};
+const char* const names[] = {"a",   "b",     "c", "a.bak", "s",     "s/a", "s/b", "s/a.bak",
+                             "s/t", "s/t/a", "l", "l/a",   "c.bak", "s/c", "d",   "s/d"};
 constexpr std::size_t name_count = sizeof names / sizeof names[0];
-const char* const link_targets[] = {"a", "b", "c", "s", "s/a", "../a", "../b", "t/a",
-                                    "..", "missing", "s/missing", "a.bak", "l", "./a",
-                                    "/a", "/s/b"};
-const unsigned file_modes[] = {0644, 0600, 0444, 0000, 0666, 0755, 02664, 04755,
-                               0622, 0640, 0604, 0660, 0200, 06775, 0700, 0664};
+const char* const link_targets[] = {"a",    "b",   "c",  "s",       "s/a",       "../a",
+                                    "../b", "t/a", "..", "missing", "s/missing", "a.bak",
+                                    "l",    "./a", "/a", "/s/b"};
+const unsigned file_modes[] = {0644, 0600, 0444, 0000, 0666, 0755,  02664, 04755,
+                               0622, 0640, 0604, 0660, 0200, 06775, 0700,  0664};
 const unsigned folder_modes[] = {0755, 0700, 0555, 0333, 01777, 0777, 0500, 0711};
 constexpr uid_t other_user = 65534;
 
@@ -245,15 +245,15 @@ class saving_user {
     require(count >= 0, "root's groups can be read");
     groups_.resize(static_cast<std::size_t>(count));
     require(::getgroups(count, groups_.data()) == count, "root's groups can be read");
-    require(::setgroups(0, nullptr) == 0 && ::setegid(other_user) == 0 &&
-                ::seteuid(other_user) == 0,
-            "root becomes the other user");
+    require(
+        ::setgroups(0, nullptr) == 0 && ::setegid(other_user) == 0 && ::seteuid(other_user) == 0,
+        "root becomes the other user");
   }
   ~saving_user() {
     if (!switched_) return;
-    require(::seteuid(0) == 0 && ::setegid(0) == 0 &&
-                ::setgroups(groups_.size(), groups_.data()) == 0,
-            "the other user becomes root again");
+    require(
+        ::seteuid(0) == 0 && ::setegid(0) == 0 && ::setgroups(groups_.size(), groups_.data()) == 0,
+        "the other user becomes root again");
   }
 
  private:
@@ -263,10 +263,10 @@ class saving_user {
 
 // Builds what the input describes in `base`; where the process is root,
 // each name is the saving user's or, where the input says, the other's.
-void build(const std::string& scratch, const std::string& base, bytes_in& in,
-           unsigned operations, bool root, bool save_as_other) {
+void build(const std::string& scratch, const std::string& base, bytes_in& in, unsigned operations,
+           bool root, bool save_as_other) {
   std::vector<std::pair<std::string, unsigned>> folders;  // their modes, set last
-  std::vector<std::pair<std::string, bool>> made;          // another user's or not
+  std::vector<std::pair<std::string, bool>> made;         // another user's or not
   for (unsigned i = 0; i < operations; ++i) {
     unsigned kind = in.next(), which = in.next(), arg = in.next();
     std::string path = base + "/" + names[which % name_count];
@@ -341,8 +341,8 @@ void check_posix_save(const unsigned char* data, std::size_t size) {
   bool save_as_other = root && (fault & 0x80) != 0;
 
   const char* tmp = std::getenv("TMPDIR");
-  std::string folder = std::string(tmp != nullptr && tmp[0] != '\0' ? tmp : "/tmp") +
-                       "/fuzz-posix-files.XXXXXX";
+  std::string folder =
+      std::string(tmp != nullptr && tmp[0] != '\0' ? tmp : "/tmp") + "/fuzz-posix-files.XXXXXX";
   require(::mkdtemp(folder.data()) != nullptr, "a scratch folder is made");
   char real[PATH_MAX];
   require(::realpath(folder.c_str(), real) != nullptr, "the scratch folder has a path");
@@ -366,8 +366,8 @@ void check_posix_save(const unsigned char* data, std::size_t size) {
     unsigned count = plants & 0x7f;
     for (unsigned attempt = 0; attempt < count && attempt < temporary_name_attempts; ++attempt) {
       char name[file_path_capacity];
-      temporary_name(plants & 0x80 ? kept.c_str() : lands.c_str(), seed,
-                     static_cast<int>(attempt), name, sizeof name);
+      temporary_name(plants & 0x80 ? kept.c_str() : lands.c_str(), seed, static_cast<int>(attempt),
+                     name, sizeof name);
       if (attempt % 3 == 0) {
         int fd = ::open(name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
         if (fd >= 0) ::close(fd);
@@ -411,11 +411,12 @@ void check_posix_save(const unsigned char* data, std::size_t size) {
       unsigned mode = now.group == old->group ? old->mode : old->mode & ~070u;
       // Written in place by a process that is not root, a file loses its
       // set-id bits: the kernel clears them on a write.
-      bool set_id_cleared = files.in_place && (root ? save_as_other : true) &&
-                            now.mode == (mode & ~06000u);
+      bool set_id_cleared =
+          files.in_place && (root ? save_as_other : true) && now.mode == (mode & ~06000u);
       require(now.mode == mode || set_id_cleared, "the saved file keeps its mode");
-      if (!save_as_other) require(now.owner == old->owner && now.group == old->group,
-                                  "the saved file keeps its owner and group");
+      if (!save_as_other)
+        require(now.owner == old->owner && now.group == old->group,
+                "the saved file keeps its owner and group");
     } else {
       require(now.mode == 0644, "a new file has the usual mode");
     }

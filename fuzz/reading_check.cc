@@ -52,8 +52,8 @@ std::string saved_again(const roster_reading& reading) {
       bytes += std::string(id) + std::string(id_width - id.size(), '\0');
     } else {
       // 姓名:<name> 编号:<id> 名次:<place>, GBK, CR LF.
-      bytes += "\xD0\xD5\xC3\xFB:" + std::string(name) + " \xB1\xE0\xBA\xC5:" +
-               std::string(id) + " \xC3\xFB\xB4\xCE:" + std::to_string(one.rank) + "\r\n";
+      bytes += "\xD0\xD5\xC3\xFB:" + std::string(name) + " \xB1\xE0\xBA\xC5:" + std::string(id) +
+               " \xC3\xFB\xB4\xCE:" + std::to_string(one.rank) + "\r\n";
     }
   }
   return bytes;
@@ -63,8 +63,8 @@ std::string saved_again(const roster_reading& reading) {
 // meaning in a binary roster file.
 std::string meaning_of_binary(std::string bytes) {
   for (std::size_t record = 0; record + record_size <= bytes.size(); record += record_size) {
-    for (auto [start, width] : {std::pair{record + 4, name_width},
-                                std::pair{record + 4 + name_width, id_width}}) {
+    for (auto [start, width] :
+         {std::pair{record + 4, name_width}, std::pair{record + 4 + name_width, id_width}}) {
       std::size_t nul = bytes.find('\0', start);
       if (nul >= start + width) continue;
       std::memset(bytes.data() + nul, 0, start + width - nul);
@@ -152,8 +152,7 @@ void check_roster_reading(const unsigned char* data, std::size_t size) {
 
   // Beside a good file, as several files are shown: the good one is shown
   // whatever this one holds, each under its heading.
-  files.files["g"] =
-      std::string("\x01\0\0\0g", 5) + std::string(name_width - 1 + id_width, '\0');
+  files.files["g"] = std::string("\x01\0\0\0g", 5) + std::string(name_width - 1 + id_width, '\0');
   memory_sink both_out, both_errors;
   show_console both{both_out, both_errors};
   int both_status = show_roster({"f", "g"}, both, files);

@@ -31,22 +31,38 @@ bool well_formed(const char* field, std::size_t width) {
 // replacing (8); the other values fail the other steps, or put a file,
 // link or folder in the save's way.
 struct file_setup {
-  const char* saved_at;   // where the save's file ends up
-  std::string stale;      // a stale file at the first temporary name, or empty
+  const char* saved_at;  // where the save's file ends up
+  std::string stale;     // a stale file at the first temporary name, or empty
 };
 
 file_setup set_up(memory_file_system& files, const edition& e, unsigned choice) {
   file_setup setup{e.save_path, ""};
   char name[file_path_capacity];
   switch (choice & 15) {
-    case 1: files.fail_create = true; break;
-    case 2: files.fail_write = true; break;
-    case 3: files.fail_look = true; break;
-    case 4: files.fail_close = true; break;
-    case 5: files.fail_sync = true; break;
-    case 6: files.fail_carry_access = true; break;
-    case 7: files.fail_sync_folder = true; break;
-    case 8: files.fail_replace = true; break;
+    case 1:
+      files.fail_create = true;
+      break;
+    case 2:
+      files.fail_write = true;
+      break;
+    case 3:
+      files.fail_look = true;
+      break;
+    case 4:
+      files.fail_close = true;
+      break;
+    case 5:
+      files.fail_sync = true;
+      break;
+    case 6:
+      files.fail_carry_access = true;
+      break;
+    case 7:
+      files.fail_sync_folder = true;
+      break;
+    case 8:
+      files.fail_replace = true;
+      break;
     case 9:  // an empty file in a folder that takes no new file
     case 10:
     case 15:

@@ -76,9 +76,9 @@ class watched_files final : public file_system {
     files.fail_close = on && kind == fault::close;
     files.fail_sync = on && kind == fault::sync;
     files.fail_sync_folder = on && kind == fault::sync_folder;
-    files.folder_takes_no_new_files = files.folder_takes_no_new_files ||
-                                      (on && (also == also_fault::open_in_place ||
-                                              also == also_fault::close_in_place));
+    files.folder_takes_no_new_files =
+        files.folder_takes_no_new_files ||
+        (on && (also == also_fault::open_in_place || also == also_fault::close_in_place));
     files.fail_close = files.fail_close || (on && also == also_fault::close_in_place);
     open_fails_ = on && also == also_fault::open_in_place;
     names_taken_ = on && also == also_fault::names_taken;

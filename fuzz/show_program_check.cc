@@ -137,8 +137,8 @@ class utf8_terminal {
       } else {
         wchar_t character = 0;
         std::mbstate_t state{};
-        std::size_t used = std::mbrtowc(&character, utf8, static_cast<std::size_t>(out - utf8),
-                                        &state);
+        std::size_t used =
+            std::mbrtowc(&character, utf8, static_cast<std::size_t>(out - utf8), &state);
         require(used == static_cast<std::size_t>(out - utf8), "the locale reads iconv's UTF-8");
         require(!iswcntrl(static_cast<wint_t>(character)),
                 "no control character reaches the terminal");
@@ -200,9 +200,9 @@ void check_table(std::string_view table, const std::vector<singer>& singers) {
     }
     require(line.empty(), "nothing follows a row's last cell");
   }
-  require(table == text::show_count_before + std::to_string(singers.size()) +
-                       text::show_count_after,
-          "the table ends with the count of singers");
+  require(
+      table == text::show_count_before + std::to_string(singers.size()) + text::show_count_after,
+      "the table ends with the count of singers");
 }
 
 bool has_control_byte(std::string_view text) {
@@ -280,9 +280,9 @@ void check_show_program(const unsigned char* data, std::size_t size) {
   switch (line.what) {
     case asked::help:
       if (out.fail) {
-        require(status == 1 && errors.bytes == std::string("singer_show: ") +
-                                                   text::show_stdout_failed,
-                "--help that cannot be printed says so");
+        require(
+            status == 1 && errors.bytes == std::string("singer_show: ") + text::show_stdout_failed,
+            "--help that cannot be printed says so");
       } else {
         require(status == 0 && out.bytes == text::show_usage, "--help prints the usage");
       }

@@ -123,8 +123,8 @@ char* write_fixed(char* out, float value, int width, int decimals) {
   // Beyond this the exact arithmetic below would not fit in 64 bits
   // (|v| * 10^decimals stays under 10^18); such numbers are rare enough to
   // leave to printf, as are more decimals or a wider field.
-  if (!(std::fabs(v) < 1e12) || decimals < 0 || decimals > most_exact_decimals ||
-      width < 0 || width > 15) {
+  if (!(std::fabs(v) < 1e12) || decimals < 0 || decimals > most_exact_decimals || width < 0 ||
+      width > 15) {
     int size = std::snprintf(out, number_text_capacity, "%*.*f", width, decimals, v);
     return out + (size < 0 ? 0 : size);
   }
@@ -139,12 +139,19 @@ char* write_fixed(char* out, float value, int width, int decimals) {
   std::uint64_t scaled = round_scaled(mantissa * powers_of_ten[decimals], exponent);
 
   switch (decimals) {
-    case 0: return write_scaled<0>(out, scaled, std::signbit(v), width);
-    case 1: return write_scaled<1>(out, scaled, std::signbit(v), width);
-    case 2: return write_scaled<2>(out, scaled, std::signbit(v), width);
-    case 3: return write_scaled<3>(out, scaled, std::signbit(v), width);
-    case 4: return write_scaled<4>(out, scaled, std::signbit(v), width);
-    case 5: return write_scaled<5>(out, scaled, std::signbit(v), width);
-    default: return write_scaled<6>(out, scaled, std::signbit(v), width);
+    case 0:
+      return write_scaled<0>(out, scaled, std::signbit(v), width);
+    case 1:
+      return write_scaled<1>(out, scaled, std::signbit(v), width);
+    case 2:
+      return write_scaled<2>(out, scaled, std::signbit(v), width);
+    case 3:
+      return write_scaled<3>(out, scaled, std::signbit(v), width);
+    case 4:
+      return write_scaled<4>(out, scaled, std::signbit(v), width);
+    case 5:
+      return write_scaled<5>(out, scaled, std::signbit(v), width);
+    default:
+      return write_scaled<6>(out, scaled, std::signbit(v), width);
   }
 }

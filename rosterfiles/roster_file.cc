@@ -41,8 +41,7 @@ std::size_t encode_roster_file(const roster& r, int extent, char* out) {
   return static_cast<std::size_t>(at - out);
 }
 
-save_result write_roster_file(const roster& r, int extent, file_system& files,
-                              const char* path) {
+save_result write_roster_file(const roster& r, int extent, file_system& files, const char* path) {
   char bytes[roster_file_capacity];
   std::size_t size = encode_roster_file(r, extent, bytes);
   return replace_file(files, path, bytes, size);

@@ -20,8 +20,7 @@ constexpr std::size_t roster_file_capacity = record_size * max_singers;
 // returns the byte count.
 std::size_t encode_roster_file(const roster& r, int extent, char* out);
 
-save_result write_roster_file(const roster& r, int extent, file_system& files,
-                              const char* path);
+save_result write_roster_file(const roster& r, int extent, file_system& files, const char* path);
 
 // Decodes the records of a binary roster file, in file order. Every
 // record must be one a program could have saved: a size of whole records,

@@ -21,10 +21,9 @@ TEST(RosterFile, HoldsOne36ByteRecordPerSlotInSlotOrder) {
   }
   char bytes[roster_file_capacity];
   std::size_t size = encode_roster_file(r, 3, bytes);
-  EXPECT_EQ(std::string(bytes, size),
-            roster_record(1, "Alice", "001") +
-                roster_record(3, "Bob", "002") +
-                roster_record(2, "Carol", "003"));
+  EXPECT_EQ(std::string(bytes, size), roster_record(1, "Alice", "001") +
+                                          roster_record(3, "Bob", "002") +
+                                          roster_record(2, "Carol", "003"));
   EXPECT_EQ(encode_roster_file(r, 0, bytes), 0u);
 }
 
@@ -36,9 +35,8 @@ TEST(RosterFile, RanksAreLittleEndianAndFieldsFullWidth) {
   r.singers[2].rank = -2;
   char bytes[roster_file_capacity];
   ASSERT_EQ(encode_roster_file(r, 2, bytes), 72u);
-  EXPECT_EQ(std::string(bytes, 36), std::string("\4\3\2\1", 4) +
-                                        std::string(19, 'n') + '\0' +
-                                        std::string(11, 'i') + '\0');
+  EXPECT_EQ(std::string(bytes, 36),
+            std::string("\4\3\2\1", 4) + std::string(19, 'n') + '\0' + std::string(11, 'i') + '\0');
   EXPECT_EQ(std::string(bytes + 36, 4), "\xFE\xFF\xFF\xFF");
 }
 
@@ -46,8 +44,7 @@ TEST(RosterFile, AFullRosterFits) {
   roster r{};
   for (int s = 1; s <= max_singers; ++s) r.singers[s].rank = s;
   memory_file_system files;
-  ASSERT_EQ(write_roster_file(r, max_singers, files, "singer.dat"),
-            save_result::saved);
+  ASSERT_EQ(write_roster_file(r, max_singers, files, "singer.dat"), save_result::saved);
   EXPECT_EQ(files.files["singer.dat"].size(), 36u * 99u);
 }
 
@@ -86,15 +83,14 @@ TEST(RosterFile, DecodingNamesTheFirstDamagedRecord) {
       {"a binary file cut short", good + good.substr(0, 30), rf::size_not_whole_records, 0, 66},
       {"a name filling its field", good + raw_record(std::string(20, 'A'), "2"),
        rf::name_without_nul, 2, 0},
-      {"an id filling its field", raw_record("A", std::string(12, '1')), rf::id_without_nul, 1,
-       0},
+      {"an id filling its field", raw_record("A", std::string(12, '1')), rf::id_without_nul, 1, 0},
       {"a name with a blank", raw_record("A B", "1"), rf::name_with_space, 1, 0},
       {"a name with a line feed", raw_record("A\n", "1"), rf::name_with_space, 1, 0},
       {"an id with a tab", raw_record("A", "1\t2"), rf::id_with_space, 1, 0},
       {"a negative place", good + roster_record(-1, "B", "2"), rf::place_negative, 2, -1},
       {"the lowest place", roster_record(INT32_MIN, "B", "2"), rf::place_negative, 1, INT32_MIN},
-      {"a place past any roster", good + roster_record(100, "B", "2"), rf::place_beyond_roster,
-       2, 100},
+      {"a place past any roster", good + roster_record(100, "B", "2"), rf::place_beyond_roster, 2,
+       100},
   };
   for (const damage& c : cases) {
     SCOPED_TRACE(c.what);

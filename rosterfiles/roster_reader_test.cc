@@ -48,8 +48,8 @@ TEST(RosterReader, AnEmptyFileIsARosterOfNoSingers) {
 // encoders, reads back as it was.
 TEST(RosterReader, WhatTheProgramsWriteReadsBackAsItWas) {
   roster r{};
-  const std::string names[] = {gbk("一二三四五六七八九") + "X", "", "A,\"B", gbk("姓名:"),
-                               "\x81\x30\x81\x30", "\x01\xFF"};
+  const std::string names[] = {
+      gbk("一二三四五六七八九") + "X", "", "A,\"B", gbk("姓名:"), "\x81\x30\x81\x30", "\x01\xFF"};
   const std::string ids[] = {std::string(11, '9'), "", "\"", gbk("编号:"), "-", "0"};
   const int ranks[] = {6, 0, 1, 1, 3, 6};
   const int count = 6;
@@ -172,17 +172,16 @@ class refusing_converter final : public utf8_converter {
 
 TEST(RosterReader, AUtf8LineTheConverterRefusesIsNamedNeverGuessed) {
   std::string bytes = "姓名:A 编号:1 名次:1\n";
-  for (auto [answer, fault] : {std::pair{utf8_conversion::not_utf8, roster_fault::line_not_utf8},
-                               std::pair{utf8_conversion::no_gb18030,
-                                         roster_fault::line_unconvertible}}) {
+  for (auto [answer, fault] :
+       {std::pair{utf8_conversion::not_utf8, roster_fault::line_not_utf8},
+        std::pair{utf8_conversion::no_gb18030, roster_fault::line_unconvertible}}) {
     roster_reading reading = read_roster(bytes, refusing_converter(answer));
     EXPECT_EQ(reading.fault, fault);
     EXPECT_EQ(reading.at, 1u);
     EXPECT_TRUE(reading.singers.empty());
   }
   // A GB18030 report never goes through it.
-  roster_reading reading =
-      read_roster(gbk(bytes), refusing_converter(utf8_conversion::not_utf8));
+  roster_reading reading = read_roster(gbk(bytes), refusing_converter(utf8_conversion::not_utf8));
   EXPECT_EQ(reading.fault, roster_fault::none);
   EXPECT_FALSE(reading.utf8);
 }

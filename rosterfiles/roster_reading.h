@@ -38,8 +38,8 @@ struct roster_reading {
   bool utf8 = false;            // a report read from UTF-8
   std::vector<singer> singers;  // in file order; none when there is a fault
   roster_fault fault = roster_fault::none;
-  std::size_t at = 0;           // the record or line at fault, from 1
-  long long value = 0;          // the size or the place at fault
+  std::size_t at = 0;   // the record or line at fault, from 1
+  long long value = 0;  // the size or the place at fault
 };
 
 // A reading of `format` that stops at `fault`, with no singers.

@@ -55,8 +55,7 @@ std::size_t format_report_line(const roster& r, int slot, char* out) {
   return static_cast<std::size_t>(at - out);
 }
 
-save_result write_roster_report(const roster& r, int extent,
-                                file_system& files, const char* path) {
+save_result write_roster_report(const roster& r, int extent, file_system& files, const char* path) {
   char bytes[report_line_capacity * max_singers];
   std::size_t size = 0;
   for (int slot = 1; slot <= extent; ++slot) {

@@ -42,8 +42,7 @@ void put_report_line(const roster& r, int slot, const text_table& texts, Text pu
 // `out`; returns its length.
 std::size_t format_report_line(const roster& r, int slot, char* out);
 
-save_result write_roster_report(const roster& r, int extent,
-                                file_system& files, const char* path);
+save_result write_roster_report(const roster& r, int extent, file_system& files, const char* path);
 
 // How a report's first bytes say it is written: "姓名:" in GB18030, or
 // in UTF-8 after a byte-order mark or not; `none` where they begin

@@ -8,10 +8,10 @@
 #include <cwchar>
 #include <string>
 
-#include "terminal/posix_converting_streams.h"
-#include "terminal/standard_console.h"
 #include "show/display_width.h"
 #include "show/text_width.h"
+#include "terminal/posix_converting_streams.h"
+#include "terminal/standard_console.h"
 
 namespace {
 

@@ -20,9 +20,8 @@ singer saved(int rank, const std::string& name, const std::string& id) {
 TEST(RosterCsv, OneCrLfRowPerSingerInPlaceOrder) {
   std::vector<singer> singers = {saved(2, "Alice", "001"), saved(0, gbk("李四"), "004"),
                                  saved(1, gbk("张三"), "002"), saved(2, "Bob", "003")};
-  EXPECT_EQ(roster_csv(singers),
-            gbk("名次,姓名,编号\r\n1,张三,002\r\n2,Alice,001\r\n2,Bob,003\r\n"
-                "未排名,李四,004\r\n"));
+  EXPECT_EQ(roster_csv(singers), gbk("名次,姓名,编号\r\n1,张三,002\r\n2,Alice,001\r\n2,Bob,003\r\n"
+                                     "未排名,李四,004\r\n"));
   EXPECT_EQ(roster_csv(singers, "\n"),
             gbk("名次,姓名,编号\n1,张三,002\n2,Alice,001\n2,Bob,003\n未排名,李四,004\n"));
   EXPECT_EQ(roster_csv({}), gbk("名次,姓名,编号\r\n"));

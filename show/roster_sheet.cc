@@ -21,8 +21,8 @@ constexpr std::size_t column_room = 2;
 
 roster_sheet sheet_of(const std::vector<singer>& singers) {
   roster_sheet sheet;
-  sheet.rows.push_back({text_cell(text::show_place), text_cell(text::show_name),
-                        text_cell(text::show_id)});
+  sheet.rows.push_back(
+      {text_cell(text::show_place), text_cell(text::show_name), text_cell(text::show_id)});
   for (const singer* one : in_place_order(singers)) {
     sheet_cell place = text_cell(place_text(*one));
     place.is_number = one->rank != 0;

@@ -34,12 +34,11 @@ TEST(RosterSheet, PlacesAreNumbersButUnplacedAndNamesAndIdsAreText) {
   std::vector<singer> singers = {saved(2, "=1+1", "001"), saved(0, gbk("李四"), "004"),
                                  saved(1, gbk("张三丰"), "1e5"), saved(2, "Bo\x1b", "-2")};
   roster_sheet sheet = sheet_of(singers);
-  EXPECT_EQ(cells(sheet), (std::vector<std::vector<std::string>>{
-                              {"名次", "姓名", "编号"},
-                              {"#1", "张三丰", "1e5"},
-                              {"#2", "=1+1", "001"},
-                              {"#2", "Bo\\x1b", "-2"},
-                              {"未排名", "李四", "004"}}));
+  EXPECT_EQ(cells(sheet), (std::vector<std::vector<std::string>>{{"名次", "姓名", "编号"},
+                                                                 {"#1", "张三丰", "1e5"},
+                                                                 {"#2", "=1+1", "001"},
+                                                                 {"#2", "Bo\\x1b", "-2"},
+                                                                 {"未排名", "李四", "004"}}));
   // The widest cells, 未排名, 张三丰 and 编号, as wide as a terminal shows
   // them, and two more.
   EXPECT_EQ(sheet.widths, (std::vector<std::size_t>{8, 8, 6}));

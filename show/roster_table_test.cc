@@ -20,8 +20,8 @@ singer saved(int rank, const std::string& name_utf8, const std::string& id) {
 
 TEST(RosterTable, ListsByPlaceWithTiesInFileOrderAndUnplacedLast) {
   std::vector<singer> singers = {saved(3, "Alice", "001"), saved(1, "张三", "002"),
-                                 saved(0, "Bob", "003"), saved(1, "一二三四五六七八九", "009"),
-                                 saved(3, "X", "005"), saved(0, "李四", "")};
+                                 saved(0, "Bob", "003"),   saved(1, "一二三四五六七八九", "009"),
+                                 saved(3, "X", "005"),     saved(0, "李四", "")};
   EXPECT_EQ(utf8_from_gbk(roster_table(singers)),
             "名次    姓名                编号\n"
             "1       张三                002\n"

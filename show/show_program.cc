@@ -208,8 +208,8 @@ class run {
 
   std::string shown_roster(const std::vector<singer>& singers, bool csv) {
     return csv ? roster_csv(singers, console_.csv_line_end)
-               : roster_table(singers, console_.width != nullptr ? *console_.width
-                                                                 : gbk_text_width());
+               : roster_table(singers,
+                              console_.width != nullptr ? *console_.width : gbk_text_width());
   }
 
   // Control bytes in it escaped, as in the table: a file name cannot
@@ -220,8 +220,8 @@ class run {
 
   // The spreadsheet file written, or why not.
   int save_xlsx(const std::vector<singer>& singers, const std::string& path) {
-    xlsx_result result = xlsx_ != nullptr ? xlsx_->save(singers, path.c_str())
-                                          : xlsx_result::not_made;
+    xlsx_result result =
+        xlsx_ != nullptr ? xlsx_->save(singers, path.c_str()) : xlsx_result::not_made;
     std::string name = text::show_xlsx_before + printable(path);
     switch (result) {
       case xlsx_result::saved:

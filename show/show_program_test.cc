@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "tests/fakes.h"
-#include "tests/transcript.h"
 #include "tests/gbk.h"
 #include "tests/roster_record.h"
+#include "tests/transcript.h"
 
 namespace {
 
@@ -26,8 +26,8 @@ class ShowProgram : public ::testing::Test {
 
   // Runs with `arguments`; expects `status`, and `printed` and `errors`
   // (UTF-8) as GBK.
-  void expect_run(const std::vector<std::string>& arguments, int status,
-                  const std::string& printed, const std::string& errors) {
+  void expect_run(const std::vector<std::string>& arguments, int status, const std::string& printed,
+                  const std::string& errors) {
     memory_sink out, err;
     show_console console{out, err};
     EXPECT_EQ(show_roster(arguments, console, files_), status);
@@ -100,11 +100,21 @@ TEST_F(ShowProgram, SeveralFilesAreShownEachUnderItsHeading) {
   const several_files cases[] = {
       {"two", {"singer.dat", "singer.txt"}, 0, dat + "\n" + txt, ""},
       {"the same twice", {"singer.txt", "singer.txt"}, 0, txt + "\n" + txt, ""},
-      {"one missing between", {"singer.dat", "gone.dat", "singer.txt"}, 1, dat + "\n" + txt,
+      {"one missing between",
+       {"singer.dat", "gone.dat", "singer.txt"},
+       1,
+       dat + "\n" + txt,
        "singer_show: 文件 gone.dat 不存在\n"},
-      {"one damaged first", {"bad.dat", "singer.txt"}, 1, txt,
-       "singer_show: 文件 bad.dat 已损坏：第 1 行不是“姓名:<姓名> 编号:<编号> 名次:<名次>”的格式\n"},
-      {"none that can be shown", {"locked.dat", "gone.dat"}, 1, "",
+      {"one damaged first",
+       {"bad.dat", "singer.txt"},
+       1,
+       txt,
+       "singer_show: 文件 bad.dat 已损坏：第 1 行不是“姓名:<姓名> 编号:<编号> "
+       "名次:<名次>”的格式\n"},
+      {"none that can be shown",
+       {"locked.dat", "gone.dat"},
+       1,
+       "",
        "singer_show: 不能打开文件 locked.dat\nsinger_show: 文件 gone.dat 不存在\n"},
   };
   for (const several_files& c : cases) {
@@ -140,7 +150,8 @@ TEST_F(ShowProgram, AFailedWriteIsAnError) {
   out.fail = true;
   show_console console{out, err};
   EXPECT_EQ(show_roster({"gone", "singer.dat"}, console, files_), 1);
-  EXPECT_EQ(utf8_from_gbk(err.bytes), "singer_show: 文件 gone 不存在\nsinger_show: 写入标准输出失败\n");
+  EXPECT_EQ(utf8_from_gbk(err.bytes),
+            "singer_show: 文件 gone 不存在\nsinger_show: 写入标准输出失败\n");
 }
 
 // A file name or option that holds control bytes is named with them

@@ -20,7 +20,7 @@ enum class xlsx_result {
   not_made,             // the library did not write the workbook (or it could not be read back)
   cannot_open,          // as replace_file's results: the target as it was
   write_failed,
-  in_place_failed,      // written in place, the target is empty or partial
+  in_place_failed,  // written in place, the target is empty or partial
 };
 
 // The largest workbook read back: far more than any roster's.

@@ -104,8 +104,7 @@ std::size_t input::read_token(char* buffer, std::size_t capacity) {
   return length;
 }
 
-std::size_t input::read_token(char* buffer, std::size_t capacity,
-                              std::string_view& token) {
+std::size_t input::read_token(char* buffer, std::size_t capacity, std::string_view& token) {
   // Most tokens lie whole inside the buffer, with no carriage return near
   // them: take those straight from it. The scans stop at the stop byte.
   const unsigned char* bytes = reinterpret_cast<const unsigned char*>(buffer_);
@@ -178,9 +177,7 @@ bool input::drop_typed_ahead() {
   return true;
 }
 
-bool input::take_small_integer(std::int32_t& value) {
-  return take_small_integers(&value, 1);
-}
+bool input::take_small_integer(std::int32_t& value) { return take_small_integers(&value, 1); }
 
 bool input::take_small_integers(std::int32_t* values, int count) {
   std::int32_t taken[16];
@@ -263,8 +260,7 @@ bool input::at_full_width_space() {
          is_full_width_space(reinterpret_cast<const unsigned char*>(buffer_ + pos_));
 }
 
-std::size_t input::read_token_slowly(char* buffer, std::size_t capacity,
-                                     std::string_view& token) {
+std::size_t input::read_token_slowly(char* buffer, std::size_t capacity, std::string_view& token) {
   int byte = peek();
   for (;;) {
     if (byte >= 0 && is_space_byte(byte)) {

@@ -17,9 +17,7 @@ class input {
  public:
   // Before waiting for more input, everything printed so far is flushed to
   // `out`. Once `out` has failed, input counts as ended.
-  input(byte_source& source, output& out) : source_(source), out_(out) {
-    buffer_[0] = stop_byte;
-  }
+  input(byte_source& source, output& out) : source_(source), out_(out) { buffer_[0] = stop_byte; }
   input(const input&) = delete;
   input& operator=(const input&) = delete;
 

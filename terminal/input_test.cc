@@ -97,8 +97,7 @@ TEST(Input, AFullWidthSpaceSeparatesTokensAsABlankDoes) {
       {"\xB0\xA1\xA1\xA2 x", {"\xB0\xA1\xA1\xA2", "x"}},
       {"\xB0\xA1" + space + "\xA1\xA2", {"\xB0\xA1", "\xA1\xA2"}},
       // After a four-byte character, and after bytes that are none.
-      {"\x81\x30\x8A\x39" + space + "\xFF" + space + "\x80",
-       {"\x81\x30\x8A\x39", "\xFF", "\x80"}},
+      {"\x81\x30\x8A\x39" + space + "\xFF" + space + "\x80", {"\x81\x30\x8A\x39", "\xFF", "\x80"}},
       // Half a full-width space is no space.
       {"A\xA1 B", {"A\xA1", "B"}},
   };
@@ -155,14 +154,14 @@ TEST(Input, PlainIntegersAreTakenInOnePassOrLeftWhole) {
       {"999999999 ", true, 999999999},
       {"1234567890 ", false, 0},  // ten digits: left to the full reading
       {"99999999999999999999 ", false, 0},
-      {"5", false, 0},            // may go on in the next read
-      {"5\r\n", true, 5},       // CR LF ends a line as LF does
+      {"5", false, 0},     // may go on in the next read
+      {"5\r\n", true, 5},  // CR LF ends a line as LF does
       {"\r\n5\r\n", true, 5},
-      {"5\r", false, 0},         // a CR LF may be cut by the end of a read
+      {"5\r", false, 0},  // a CR LF may be cut by the end of a read
       {"5\rx", false, 0},
       {"\t5 ", false, 0},
       {"5x ", false, 0},
-      {":\n", false, 0},         // the bytes next to the digits are none
+      {":\n", false, 0},  // the bytes next to the digits are none
       {"1:\n", false, 0},
       {"/\n", false, 0},
       {"-:\n", false, 0},
@@ -203,8 +202,8 @@ TEST(Input, SeveralPlainIntegersAreTakenAllOrNone) {
 std::size_t plain_small_integers(const std::string& text, int count,
                                  std::vector<std::int32_t>& values) {
   auto is_separator = [&](std::size_t at) {
-    return at < text.size() && (text[at] == ' ' || text[at] == '\n' ||
-                                text.compare(at, 2, "\r\n") == 0);
+    return at < text.size() &&
+           (text[at] == ' ' || text[at] == '\n' || text.compare(at, 2, "\r\n") == 0);
   };
   auto is_digit = [&](std::size_t at) {
     return at < text.size() && text[at] >= '0' && text[at] <= '9';
@@ -225,10 +224,11 @@ std::size_t plain_small_integers(const std::string& text, int count,
 
 TEST(Input, PlainIntegersInOnePassAreThoseOfThePlainRule) {
   std::mt19937 random(15);
-  const char* pieces[] = {" ", "\n", "\r\n", "\r", "\t", "-", "+", "x", "0",
-                          "7", "42", "100", "999999999", "1000000000", "12345"};
-  std::vector<std::string> texts = {"", " ", "5 ", "-0 ", "999999999 -999999999\n",
-                                    "0000000001 ", "000000001 ", "1 2 3", "\r\n\r\n8\r\n"};
+  const char* pieces[] = {" ", "\n", "\r\n", "\r",  "\t",        "-",          "+",    "x",
+                          "0", "7",  "42",   "100", "999999999", "1000000000", "12345"};
+  std::vector<std::string> texts = {
+      "",           " ",     "5 ",           "-0 ", "999999999 -999999999\n", "0000000001 ",
+      "000000001 ", "1 2 3", "\r\n\r\n8\r\n"};
   for (int i = 0; i < 3000; ++i) {
     std::string text;
     for (int n = random() % 12; n > 0; --n) text += pieces[random() % std::size(pieces)];

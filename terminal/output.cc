@@ -8,10 +8,7 @@
 #include "numbers/number_text.h"
 
 output::output(byte_sink& sink, const terminal_encoding& encoding)
-    : sink_(sink),
-      texts_(*encoding.texts),
-      names_(encoding.names),
-      buffer_(new char[capacity]) {}
+    : sink_(sink), texts_(*encoding.texts), names_(encoding.names), buffer_(new char[capacity]) {}
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <memory>
 #include <string_view>
 
+#include "numbers/number_text.h"
 #include "terminal/byte_streams.h"
 #include "terminal/terminal_encoding.h"
-#include "numbers/number_text.h"
 
 #if defined(__GNUC__)
 #define TERMINAL_PRINTF_FORMAT(f, a) __attribute__((format(printf, f, a)))

@@ -59,8 +59,7 @@ bool codeset_is_utf8(const char* codeset) {
 
 bool codeset_is_gbk_or_ascii(const char* codeset) {
   static const char* const passing[] = {
-      "GBK", "GB2312", "GB18030", "CP936", "EUC-CN", "EUCCN",
-      "ANSI_X3.4-1968", "ASCII", "US-ASCII",
+      "GBK", "GB2312", "GB18030", "CP936", "EUC-CN", "EUCCN", "ANSI_X3.4-1968", "ASCII", "US-ASCII",
   };
   for (const char* name : passing) {
     if (strcasecmp(codeset, name) == 0) return true;
@@ -68,8 +67,7 @@ bool codeset_is_gbk_or_ascii(const char* codeset) {
   return false;
 }
 
-converting_source::converting_source(byte_source& from, const char* codeset,
-                                     bool pass_ascii)
+converting_source::converting_source(byte_source& from, const char* codeset, bool pass_ascii)
     : from_(from),
       cd_(iconv_open("GB18030", codeset)),
       pass_ascii_(pass_ascii && codeset_is_utf8(codeset)) {}
@@ -162,8 +160,7 @@ void converting_source::convert_aside() {
   std::size_t in_left = held_;
   char* out = aside_;
   std::size_t out_left = aside_size;
-  if (iconv(cd_, &in, &in_left, &out, &out_left) == static_cast<std::size_t>(-1) &&
-      out == aside_) {
+  if (iconv(cd_, &in, &in_left, &out, &out_left) == static_cast<std::size_t>(-1) && out == aside_) {
     // Not even this much room for it (no real character needs that): it
     // becomes the mark of what could not be converted.
     *out++ = gb18030_unconvertible;
@@ -206,7 +203,7 @@ bool converting_sink::copy(const char* in, std::size_t size) {
 }
 
 shown_stop convert_shown(iconv_t cd, char*& in, std::size_t& in_left, char*& out,
-                        std::size_t& out_left, bool hold_cut_off) {
+                         std::size_t& out_left, bool hold_cut_off) {
   while (in_left > 0) {
     if (iconv(cd, &in, &in_left, &out, &out_left) != static_cast<std::size_t>(-1)) {
       break;

@@ -23,9 +23,9 @@
 #include <cstddef>
 #include <string_view>
 
+#include "characters/gb18030.h"
 #include "terminal/byte_streams.h"
 #include "terminal/guarded_bytes.h"
-#include "characters/gb18030.h"
 #include "terminal/terminal_encoding.h"
 
 class converting_source final : public byte_source {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "terminal/input.h"
-#include "tests/gbk.h"
 #include "tests/fakes.h"
+#include "tests/gbk.h"
 
 namespace {
 
@@ -108,8 +108,19 @@ TEST(ConvertingSource, HeldCharactersAreHandedOnWithoutWaitingForMore) {
 // refused; a '?' would be stored as if typed.
 TEST(ConvertingSource, EachInvalidByteBecomesAByteNoTextHolds) {
   for (std::size_t chunk : {1, 1000}) {
-    EXPECT_EQ(typed_as_gbk("\xFF\xFE" "A \xE5\xBC", chunk), "\xFF\xFF" "A \xFF\xFF");
-    EXPECT_EQ(typed_as_gbk("\xC0\xAF" "1 " "\xE5" "2", chunk), "\xFF\xFF" "1 \xFF" "2");
+    EXPECT_EQ(typed_as_gbk("\xFF\xFE"
+                           "A \xE5\xBC",
+                           chunk),
+              "\xFF\xFF"
+              "A \xFF\xFF");
+    EXPECT_EQ(typed_as_gbk("\xC0\xAF"
+                           "1 "
+                           "\xE5"
+                           "2",
+                           chunk),
+              "\xFF\xFF"
+              "1 \xFF"
+              "2");
     EXPECT_EQ(typed_as_gbk("Bob\xFF \xE5\xBC\xA0\xE4", chunk), "Bob\xFF \xD5\xC5\xFF");
   }
 }
@@ -165,8 +176,14 @@ TEST(ConvertingSink, CharactersBeyondGbkSurviveTheRoundTrip) {
 }
 
 TEST(ConvertingSink, InvalidBytesShowAsQuestionMarks) {
-  EXPECT_EQ(shown_as_utf8("A\xFF" "B", 1), "A?B");
-  EXPECT_EQ(shown_as_utf8("\x81\x20" "C", 3), "? C");
+  EXPECT_EQ(shown_as_utf8("A\xFF"
+                          "B",
+                          1),
+            "A?B");
+  EXPECT_EQ(shown_as_utf8("\x81\x20"
+                          "C",
+                          3),
+            "? C");
 }
 
 // Only the start of a character that a write cuts short waits for the
@@ -176,7 +193,9 @@ TEST(ConvertingSink, AWriteEndingInBytesThatStartNoCharacterIsShownWhole) {
     std::string written, shown;
   } const cases[] = {
       {"\x8A\x39 ", "?9 "},
-      {"A\x81\x30" "B", "A?0B"},
+      {"A\x81\x30"
+       "B",
+       "A?0B"},
       {"\x81\x30\x81\x7F", "?0?\x7F"},
       {"A\x81\x30\x81", "A"},  // cut short: held back
       {"A\x81\x30", "A"},
@@ -215,7 +234,9 @@ TEST(ConvertingSink, AFullOutputBufferIsWrittenOutAndConversionGoesOn) {
   memory_sink plain;
   converting_sink ascii(plain, "UTF-8");
   std::string filled(2 * 1024 * 1024, 'A');
-  std::string with_stray = filled + "\xFF" "B";
+  std::string with_stray = filled +
+                           "\xFF"
+                           "B";
   ASSERT_TRUE(ascii.write(with_stray.data(), with_stray.size()));
   EXPECT_EQ(plain.bytes, filled + "?B");
 }
@@ -249,8 +270,8 @@ TEST(ConvertingSink, OneWriteInOneWriteOut) {
 // would not change them: then the terminal gets what the program has.
 TEST(Codesets, PassingAsTheyAreIsRightExactlyWhenConversionChangesNothing) {
   const std::string sample = gbk("张三 Alice，第1名");
-  for (const char* name : {"GBK", "gb2312", "GB18030", "CP936", "EUC-CN",
-                           "UTF-8", "ISO-8859-1", "BIG5"}) {
+  for (const char* name :
+       {"GBK", "gb2312", "GB18030", "CP936", "EUC-CN", "UTF-8", "ISO-8859-1", "BIG5"}) {
     memory_sink raw;
     converting_sink sink(raw, name);
     ASSERT_TRUE(sink.ready()) << name;
@@ -267,13 +288,35 @@ TEST(Codesets, PassingAsTheyAreIsRightExactlyWhenConversionChangesNothing) {
 // part of one, some right before a run of ASCII.
 std::string random_mixed_text(std::mt19937& random, bool gb18030_bytes) {
   static const char* const gb18030_pieces[] = {
-      "\xD5\xC5", "\xC8\xFD", "\xA1\xA4", "\x81\x40", "\xFE\xFE",  // two bytes
-      "\x81\x30\x81\x30", "\x95\x32\x82\x36", "\xE3\x32\x9A\x35",    // four
-      "\x80", "\xFF", "\x81", "\x81\x30", "\x81\x30\x81", "\xA1\x7F", "\x84\x31\xA5\x30",
+      "\xD5\xC5",
+      "\xC8\xFD",
+      "\xA1\xA4",
+      "\x81\x40",
+      "\xFE\xFE",  // two bytes
+      "\x81\x30\x81\x30",
+      "\x95\x32\x82\x36",
+      "\xE3\x32\x9A\x35",  // four
+      "\x80",
+      "\xFF",
+      "\x81",
+      "\x81\x30",
+      "\x81\x30\x81",
+      "\xA1\x7F",
+      "\x84\x31\xA5\x30",
   };
   static const char* const utf8_pieces[] = {
-      "\xC3\xB1", "\xE5\xBC\xA0", "\xED\x95\x9C", "\xF0\xA0\xAE\xB7", "\xF0\x9F\x98\x80",
-      "\x80", "\xFF", "\xC0\xAF", "\xE5", "\xE5\xBC", "\xF0\xA0\xAE", "\xED\xA0\x80",
+      "\xC3\xB1",
+      "\xE5\xBC\xA0",
+      "\xED\x95\x9C",
+      "\xF0\xA0\xAE\xB7",
+      "\xF0\x9F\x98\x80",
+      "\x80",
+      "\xFF",
+      "\xC0\xAF",
+      "\xE5",
+      "\xE5\xBC",
+      "\xF0\xA0\xAE",
+      "\xED\xA0\x80",
   };
   std::string text;
   int pieces = 1 + static_cast<int>(random() % 40);
@@ -292,8 +335,7 @@ std::string random_mixed_text(std::mt19937& random, bool gb18030_bytes) {
 }
 
 // `text` written in the pieces that the cuts at `cuts` make.
-std::string shown(const std::string& text, const std::vector<std::size_t>& cuts,
-                  bool pass_ascii) {
+std::string shown(const std::string& text, const std::vector<std::size_t>& cuts, bool pass_ascii) {
   memory_sink raw;
   converting_sink sink(raw, "UTF-8", pass_ascii);
   std::size_t at = 0;
@@ -376,7 +418,9 @@ TEST(Utf8Printer, TheOperatorsBytesShowAsAConvertingSinkShowsThemAtEveryEdgeOfTh
   const terminal_encoding utf8_terminal{&utf8_texts, &printer};
   // Two-byte and four-byte characters, ASCII, and bytes that start no
   // character, which no stored name holds but a converting sink shows.
-  const std::string name = gb18030("李𠮷张三Zoë") + "\x80" "A\x81\x20";
+  const std::string name = gb18030("李𠮷张三Zoë") +
+                           "\x80"
+                           "A\x81\x20";
   memory_sink reference_sink;
   {
     converting_sink sink(reference_sink, "UTF-8");
@@ -393,8 +437,8 @@ TEST(Utf8Printer, TheOperatorsBytesShowAsAConvertingSinkShowsThemAtEveryEdgeOfTh
     ASSERT_TRUE(out.flush());
     ASSERT_LE(sink.writes, 2) << left;
     ASSERT_EQ(sink.bytes.compare(0, before.size(), before), 0) << left;
-    EXPECT_EQ(sink.bytes.substr(before.size()),
-              reference_sink.bytes + "\n这位选手的编号是") << left;
+    EXPECT_EQ(sink.bytes.substr(before.size()), reference_sink.bytes + "\n这位选手的编号是")
+        << left;
   }
 }
 

@@ -23,15 +23,13 @@ constexpr UINT gbk_code_page = 936;
 // The code page of the roster's bytes: GB18030 where the system has it
 // (every Windows since XP), else GBK, which still covers every GBK name.
 UINT roster_code_page() {
-  static const UINT page =
-      IsValidCodePage(gb18030_code_page) ? gb18030_code_page : gbk_code_page;
+  static const UINT page = IsValidCodePage(gb18030_code_page) ? gb18030_code_page : gbk_code_page;
   return page;
 }
 
 bool is_console(HANDLE handle) {
   DWORD mode;
-  return handle != INVALID_HANDLE_VALUE && handle != nullptr &&
-         GetConsoleMode(handle, &mode) != 0;
+  return handle != INVALID_HANDLE_VALUE && handle != nullptr && GetConsoleMode(handle, &mode) != 0;
 }
 
 // What the operator types at a console, as GB18030 bytes.
@@ -63,8 +61,8 @@ class console_source final : public byte_source {
   // Waits for typing and converts it; false once the console is gone.
   bool read_console() {
     DWORD got = 0;
-    if (!ReadConsoleW(console_, typed_ + held_, static_cast<DWORD>(typed_capacity - held_),
-                      &got, nullptr) ||
+    if (!ReadConsoleW(console_, typed_ + held_, static_cast<DWORD>(typed_capacity - held_), &got,
+                      nullptr) ||
         got == 0) {
       return false;
     }
@@ -264,8 +262,7 @@ class handle_sink final : public byte_sink {
     const char* at = lines_;
     while (used > 0) {
       DWORD written = 0;
-      if (!WriteFile(handle_, at, static_cast<DWORD>(used), &written, nullptr) ||
-          written == 0) {
+      if (!WriteFile(handle_, at, static_cast<DWORD>(used), &written, nullptr) || written == 0) {
         return false;
       }
       at += written;
@@ -337,7 +334,8 @@ std::string gbk_from_command_line(std::string_view text) {
   if (wide_size <= 0) return std::string(text);
   auto wide = std::make_unique<wchar_t[]>(static_cast<std::size_t>(wide_size));
   MultiByteToWideChar(page, 0, text.data(), size, wide.get(), wide_size);
-  int gbk_size = WideCharToMultiByte(roster, 0, wide.get(), wide_size, nullptr, 0, nullptr, nullptr);
+  int gbk_size =
+      WideCharToMultiByte(roster, 0, wide.get(), wide_size, nullptr, 0, nullptr, nullptr);
   if (gbk_size <= 0) return std::string(text);
   std::string gbk(static_cast<std::size_t>(gbk_size), '\0');
   WideCharToMultiByte(roster, 0, wide.get(), wide_size, gbk.data(), gbk_size, nullptr, nullptr);

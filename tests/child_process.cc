@@ -108,8 +108,8 @@ child_process start_on_pipes(const std::string& program, const run_options& opti
                              std::vector<std::string>& env) {
   child_process child;
   int in[2] = {-1, -1}, out[2] = {-1, -1}, err[2] = {-1, -1};
-  if ((options.input_file.empty() && pipe(in) != 0) ||
-      (options.output_fd < 0 && pipe(out) != 0) || pipe(err) != 0) {
+  if ((options.input_file.empty() && pipe(in) != 0) || (options.output_fd < 0 && pipe(out) != 0) ||
+      pipe(err) != 0) {
     ADD_FAILURE() << "pipe failed";
     return child;
   }

@@ -170,7 +170,7 @@ class crash_file_system final : public file_system {
   std::vector<inode> inodes_;
   std::map<std::string, std::size_t> names_;          // as the program sees them
   std::map<std::string, std::size_t> durable_names_;  // as they stand on storage
-  std::vector<change> pending_;  // since the folder was last synced
+  std::vector<change> pending_;                       // since the folder was last synced
 };
 
 #endif  // TESTS_CRASH_FILE_SYSTEM_H

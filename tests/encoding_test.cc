@@ -86,8 +86,10 @@ const std::string session_typed = "1 1 张三 1\n4 张三\n7\n";
 std::string session_printed() {
   std::string p = prompt(pe::dat);
   return opening(pe::dat) + p + "请输入选手的个数（少于100）请输入选手的姓名\n 请输入选手编号\n" +
-         p + p + "请输入你要查询的选手的姓名\n这位选手的分数是           0.00\n"
-         "这位选手的编号是1\n这位选手的名次是0\n" + p + p;
+         p + p +
+         "请输入你要查询的选手的姓名\n这位选手的分数是           0.00\n"
+         "这位选手的编号是1\n这位选手的名次是0\n" +
+         p + p;
 }
 
 // A locale named but not installed still names its codeset: the part
@@ -140,15 +142,14 @@ std::string as_latin1(const std::string& utf8) {
 TEST_F(Encoding, ALatin1TerminalShowsOneQuestionMarkForEachCharacterItLacks) {
   scratch_folder folder;
   std::string p = prompt(pe::dat);
-  program_run run = run_in(folder.path(), pe::dat, "1 1 Zo\xEB 1\n3\n6\n7\n",
-                           "qq_QQ.ISO-8859-1");
+  program_run run = run_in(folder.path(), pe::dat, "1 1 Zo\xEB 1\n3\n6\n7\n", "qq_QQ.ISO-8859-1");
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.output,
             as_latin1(opening(pe::dat) + p +
                       "请输入选手的个数（少于100）请输入选手的姓名\n 请输入选手编号\n" + p + p +
                       "第1个选手的平均的分是           0.00\n\n\n\n"
-                      "Zoë是第1 得分为           0.00\n\n\n\n" + p + p + " 保存成功\n\n\n" + p +
-                      p));
+                      "Zoë是第1 得分为           0.00\n\n\n\n" +
+                      p + p + " 保存成功\n\n\n" + p + p));
   EXPECT_EQ(file_bytes(folder / "singer.dat"),
             roster_record_of_bytes(1, "\x5A\x6F\x81\x30\x8A\x35", "1"));
 }

@@ -3,8 +3,8 @@
 #ifndef TESTS_FAKES_H
 #define TESTS_FAKES_H
 
-#include <cstring>
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <set>
 #include <string>
@@ -322,8 +322,8 @@ class memory_file_reader final : public file_reader {
 
   std::map<std::string, std::string> files;
   std::set<std::string> unopenable_paths;
-  std::vector<std::string> opened;  // every path opened, in turn
-  std::size_t chunk = 1 << 20;       // the most one read hands out
+  std::vector<std::string> opened;               // every path opened, in turn
+  std::size_t chunk = 1 << 20;                   // the most one read hands out
   std::size_t fail_read_at = std::string::npos;  // reads fail from this byte on
   int open_files = 0;
 

@@ -20,16 +20,14 @@ namespace {
 using pe = program_edition;
 
 // basic's own build would save at the root of the file system.
-std::string program(pe e) {
-  return e == pe::basic ? basic_save_program() : program_path(e);
-}
+std::string program(pe e) { return e == pe::basic ? basic_save_program() : program_path(e); }
 
 std::string session(pe e) {
   std::string save = e == pe::basic ? "5" : "6";
   std::string quit = e == pe::basic ? "6" : "7";
   std::string append = e == pe::basic ? "" : "5 1 李四 9 8.5\n";
-  return gbk("1 2 张三 Bob 001 002\r\n2\n" + repeat("9 ", 10) + "\n" +
-             repeat("7 ", 10) + "\n" + append + "3\n4 张三\n" + save + "\n" + quit);
+  return gbk("1 2 张三 Bob 001 002\r\n2\n" + repeat("9 ", 10) + "\n" + repeat("7 ", 10) + "\n" +
+             append + "3\n4 张三\n" + save + "\n" + quit);
 }
 
 TEST(Faults, TheEndOfInputAtEveryByteEndsTheProgramCleanly) {
@@ -81,9 +79,11 @@ TEST(Faults, HostileInputIsRefusedOrIgnoredWithFlatMemory) {
   const std::string p = prompt(pe::dat);
   const std::size_t megabytes = 4 << 20;
   const std::string query_a = "4 A\n7";
-  const std::string answer_a = p + p + "请输入你要查询的选手的姓名\n"
+  const std::string answer_a = p + p +
+                               "请输入你要查询的选手的姓名\n"
                                "这位选手的分数是           0.00\n这位选手的编号是1\n"
-                               "这位选手的名次是0\n" + p + p;
+                               "这位选手的名次是0\n" +
+                               p + p;
   std::string high_bytes;
   for (int b = 0x80; b <= 0xFF; ++b) high_bytes += static_cast<char>(b);
   const hostile cases[] = {
@@ -101,10 +101,13 @@ TEST(Faults, HostileInputIsRefusedOrIgnoredWithFlatMemory) {
        "1 -1\n100\n2147483648\n99999999999999999999\n1 A 1\n" + query_a,
        "选手个数应在0到99之间\n请输入选手的个数（少于100）输入无效，请输入整数\n"
        "请输入选手的个数（少于100）输入无效，请输入整数\n请输入选手的个数（少于100）"
-       "请输入选手的姓名\n 请输入选手编号\n" + answer_a},
+       "请输入选手的姓名\n 请输入选手编号\n" +
+           answer_a},
       {"answers split over many lines", "", 0, ' ', "1\n\n1\n\n\nA\r\n\n\n1\n\n" + query_a,
-       "请输入选手编号\n" + repeat(p, 3) + "请输入你要查询的选手的姓名\n"
-       "这位选手的分数是           0.00\n这位选手的编号是1\n这位选手的名次是0\n" + p + p},
+       "请输入选手编号\n" + repeat(p, 3) +
+           "请输入你要查询的选手的姓名\n"
+           "这位选手的分数是           0.00\n这位选手的编号是1\n这位选手的名次是0\n" +
+           p + p},
       {"decimals that fit no float", "", 0, ' ',
        "5 1 A 1 1e999\nnan\ninf\n-inf\n3.5e38\n0x10\n8.5\n3\n7",
        repeat("分数无效，请从第1位选手起重新输入\n", 6) + p + p +
@@ -188,8 +191,8 @@ TEST(Faults, ANonBlockingStandardInputIsWaitedOnNotTakenAsItsEnd) {
         run_program(program_path(pe::dat), std::string("1 2 A B 1 2\n6\n") + end, options);
     EXPECT_EQ(run.status, 0) << "ended by '" << end << "'";
     EXPECT_EQ(run.output, gbk(opening(pe::dat) + p +
-                              "请输入选手的个数（少于100）请输入选手的姓名\n 请输入选手编号\n" +
-                              p + p + " 保存成功\n\n\n" + p + p + (*end == '7' ? "" : p)))
+                              "请输入选手的个数（少于100）请输入选手的姓名\n 请输入选手编号\n" + p +
+                              p + " 保存成功\n\n\n" + p + p + (*end == '7' ? "" : p)))
         << "ended by '" << end << "'";
     EXPECT_EQ(file_bytes(folder / "singer.dat"),
               roster_record(0, "A", "1") + roster_record(0, "B", "2"));

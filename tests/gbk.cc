@@ -40,12 +40,8 @@ std::string convert(std::string_view text, const char* to, const char* from) {
 
 std::string gbk(std::string_view utf8) { return convert(utf8, "GBK", "UTF-8"); }
 
-std::string utf8_from_gbk(std::string_view bytes) {
-  return convert(bytes, "UTF-8", "GBK");
-}
+std::string utf8_from_gbk(std::string_view bytes) { return convert(bytes, "UTF-8", "GBK"); }
 
 std::string gb18030(std::string_view utf8) { return convert(utf8, "GB18030", "UTF-8"); }
 
-std::string utf8_from_gb18030(std::string_view bytes) {
-  return convert(bytes, "UTF-8", "GB18030");
-}
+std::string utf8_from_gb18030(std::string_view bytes) { return convert(bytes, "UTF-8", "GB18030"); }

@@ -1,11 +1,11 @@
 // Saves where the folder cannot take the new file in one step: a file that
 // a shared folder keeps from being replaced, a folder that cannot be read,
 // a full disk, and singer_show reading while a save writes in place.
+#include <fcntl.h>
 #include <pwd.h>
 #include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>

@@ -51,25 +51,26 @@ TEST(NewField, TheAppendedBatchMovesWholeAfterTheNewField) {
       {"5 entered, 2 appended, 3 entered: the batch moves down", "5 A B C D E 1 2 3 4 5",
        "3 X Y Z 7 8 9", "", zero_averages(3) + after_fg + xyz_third + separator + separator,
        xyz_fg},
-      {"2 entered, 2 appended, 4 entered: the batch moves up", "2 A B 1 2",
-       "4 W X Y Z 1 2 3 4", "",
+      {"2 entered, 2 appended, 4 entered: the batch moves up",
+       "2 A B 1 2",
+       "4 W X Y Z 1 2 3 4",
+       "",
        zero_averages(4) + after_fg + "W是第3 得分为           0.00\n" +
            "X是第3 得分为           0.00\nY是第3 得分为           0.00\n"
-           "Z是第3 得分为           0.00\n" + separator + separator + separator + separator,
-       {{3, "W", "1"}, {3, "X", "2"}, {3, "Y", "3"}, {3, "Z", "4"}, {1, "F", "6"},
-        {2, "G", "7"}}},
-      {"3 entered, 2 appended, 3 entered: the batch stays", "3 A B C 1 2 3", "3 X Y Z 7 8 9",
-       "", zero_averages(3) + after_fg + xyz_third + separator + separator, xyz_fg},
-      {"a count that would pass 99 with the batch is refused", "3 A B C 1 2 3",
-       "98\n3 X Y Z 7 8 9", count_prompt + std::string("选手个数应在0到97之间\n"),
+           "Z是第3 得分为           0.00\n" +
+           separator + separator + separator + separator,
+       {{3, "W", "1"}, {3, "X", "2"}, {3, "Y", "3"}, {3, "Z", "4"}, {1, "F", "6"}, {2, "G", "7"}}},
+      {"3 entered, 2 appended, 3 entered: the batch stays", "3 A B C 1 2 3", "3 X Y Z 7 8 9", "",
+       zero_averages(3) + after_fg + xyz_third + separator + separator, xyz_fg},
+      {"a count that would pass 99 with the batch is refused", "3 A B C 1 2 3", "98\n3 X Y Z 7 8 9",
+       count_prompt + std::string("选手个数应在0到97之间\n"),
        zero_averages(3) + after_fg + xyz_third + separator + separator, xyz_fg},
   };
   for (pe e : {pe::dat, pe::txt}) {
     std::string p = prompt(e);
     for (const field_case& c : cases) {
       SCOPED_TRACE(c.what);
-      std::string typed = "1 " + c.first_field + "\n5 2 F G 6 7 9 8\n1 " + c.new_field +
-                          "\n3\n6\n";
+      std::string typed = "1 " + c.first_field + "\n5 2 F G 6 7 9 8\n1 " + c.new_field + "\n3\n6\n";
       std::string records, report, shown;
       for (const saved_singer& one : c.saved) {
         records += roster_record(one.rank, one.name, one.id);
@@ -78,9 +79,8 @@ TEST(NewField, TheAppendedBatchMovesWholeAfterTheNewField) {
         report += gbk(line + "\r\n");
         shown += line + "\n";
       }
-      std::string printed = opening(e) + p + entry + p + p + appending + p + p + c.refusal +
-                            entry + p + p + c.listing + p + p + saved +
-                            (e == pe::txt ? shown : "") + p + p;
+      std::string printed = opening(e) + p + entry + p + p + appending + p + p + c.refusal + entry +
+                            p + p + c.listing + p + p + saved + (e == pe::txt ? shown : "") + p + p;
       scratch_folder folder;
       expect_dialogue(e, typed, printed, folder.path());
       if (e == pe::dat) {

@@ -39,9 +39,7 @@ std::string basic_save_program() {
   return windows_programs() ? program_path(program_edition::basic) : SINGER_BASIC_TEST_PATH;
 }
 
-std::string basic_save_folder() {
-  return windows_programs() ? wine_drive_c() : BASIC_SAVE_FOLDER;
-}
+std::string basic_save_folder() { return windows_programs() ? wine_drive_c() : BASIC_SAVE_FOLDER; }
 
 namespace {
 
@@ -51,10 +49,9 @@ std::string shared_copy(const std::string& from) {
   static scratch_folder folder(scratch_place::shared);
   static const bool copied = [] {
     bool all = chmod(folder.path().c_str(), 0755) == 0;
-    for (std::string each : {program_path(program_edition::basic),
-                             program_path(program_edition::dat),
-                             program_path(program_edition::txt),
-                             std::string(SINGER_FAILING_SYNC_PATH)}) {
+    for (std::string each :
+         {program_path(program_edition::basic), program_path(program_edition::dat),
+          program_path(program_edition::txt), std::string(SINGER_FAILING_SYNC_PATH)}) {
       std::string to = folder / each.substr(each.rfind('/') + 1);
       write_file(to, file_bytes(each));
       all = chmod(to.c_str(), 0755) == 0 && all;
@@ -74,8 +71,7 @@ std::vector<std::string> failing_folder_sync_environment() {
   // library comes before it, and needs none of its own.
   const char* asan = std::getenv("ASAN_OPTIONS");
   std::string asan_options = asan == nullptr ? "" : std::string(asan) + ":";
-  return {"LD_PRELOAD=" + shared_copy(SINGER_FAILING_SYNC_PATH),
-          "SINGER_TEST_FAILING_SYNC=folder",
+  return {"LD_PRELOAD=" + shared_copy(SINGER_FAILING_SYNC_PATH), "SINGER_TEST_FAILING_SYNC=folder",
           "ASAN_OPTIONS=" + asan_options + "verify_asan_link_order=0"};
 }
 

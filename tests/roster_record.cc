@@ -2,8 +2,7 @@
 
 #include "tests/gbk.h"
 
-std::string roster_record_of_bytes(std::int32_t rank, std::string_view name,
-                                   std::string_view id) {
+std::string roster_record_of_bytes(std::int32_t rank, std::string_view name, std::string_view id) {
   std::uint32_t bits = static_cast<std::uint32_t>(rank);
   std::string bytes;
   for (int i = 0; i < 4; ++i) bytes += static_cast<char>((bits >> (8 * i)) & 0xFF);

@@ -12,7 +12,6 @@
 std::string roster_record(std::int32_t rank, std::string_view name_utf8, std::string_view id);
 
 // The same with the name's stored bytes as they are (at most 19).
-std::string roster_record_of_bytes(std::int32_t rank, std::string_view name,
-                                   std::string_view id);
+std::string roster_record_of_bytes(std::int32_t rank, std::string_view name, std::string_view id);
 
 #endif  // TESTS_ROSTER_RECORD_H

@@ -50,9 +50,7 @@ struct collector {
 class typist {
  public:
   typist(const std::string& typed, const run_options& options)
-      : options_(options),
-        to_send_(typed),
-        released_(options.line_by_line ? 0 : typed.size()) {}
+      : options_(options), to_send_(typed), released_(options.line_by_line ? 0 : typed.size()) {}
 
   // Once all so far is sent, takes on the next turn's typing if its cue
   // has been printed since the cue of the turn before.
@@ -100,7 +98,7 @@ class typist {
   const run_options& options_;
   std::string to_send_;  // `typed`, and each turn's typing once it is due
   std::size_t sent_ = 0;
-  std::size_t released_;  // how much of to_send_ may be sent so far
+  std::size_t released_;                // how much of to_send_ may be sent so far
   std::size_t printed_at_release_ = 0;  // how much had been printed then
   std::size_t next_turn_ = 0;
   std::size_t cue_from_ = 0;  // where in the output to look for the next cue
@@ -137,8 +135,8 @@ class signal_timer {
 
 // The descriptors to wait on: the input while there is something to type,
 // and each output stream still open. A terminal is one descriptor both ways.
-nfds_t watch(const child_process& child, const run_options& options, bool writing,
-             bool out_open, bool err_open, pollfd (&watched)[3]) {
+nfds_t watch(const child_process& child, const run_options& options, bool writing, bool out_open,
+             bool err_open, pollfd (&watched)[3]) {
   nfds_t count = 0;
   if (options.terminal) {
     watched[count++] = {child.to, static_cast<short>(POLLIN | (writing ? POLLOUT : 0)), 0};
@@ -252,8 +250,9 @@ program_run run_again_if_wine_failed(const std::string& program, const std::stri
   // themselves never end so. That run is made again, once.
   if (windows_programs() && !options.native && run.status == 1 && run.output.empty() &&
       run.errors.empty() && !run.capped) {
-    std::fprintf(stderr, "run_program: %s ended with status 1 and printed nothing; "
-                         "run again, as Wine sometimes ends a program before it runs\n",
+    std::fprintf(stderr,
+                 "run_program: %s ended with status 1 and printed nothing; "
+                 "run again, as Wine sometimes ends a program before it runs\n",
                  program.c_str());
     run = run_once(program, typed, options);
   }
@@ -308,12 +307,13 @@ program_run run_program(const std::string& program, const std::string& typed,
                         const run_options& options) {
   // The dialogue programs' runs in the C locale are made on a UTF-8
   // terminal instead, where the whole run is asked for so.
-  if (utf8_terminal_run() && !windows_programs() && !options.native &&
-      options.locale == "C" && options.input_file.empty() && program != show_program_path()) {
+  if (utf8_terminal_run() && !windows_programs() && !options.native && options.locale == "C" &&
+      options.input_file.empty() && program != show_program_path()) {
     program_run run;
     if (run_on_utf8_terminal(program, typed, options, run)) return run;
-    std::fprintf(stderr, "run_program: the test types bytes that are not text, which a "
-                         "UTF-8 terminal cannot type: run in the C locale\n");
+    std::fprintf(stderr,
+                 "run_program: the test types bytes that are not text, which a "
+                 "UTF-8 terminal cannot type: run in the C locale\n");
   }
   return run_again_if_wine_failed(program, typed, options);
 }

@@ -19,32 +19,32 @@ constexpr std::size_t default_output_cap = std::size_t{64} << 20;
 
 // Typing that waits for the program: sent once it has printed `cue`.
 struct typing_turn {
-  std::string cue;    // as printed, in the terminal's encoding
+  std::string cue;  // as printed, in the terminal's encoding
   std::string typed;
 };
 
 struct run_options {
-  std::string folder;              // the child's working folder; required
-  std::string locale = "C";        // LC_ALL for the child; empty: as the test's
-  bool terminal = false;           // standard input and output on a pseudo-terminal
+  std::string folder;        // the child's working folder; required
+  std::string locale = "C";  // LC_ALL for the child; empty: as the test's
+  bool terminal = false;     // standard input and output on a pseudo-terminal
   // On the terminal, lines are edited before the program reads them, as at
   // an operator's terminal (each read takes one line, Backspace erases the
   // byte before it, Ctrl+D ends the input), with no echo; else it is raw.
   bool line_editing = false;
-  std::string input_file;          // standard input from this file, not `typed`
-  int output_fd = -1;              // standard output to this descriptor, not collected
-  std::size_t keep = std::string::npos;  // keep only the last `keep` bytes printed
+  std::string input_file;                       // standard input from this file, not `typed`
+  int output_fd = -1;                           // standard output to this descriptor, not collected
+  std::size_t keep = std::string::npos;         // keep only the last `keep` bytes printed
   std::size_t output_cap = default_output_cap;  // all it may print
   std::size_t file_size_limit = default_output_cap;  // the size of any file it writes
-  bool file_size_errors = false;   // a write past that fails instead of ending it
+  bool file_size_errors = false;                     // a write past that fails instead of ending it
   std::vector<std::string> arguments;
   // `program` is a program of this system (a spreadsheet, say), run as it
   // is in the Windows run too, not under Wine.
   bool native = false;
   // NAME=value, in place of the test's own NAME; a bare NAME removes it.
   std::vector<std::string> environment;
-  int user = -1;   // run as this user id (the test being root); -1: as the test
-  int group = -1;  // and in this group alone; -1: as the test
+  int user = -1;     // run as this user id (the test being root); -1: as the test
+  int group = -1;    // and in this group alone; -1: as the test
   int also_in = -1;  // with `group`: a second group the user is in
   int timeout_seconds = 60;
   // Each line of `typed` is sent only once the program has printed more
@@ -66,10 +66,10 @@ struct run_options {
 };
 
 struct program_run {
-  int status = -1;  // the exit status, or 128 + the signal that ended it
-  std::string output;  // standard output (and standard error on a terminal)
-  std::string errors;  // standard error, when not on a terminal
-  long peak_kb = 0;    // the most memory it held at once (resident, KiB)
+  int status = -1;      // the exit status, or 128 + the signal that ended it
+  std::string output;   // standard output (and standard error on a terminal)
+  std::string errors;   // standard error, when not on a terminal
+  long peak_kb = 0;     // the most memory it held at once (resident, KiB)
   bool capped = false;  // it printed more than output_cap and was ended
 };
 

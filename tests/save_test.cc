@@ -26,20 +26,18 @@ class Save : public ::testing::Test {
   program_run run(const std::string& program, const std::string& typed_utf8) {
     return run_program(program, gbk(typed_utf8), folder_.path());
   }
-  std::string saved_file(const char* name) {
-    return file_bytes(folder_ / name);
-  }
+  std::string saved_file(const char* name) { return file_bytes(folder_ / name); }
   scratch_folder folder_;
 };
 
 TEST_F(Save, DatWritesOneRecordPerSingerAndSaysSo) {
   program_run r = run(program_path(program_edition::dat), three_placed('6'));
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(saved_file("singer.dat"),
-            roster_record(1, "Alice", "001") + roster_record(3, "张三", "002") +
-                roster_record(2, "Bob", "003"));
-  std::string tail = as_printed(gbk(std::string(saved) + prompt(program_edition::dat) +
-                                    prompt(program_edition::dat)));
+  EXPECT_EQ(saved_file("singer.dat"), roster_record(1, "Alice", "001") +
+                                          roster_record(3, "张三", "002") +
+                                          roster_record(2, "Bob", "003"));
+  std::string tail = as_printed(
+      gbk(std::string(saved) + prompt(program_edition::dat) + prompt(program_edition::dat)));
   EXPECT_EQ(r.output.substr(r.output.size() - tail.size()), tail);
   EXPECT_EQ(folder_entries(folder_.path()), std::set<std::string>{"singer.dat"});
 }
@@ -63,8 +61,8 @@ TEST_F(Save, ANameTypedWithANulIsRefusedNotCut) {
   // than end the text stored (a name that starts with one would be
   // stored empty).
   using namespace std::string_literals;
-  program_run r = run(program_path(program_edition::dat),
-                      "1 2 A\0B\r\n\0C\r\nD\0 E\nA B\r\n1 2\n6\n"s);
+  program_run r =
+      run(program_path(program_edition::dat), "1 2 A\0B\r\n\0C\r\nD\0 E\nA B\r\n1 2\n6\n"s);
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(saved_file("singer.dat"), roster_record(0, "A", "1") + roster_record(0, "B", "2"));
   std::string refused = as_printed(gbk("姓名含有无效字符，请从第1位选手起重新输入\n"));
@@ -79,11 +77,10 @@ TEST_F(Save, TxtWritesCrLfLinesAndShowsThemAfterTheSuccessMessage) {
   EXPECT_EQ(saved_file("singer.txt"),
             gbk("姓名:Alice 编号:001 名次:1\r\n姓名:张三 编号:002 名次:3\r\n"
                 "姓名:Bob 编号:003 名次:2\r\n"));
-  std::string tail = as_printed(gbk(
-      std::string(saved) +
-      "姓名:Alice 编号:001 名次:1\n姓名:张三 编号:002 名次:3\n"
-      "姓名:Bob 编号:003 名次:2\n" +
-      prompt(program_edition::txt) + prompt(program_edition::txt)));
+  std::string tail = as_printed(gbk(std::string(saved) +
+                                    "姓名:Alice 编号:001 名次:1\n姓名:张三 编号:002 名次:3\n"
+                                    "姓名:Bob 编号:003 名次:2\n" +
+                                    prompt(program_edition::txt) + prompt(program_edition::txt)));
   EXPECT_EQ(r.output.substr(r.output.size() - tail.size()), tail);
   run(program_path(program_edition::txt), "6");
   EXPECT_EQ(saved_file("singer.txt"), "");
@@ -163,20 +160,18 @@ TEST(StaleTemporaryFile, OfAnyKindIsNeitherWrittenThroughNorInTheWay) {
     const char* kind;
     int (*make)(const char* other, const char* stale);
   } kinds[] = {
-      {"a hard link to another file", [](const char* other, const char* stale) {
-         return link(other, stale);
-       }},
+      {"a hard link to another file",
+       [](const char* other, const char* stale) { return link(other, stale); }},
       {"a folder", [](const char*, const char* stale) { return mkdir(stale, 0755); }},
-      {"a read-only file", [](const char*, const char* stale) {
+      {"a read-only file",
+       [](const char*, const char* stale) {
          write_file(stale, "stale");
          return chmod(stale, 0444);
        }},
-      {"a symbolic link to another file", [](const char* other, const char* stale) {
-         return symlink(other, stale);
-       }},
-      {"a symbolic link to nothing", [](const char*, const char* stale) {
-         return symlink("nothing-here", stale);
-       }},
+      {"a symbolic link to another file",
+       [](const char* other, const char* stale) { return symlink(other, stale); }},
+      {"a symbolic link to nothing",
+       [](const char*, const char* stale) { return symlink("nothing-here", stale); }},
   };
   for (const auto& k : kinds) {
     scratch_folder folder;
@@ -421,12 +416,13 @@ TEST_F(SaveAsAnotherUser, TwoProgramsSavingInPlaceAtOnceNeverMixTheirRosters) {
     GTEST_SKIP() << "runs the programs as another user, which needs root, and under Wine as "
                     "root every folder takes new files: no save is written in place";
   }
-  if (geteuid() != 0) GTEST_SKIP() << "needs root, to run the programs as a user the folder refuses";
+  if (geteuid() != 0)
+    GTEST_SKIP() << "needs root, to run the programs as a user the folder refuses";
   unprivileged user = nobody();
   if (user.user < 0) GTEST_SKIP() << "there is no user nobody to run the programs as";
   const int saves = 400;
-  const std::string ann = roster_record(0, "Ann", "1") + roster_record(0, "Amy", "2") +
-                          roster_record(0, "Abe", "3");
+  const std::string ann =
+      roster_record(0, "Ann", "1") + roster_record(0, "Amy", "2") + roster_record(0, "Abe", "3");
   const std::string zoe = roster_record(0, "Zoe", "9");
   const std::string typed[2] = {gbk("1 3 Ann Amy Abe 1 2 3\n" + repeat("6\n", saves) + "7\n"),
                                 gbk("1 1 Zoe 9\n" + repeat("6\n", saves) + "7\n")};
@@ -488,8 +484,8 @@ TEST(BasicSave, KeyFiveSavesAndAMissingFolderCannotBeOpened) {
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(file_bytes(path), roster_record(1, "A", "1") + roster_record(1, "B", "2"));
   std::string p = prompt(program_edition::basic);
-  std::string tail = as_printed(gbk("B是第1 得分为           0.00\n\n\n\n\n\n\n" + p +
-                                    saved + p + p));
+  std::string tail =
+      as_printed(gbk("B是第1 得分为           0.00\n\n\n\n\n\n\n" + p + saved + p + p));
   EXPECT_EQ(r.output.substr(r.output.size() - tail.size()), tail);
   if (!windows) {
     EXPECT_EQ(folder_entries(folder), std::set<std::string>{"singer.dat"});

@@ -46,8 +46,8 @@ TEST(ShowSafely, ControlBytesInASavedNameOrIdAreShownEscaped) {
     const char* file;
     std::string bytes;
   } const files[] = {
-      {"singer.dat", roster_record_of_bytes(2, names[1], ids[1]) +
-                         roster_record_of_bytes(1, names[0], ids[0])},
+      {"singer.dat",
+       roster_record_of_bytes(2, names[1], ids[1]) + roster_record_of_bytes(1, names[0], ids[0])},
       {"singer.txt", report_line(names[1], ids[1], 2) + report_line(names[0], ids[0], 1)},
   };
   for (const auto& f : files) {
@@ -101,9 +101,12 @@ std::string formula_roster() {
 // The cells as the CSV holds them, in UTF-8: what a spreadsheet would run
 // behind an apostrophe, every other one as saved.
 const std::vector<std::vector<std::string>> formula_cells = {
-    {"名次", "姓名", "编号"},     {"1", "'=1+1", "007"},
-    {"2", "'-5", "'=A1"},         {"3", "'@x", "'+1"},
-    {"4", "'=HYPERLINK(\"x\")", "001"}, {"5", "张三", "3/4"},
+    {"名次", "姓名", "编号"},
+    {"1", "'=1+1", "007"},
+    {"2", "'-5", "'=A1"},
+    {"3", "'@x", "'+1"},
+    {"4", "'=HYPERLINK(\"x\")", "001"},
+    {"5", "张三", "3/4"},
     {"未排名", "1e5", "'-"},
 };
 
@@ -117,15 +120,14 @@ TEST(ShowSafely, TheCsvKeepsWhatASpreadsheetWouldRunAsText) {
             "4,\"'=HYPERLINK(\"\"x\"\")\",001\r\n5,张三,3/4\r\n未排名,1e5,'-\r\n");
   // The table shows them as saved.
   run = show(folder.path(), {});
-  EXPECT_EQ(utf8_from_gbk(run.output),
-            as_printed("名次    姓名             编号\n"
-                       "1       =1+1             007\n"
-                       "2       -5               =A1\n"
-                       "3       @x               +1\n"
-                       "4       =HYPERLINK(\"x\")  001\n"
-                       "5       张三             3/4\n"
-                       "未排名  1e5              -\n"
-                       "共 6 位选手\n"));
+  EXPECT_EQ(utf8_from_gbk(run.output), as_printed("名次    姓名             编号\n"
+                                                  "1       =1+1             007\n"
+                                                  "2       -5               =A1\n"
+                                                  "3       @x               +1\n"
+                                                  "4       =HYPERLINK(\"x\")  001\n"
+                                                  "5       张三             3/4\n"
+                                                  "未排名  1e5              -\n"
+                                                  "共 6 位选手\n"));
 }
 
 // The cells of a CSV file with either line end, each unquoted.
@@ -168,11 +170,15 @@ std::vector<std::vector<std::string>> as_imported(const std::string& soffice,
   run_options options;
   options.folder = folder;
   options.timeout_seconds = 90;
-  options.arguments = {"--headless", "--norestore",
+  options.arguments = {"--headless",
+                       "--norestore",
                        "-env:UserInstallation=file://" + folder + "/profile",
                        "--infilter=CSV:" + import,
-                       "--convert-to", "csv:Text - txt - csv (StarCalc):44,34,76",
-                       "--outdir", folder + "/out", folder + "/roster.csv"};
+                       "--convert-to",
+                       "csv:Text - txt - csv (StarCalc):44,34,76",
+                       "--outdir",
+                       folder + "/out",
+                       folder + "/roster.csv"};
   program_run run = run_program(soffice, "", options);
   EXPECT_EQ(run.status, 0) << run.output << run.errors;
   return csv_cells(file_bytes(folder + "/out/roster.csv"));
@@ -200,7 +206,8 @@ TEST(ShowSafely, ASpreadsheetImportingTheCsvAsTheGuideSaysKeepsEveryCell) {
   // 85 is LibreOffice's number for GB18030; 1/1/2/2/3/2: column 1
   // standard, columns 2 and 3 text.
   EXPECT_EQ(as_imported(soffice, folder.path(), "44,34,85,1,1/1/2/2/3/2"), formula_cells);
-  std::vector<std::vector<std::string>> by_default = as_imported(soffice, folder.path(), "44,34,85,1");
+  std::vector<std::vector<std::string>> by_default =
+      as_imported(soffice, folder.path(), "44,34,85,1");
   ASSERT_EQ(by_default.size(), formula_cells.size());
   for (std::size_t row = 0; row < by_default.size(); ++row) {
     ASSERT_EQ(by_default[row].size(), 3u);

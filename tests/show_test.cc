@@ -62,8 +62,8 @@ TEST(Show, ReadsBackWhatSingerDatAndSingerTxtSaved) {
   for (pe e : {pe::dat, pe::txt}) {
     SCOPED_TRACE(e == pe::dat ? "singer_dat" : "singer_txt");
     scratch_folder folder;
-    program_run saving = run_program(program_path(e), gbk(entered + appended + "6\n7\n"),
-                                     folder.path());
+    program_run saving =
+        run_program(program_path(e), gbk(entered + appended + "6\n7\n"), folder.path());
     ASSERT_EQ(saving.status, 0);
     std::string file = e == pe::dat ? "singer.dat" : "singer.txt";
     expect_shown(folder.path(), {}, as_printed(appended_table));
@@ -151,8 +151,8 @@ TEST(Show, ColumnsLineUpWithChineseAndAsciiNamesMixed) {
 
 struct damaged {
   const char* what;
-  std::string bytes;       // written to bad.dat; none: bad.dat is a folder
-  std::string message;     // UTF-8, after "singer_show: "
+  std::string bytes;    // written to bad.dat; none: bad.dat is a folder
+  std::string message;  // UTF-8, after "singer_show: "
 };
 
 TEST(Show, ADamagedFileIsNamedOnStandardErrorWithStatusOne) {
@@ -165,18 +165,31 @@ TEST(Show, ADamagedFileIsNamedOnStandardErrorWithStatusOne) {
   const damaged cases[] = {
       {"a folder", "", "不能打开文件 bad.dat"},
       {"a size of 37", good + "x", "文件 bad.dat 已损坏：长度为 37 字节，不是 36 字节记录的整数倍"},
-      {"a text that is no report", "Name: Alice\n", "文件 bad.dat 已损坏：第 1 行不是“姓名:<姓名> 编号:<编号> 名次:<名次>”的格式"},
-      {"a name without its NUL", good + no_nul_name, "文件 bad.dat 已损坏：第 2 条记录的姓名字段中没有结束符 NUL"},
-      {"an id without its NUL", no_nul_id, "文件 bad.dat 已损坏：第 1 条记录的编号字段中没有结束符 NUL"},
-      {"a negative place", roster_record(-1, "Alice", "001"), "文件 bad.dat 已损坏：第 1 条记录的名次 -1 是负数"},
-      {"a place past any roster", good + roster_record(100, "Bob", "002"), "文件 bad.dat 已损坏：第 2 条记录的名次 100 大于一份名单最多的 99 位选手"},
-      {"a name with a blank", good + roster_record(2, "A B", "002"), "文件 bad.dat 已损坏：第 2 条记录的姓名含有空白字符"},
-      {"a line misshapen", line + gbk("姓名:Bob 编号:002 名次:二\r\n"), "文件 bad.dat 已损坏：第 2 行不是“姓名:<姓名> 编号:<编号> 名次:<名次>”的格式"},
-      {"a last line without its line end", line + gbk("姓名:Bob 编号:002 名次:1"), "文件 bad.dat 已损坏：第 2 行不完整：行尾没有换行，文件的后面可能缺了一部分"},
-      {"UTF-8, then GBK", "姓名:Alice 编号:001 名次:1\n" + gbk("姓名:张三 编号:002 名次:1\n"), "文件 bad.dat 已损坏：第 2 行有无法识别的字符（这个文件以 UTF-8 编码的“姓名:”开头，这一行却不是 UTF-8）"},
-      {"a name too long", gbk("姓名:一二三四五六七八九十 编号:002 名次:1\r\n"), "文件 bad.dat 已损坏：第 1 行的姓名超过 19 个字节（约 9 个汉字）"},
-      {"an id too long", gbk("姓名:Bob 编号:123456789012 名次:1\r\n"), "文件 bad.dat 已损坏：第 1 行的编号超过 11 个字节（11 个字母或数字）"},
-      {"a place past any roster in a report", gbk("姓名:Bob 编号:002 名次:100\r\n"), "文件 bad.dat 已损坏：第 1 行的名次 100 大于一份名单最多的 99 位选手"},
+      {"a text that is no report", "Name: Alice\n",
+       "文件 bad.dat 已损坏：第 1 行不是“姓名:<姓名> 编号:<编号> 名次:<名次>”的格式"},
+      {"a name without its NUL", good + no_nul_name,
+       "文件 bad.dat 已损坏：第 2 条记录的姓名字段中没有结束符 NUL"},
+      {"an id without its NUL", no_nul_id,
+       "文件 bad.dat 已损坏：第 1 条记录的编号字段中没有结束符 NUL"},
+      {"a negative place", roster_record(-1, "Alice", "001"),
+       "文件 bad.dat 已损坏：第 1 条记录的名次 -1 是负数"},
+      {"a place past any roster", good + roster_record(100, "Bob", "002"),
+       "文件 bad.dat 已损坏：第 2 条记录的名次 100 大于一份名单最多的 99 位选手"},
+      {"a name with a blank", good + roster_record(2, "A B", "002"),
+       "文件 bad.dat 已损坏：第 2 条记录的姓名含有空白字符"},
+      {"a line misshapen", line + gbk("姓名:Bob 编号:002 名次:二\r\n"),
+       "文件 bad.dat 已损坏：第 2 行不是“姓名:<姓名> 编号:<编号> 名次:<名次>”的格式"},
+      {"a last line without its line end", line + gbk("姓名:Bob 编号:002 名次:1"),
+       "文件 bad.dat 已损坏：第 2 行不完整：行尾没有换行，文件的后面可能缺了一部分"},
+      {"UTF-8, then GBK", "姓名:Alice 编号:001 名次:1\n" + gbk("姓名:张三 编号:002 名次:1\n"),
+       "文件 bad.dat 已损坏：第 2 行有无法识别的字符（这个文件以 UTF-8 "
+       "编码的“姓名:”开头，这一行却不是 UTF-8）"},
+      {"a name too long", gbk("姓名:一二三四五六七八九十 编号:002 名次:1\r\n"),
+       "文件 bad.dat 已损坏：第 1 行的姓名超过 19 个字节（约 9 个汉字）"},
+      {"an id too long", gbk("姓名:Bob 编号:123456789012 名次:1\r\n"),
+       "文件 bad.dat 已损坏：第 1 行的编号超过 11 个字节（11 个字母或数字）"},
+      {"a place past any roster in a report", gbk("姓名:Bob 编号:002 名次:100\r\n"),
+       "文件 bad.dat 已损坏：第 1 行的名次 100 大于一份名单最多的 99 位选手"},
   };
   for (const damaged& c : cases) {
     SCOPED_TRACE(c.what);
@@ -202,9 +215,9 @@ TEST(Show, ADamagedFileIsNamedOnStandardErrorWithStatusOne) {
 // Linux): each shows as the saved file does.
 TEST(Show, AReportConvertedToUtf8OrWithLineFeedsAloneShowsAsSaved) {
   scratch_folder folder;
-  ASSERT_EQ(run_program(program_path(pe::txt), gbk(entered + appended + "6\n7\n"), folder.path())
-                .status,
-            0);
+  ASSERT_EQ(
+      run_program(program_path(pe::txt), gbk(entered + appended + "6\n7\n"), folder.path()).status,
+      0);
   std::string saved = file_bytes(folder / "singer.txt");
   auto without_cr = [](std::string text) {
     std::erase(text, '\r');
@@ -255,22 +268,22 @@ TEST(Show, HelpPrintsTheUsageAndAnUnknownOptionIsAnError) {
 TEST(Show, SeveralFilesAreShownEachUnderItsHeading) {
   scratch_folder saved, cwd;
   ASSERT_EQ(run_program(program_path(pe::dat), gbk(entered + "6\n7\n"), saved.path()).status, 0);
-  ASSERT_EQ(run_program(program_path(pe::txt), gbk(entered + appended + "6\n7\n"), cwd.path())
-                .status,
-            0);
+  ASSERT_EQ(
+      run_program(program_path(pe::txt), gbk(entered + appended + "6\n7\n"), cwd.path()).status, 0);
   write_file(cwd / "bad.dat", roster_record(1, "Alice", "001") + "x");
   std::string dat = saved / "singer.dat";
-  expect_shown(cwd.path(), {dat, "singer.txt"},
-               as_printed("== " + dat + " ==\n" + ranked_table + "\n== singer.txt ==\n" +
-                          appended_table));
+  expect_shown(
+      cwd.path(), {dat, "singer.txt"},
+      as_printed("== " + dat + " ==\n" + ranked_table + "\n== singer.txt ==\n" + appended_table));
 
   program_run run = show(cwd.path(), {"gone.dat", dat, "bad.dat", "singer.txt"});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(utf8_from_gbk(run.output), as_printed("== " + dat + " ==\n" + ranked_table +
                                                   "\n== singer.txt ==\n" + appended_table));
-  EXPECT_EQ(utf8_from_gbk(run.errors),
-            as_printed("singer_show: 文件 gone.dat 不存在\n"
-                       "singer_show: 文件 bad.dat 已损坏：长度为 37 字节，不是 36 字节记录的整数倍\n"));
+  EXPECT_EQ(
+      utf8_from_gbk(run.errors),
+      as_printed("singer_show: 文件 gone.dat 不存在\n"
+                 "singer_show: 文件 bad.dat 已损坏：长度为 37 字节，不是 36 字节记录的整数倍\n"));
 
   run = show(cwd.path(), {"--csv", dat, "singer.txt"});
   EXPECT_EQ(run.status, 1);
@@ -345,13 +358,12 @@ TEST(Show, WhereTheBytesPassAsTheyAreColumnsFollowTheGbkRule) {
   write_names_of_mixed_widths(folder / "singer.dat");
   program_run run = show(folder.path());
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(utf8_from_gb18030(run.output),
-            as_printed("名次  姓名          编号\n"
-                       "1     约翰·史密斯  001\n"
-                       "2     Zoë          002\n"
-                       "3     Lǚ_Bin       003\n"
-                       "4     张三          004\n"
-                       "共 4 位选手\n"));
+  EXPECT_EQ(utf8_from_gb18030(run.output), as_printed("名次  姓名          编号\n"
+                                                      "1     约翰·史密斯  001\n"
+                                                      "2     Zoë          002\n"
+                                                      "3     Lǚ_Bin       003\n"
+                                                      "4     张三          004\n"
+                                                      "共 4 位选手\n"));
   EXPECT_EQ(run.errors, "");
 }
 

@@ -50,11 +50,15 @@ std::string as_read_back(const std::string& soffice, const std::string& folder) 
   options.native = true;
   // Comma, quote, UTF-8 (76), from line 1, every text cell quoted, ...,
   // every sheet (-1), each to a file of its own named after it.
-  options.arguments = {"--headless", "--norestore",
-                       "-env:UserInstallation=file://" + folder + "/profile", "--convert-to",
+  options.arguments = {"--headless",
+                       "--norestore",
+                       "-env:UserInstallation=file://" + folder + "/profile",
+                       "--convert-to",
                        "csv:Text - txt - csv (StarCalc):"
                        "44,34,76,1,,0,true,true,false,false,false,-1",
-                       "--outdir", folder + "/out", folder + "/roster.xlsx"};
+                       "--outdir",
+                       folder + "/out",
+                       folder + "/roster.xlsx"};
   program_run run = run_program(soffice, "", options);
   EXPECT_EQ(run.status, 0) << run.output << run.errors;
   EXPECT_EQ(folder_entries(folder + "/out"), std::set<std::string>{"roster-成绩.csv"});
@@ -123,10 +127,11 @@ TEST(ShowXlsx, ASpreadsheetReadsBackEveryCellAsItWasSaved) {
   // a terminal shows it (未排名 six, the names and ids four), with the
   // library's own padding.
   std::string xml = sheet_xml(unzip, folder.path());
-  for (const char* part : {"<pane ySplit=\"1\" topLeftCell=\"A2\" activePane=\"bottomLeft\" "
-                           "state=\"frozen\"/>",
-                           "<col min=\"1\" max=\"1\" width=\"8.", "<col min=\"2\" max=\"2\" width=\"6.",
-                           "<col min=\"3\" max=\"3\" width=\"6."}) {
+  for (const char* part :
+       {"<pane ySplit=\"1\" topLeftCell=\"A2\" activePane=\"bottomLeft\" "
+        "state=\"frozen\"/>",
+        "<col min=\"1\" max=\"1\" width=\"8.", "<col min=\"2\" max=\"2\" width=\"6.",
+        "<col min=\"3\" max=\"3\" width=\"6."}) {
     EXPECT_NE(xml.find(part), std::string::npos) << part << " is not in\n" << xml;
   }
   if (!windows) {
@@ -181,9 +186,13 @@ TEST(ShowXlsx, AFailingStepSaysSoAndLeavesThePreviousFile) {
     const char* target;  // a file holding "the previous file", or else a folder
     std::string errors;
   } const cases[] = {
-      {"no temporary folder", {"TMPDIR=/nonexistent-folder-of-singer-tests"}, "out.xlsx",
+      {"no temporary folder",
+       {"TMPDIR=/nonexistent-folder-of-singer-tests"},
+       "out.xlsx",
        "写入电子表格文件 out.xlsx 失败：不能在临时文件夹中建立文件夹\n"},
-      {"a folder at the name", {}, "folder.xlsx",
+      {"a folder at the name",
+       {},
+       "folder.xlsx",
        "写入电子表格文件 folder.xlsx 失败：不能创建或打开这个文件，原来的文件不变\n"},
   };
   for (const auto& c : cases) {

@@ -107,7 +107,8 @@ TEST(Signals, AFileSizeLimitFailsTheSaveAndTheSessionGoesOn) {
     options.file_size_limit = 16;  // the runner leaves SIGXFSZ to its default
     std::string save = e == pe::basic ? "5\n" : "6\n";
     program_run run = run_program(
-        program, gbk("1 3 一二三四五六七八九 Bob Carol 1 2 3\n" + save + save + "4 Bob\n"), options);
+        program, gbk("1 3 一二三四五六七八九 Bob Carol 1 2 3\n" + save + save + "4 Bob\n"),
+        options);
     EXPECT_EQ(run.status, 0);
     std::string p = prompt(e);
     std::string failed = p + "写入文件失败\n" + p;

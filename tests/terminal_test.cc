@@ -80,8 +80,7 @@ std::string at_console(std::string lines) {
 // Runs a Windows program in a console of cmd's, showing the console's code
 // page before and after it, typing `typed_lines`, then each turn once its
 // cue is shown.
-program_run run_in_windows_console(pe e, const std::string& typed_lines,
-                                   const std::string& folder,
+program_run run_in_windows_console(pe e, const std::string& typed_lines, const std::string& folder,
                                    std::vector<typing_turn> turns = {}) {
   for (typing_turn& turn : turns) turn.typed = at_console(turn.typed);
   std::string command = "chcp & " + wine_path(program_path(e)) + " & chcp";
@@ -111,9 +110,8 @@ void expect_shown(const std::string& screen, const std::string& line) {
 // nine-character one taken once the refusal is shown.
 const std::string typed = "1 2 一二三四五六七八九十 张三\n";
 const std::string refusal_cue = "重新输入";
-const std::string typed_after_refusal = "一二三四五六七八九 张三 001 002\n2\n" +
-                                        repeat("8 ", 10) + repeat("9 ", 9) +
-                                        "9\n3\n4 张三\n6\n7";
+const std::string typed_after_refusal = "一二三四五六七八九 张三 001 002\n2\n" + repeat("8 ", 10) +
+                                        repeat("9 ", 9) + "9\n3\n4 张三\n6\n7";
 
 std::string printed(pe e, const std::string& saved_lines) {
   std::string p = prompt(e);
@@ -125,27 +123,25 @@ std::string printed(pe e, const std::string& saved_lines) {
          "张三是第1 得分为           9.00\n\n\n\n"
          "一二三四五六七八九是第2 得分为           8.00\n\n\n\n" +
          p + p + "请输入你要查询的选手的姓名\n" +
-         (e == pe::txt ? "这位选手的分数是9.000000\n"
-                       : "这位选手的分数是           9.00\n") +
-         "这位选手的编号是002\n这位选手的名次是1\n" + p + p + " 保存成功\n\n\n" +
-         saved_lines + p + p;
+         (e == pe::txt ? "这位选手的分数是9.000000\n" : "这位选手的分数是           9.00\n") +
+         "这位选手的编号是002\n这位选手的名次是1\n" + p + p + " 保存成功\n\n\n" + saved_lines + p +
+         p;
 }
 
 const std::string report_lines =
     "姓名:一二三四五六七八九 编号:001 名次:2\n姓名:张三 编号:002 名次:1\n";
 const std::string saved_records =
     roster_record(2, "一二三四五六七八九", "001") + roster_record(1, "张三", "002");
-const std::string saved_report = gbk(
-    "姓名:一二三四五六七八九 编号:001 名次:2\r\n"
-    "姓名:张三 编号:002 名次:1\r\n");
+const std::string saved_report =
+    gbk("姓名:一二三四五六七八九 编号:001 名次:2\r\n"
+        "姓名:张三 编号:002 名次:1\r\n");
 
 // Names with characters that GBK lacks (生僻字 above all) keep their
 // GB18030 bytes: 䶮 is two of them, 𠮷 and ë four.
 const char rare_names[] = "王䶮 李𠮷 Zoë";
-const std::string rare_records =
-    roster_record_of_bytes(1, "\xCD\xF5\xFE\x9F", "1") +
-    roster_record_of_bytes(1, "\xC0\xEE\x95\x34\xB2\x35", "2") +
-    roster_record_of_bytes(1, "\x5A\x6F\x81\x30\x8A\x35", "3");
+const std::string rare_records = roster_record_of_bytes(1, "\xCD\xF5\xFE\x9F", "1") +
+                                 roster_record_of_bytes(1, "\xC0\xEE\x95\x34\xB2\x35", "2") +
+                                 roster_record_of_bytes(1, "\x5A\x6F\x81\x30\x8A\x35", "3");
 const std::string rare_listing =
     "王䶮是第1 得分为           0.00\n李𠮷是第1 得分为           0.00\n"
     "Zoë是第1 得分为           0.00\n";
@@ -244,11 +240,12 @@ TEST_F(Terminal, ControlsAndBytesThatAreNoCharacterAreRefusedNotStored) {
   if (windows_programs()) return expect_invalid_utf8_at_windows_console();
   const std::string p = prompt(pe::dat);
   const std::string entry = "请输入选手的个数（少于100）请输入选手的姓名\n ";
-  const std::string name_refused =
-      entry + "姓名含有无效字符，请从第1位选手起重新输入\n请输入选手编号\n" + p + p +
-      " 保存成功\n\n\n" + p + p;
-  const std::string id_refused = entry + "请输入选手编号\n编号含有无效字符，请从第1位选手起重新输入\n" +
-                                 p + p + " 保存成功\n\n\n" + p + p;
+  const std::string name_refused = entry +
+                                   "姓名含有无效字符，请从第1位选手起重新输入\n请输入选手编号\n" +
+                                   p + p + " 保存成功\n\n\n" + p + p;
+  const std::string id_refused = entry +
+                                 "请输入选手编号\n编号含有无效字符，请从第1位选手起重新输入\n" + p +
+                                 p + " 保存成功\n\n\n" + p + p;
   const std::string name_again = "张三\n1\n6\n7\n";
   const std::string id_again = "1\n6\n7\n";
   struct {
@@ -293,16 +290,17 @@ TEST_F(Terminal, RareCharactersAreShownBackAndStoredAsGb18030) {
   scratch_folder folder;
   pe e = pe::dat;
   std::string p = prompt(e);
-  program_run run = run_on_terminal(program_path(e), "1 3 " + std::string(rare_names) +
-                                                         " 1 2 3\n3\n6\n7",
-                                    folder.path(), "C.UTF-8");
+  program_run run =
+      run_on_terminal(program_path(e), "1 3 " + std::string(rare_names) + " 1 2 3\n3\n6\n7",
+                      folder.path(), "C.UTF-8");
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.output,
-            opening(e) + p + "请输入选手的个数（少于100）请输入选手的姓名\n 请输入选手编号\n" +
-                p + p + "第1个选手的平均的分是           0.00\n"
+            opening(e) + p + "请输入选手的个数（少于100）请输入选手的姓名\n 请输入选手编号\n" + p +
+                p +
+                "第1个选手的平均的分是           0.00\n"
                 "第2个选手的平均的分是           0.00\n第3个选手的平均的分是           0.00\n"
-                "\n\n\n" + rare_listing + "\n\n\n\n\n\n\n\n\n" + p + p + " 保存成功\n\n\n" + p +
-                p);
+                "\n\n\n" +
+                rare_listing + "\n\n\n\n\n\n\n\n\n" + p + p + " 保存成功\n\n\n" + p + p);
   EXPECT_EQ(file_bytes(folder / "singer.dat"), rare_records);
 }
 
@@ -313,25 +311,24 @@ TEST_F(Terminal, RareCharactersAreShownBackAndStoredAsGb18030) {
 struct typed_ahead_case {
   const char* what;
   std::string pasted;
-  std::string cue;             // of the message
-  std::string typed_after;     // following the message
-  std::string printed;         // after the opening and the first prompt
-  std::string file;            // singer.dat afterwards
-  std::string shown;           // a line of what is printed
+  std::string cue;          // of the message
+  std::string typed_after;  // following the message
+  std::string printed;      // after the opening and the first prompt
+  std::string file;         // singer.dat afterwards
+  std::string shown;        // a line of what is printed
 };
 
 std::vector<typed_ahead_case> typed_ahead_cases() {
   std::string p = prompt(pe::dat);
   auto judge = [](int judge, int singer) {
-    return (judge == 1 ? "\n" : "") + std::string("请输入评委") + std::to_string(judge) +
-           "对歌手" + std::to_string(singer) + "的打分";
+    return (judge == 1 ? "\n" : "") + std::string("请输入评委") + std::to_string(judge) + "对歌手" +
+           std::to_string(singer) + "的打分";
   };
   std::string singer_1;
   for (int j = 3; j <= 10; ++j) singer_1 += judge(j, 1);
   return {
-      {"a name too long amid a paste of names",
-       "1\n3\nAlice\n欧阳娜娜娜娜娜娜娜娜娜\nCarol\n", "请从第2位选手起重新输入",
-       "欧阳娜娜\nCarol\n001\n002\n003\n6\n7\n",
+      {"a name too long amid a paste of names", "1\n3\nAlice\n欧阳娜娜娜娜娜娜娜娜娜\nCarol\n",
+       "请从第2位选手起重新输入", "欧阳娜娜\nCarol\n001\n002\n003\n6\n7\n",
        "请输入选手的个数（少于100）请输入选手的姓名\n "
        "姓名不能超过19个字节（约9个汉字），请从第2位选手起重新输入\n请输入选手编号\n" +
            p + p + " 保存成功\n\n\n" + p + p,
@@ -341,9 +338,9 @@ std::vector<typed_ahead_case> typed_ahead_cases() {
       {"a mistyped score amid scores typed one per line",
        "1 2 A B 1 2\n2\n8\n8\n8a\n8\n8\n8\n8\n8\n8\n8\n", "输入无效，请输入整数",
        repeat("8\n", 8) + repeat("9\n", 10) + "3\n6\n7\n",
-       "请输入选手的个数（少于100）请输入选手的姓名\n 请输入选手编号\n" + p + p +
-           judge(1, 1) + judge(2, 1) + judge(3, 1) + "输入无效，请输入整数\n" + singer_1 +
-           judges(2) + "\n\n\n" + p + p +
+       "请输入选手的个数（少于100）请输入选手的姓名\n 请输入选手编号\n" + p + p + judge(1, 1) +
+           judge(2, 1) + judge(3, 1) + "输入无效，请输入整数\n" + singer_1 + judges(2) + "\n\n\n" +
+           p + p +
            "第1个选手的平均的分是           8.00\n第2个选手的平均的分是           9.00\n"
            "\n\n\nB是第1 得分为           9.00\n\n\n\nA是第2 得分为           8.00\n\n\n\n" +
            p + p + " 保存成功\n\n\n" + p + p,
@@ -432,8 +429,8 @@ TEST_F(Terminal, ACharacterTheConsoleCannotConvertIsRefused) {
     GTEST_SKIP() << "this Wine has code page 54936 (GB18030), which holds every character";
   }
   scratch_folder folder;
-  program_run run = run_in_windows_console(pe::dat, "1 1 Zoë\n", folder.path(),
-                                           {{"重新输入", "Zoe 1\n6\n7\n"}});
+  program_run run =
+      run_in_windows_console(pe::dat, "1 1 Zoë\n", folder.path(), {{"重新输入", "Zoe 1\n6\n7\n"}});
   EXPECT_EQ(run.status, 0);
   expect_shown(screen_text(run.output), "姓名含有无效字符，请从第1位选手起重新输入");
   EXPECT_EQ(file_bytes(folder / "singer.dat"), roster_record(0, "Zoe", "1"));
@@ -445,8 +442,7 @@ TEST_F(Terminal, ACharacterTheConsoleCannotConvertIsRefused) {
 TEST_F(Terminal, CtrlZAtTheStartOfALineEndsTheInputOfAWindowsConsole) {
   if (!windows_programs()) GTEST_SKIP() << "Ctrl+Z is the end of input on Windows consoles";
   scratch_folder folder;
-  program_run run =
-      run_in_windows_console(pe::dat, "1 1 张三\n\x1a\n4 张三\n7\n", folder.path());
+  program_run run = run_in_windows_console(pe::dat, "1 1 张三\n\x1a\n4 张三\n7\n", folder.path());
   EXPECT_EQ(run.status, 0);
   std::string screen = screen_text(run.output);
   expect_shown(screen, "请输入选手编号");

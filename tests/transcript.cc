@@ -21,8 +21,8 @@ std::string prompt(program_edition e) {
 }
 
 std::string judge(int judge, int singer) {
-  return (judge == 1 ? "\n" : "") + std::string("请输入评委") + std::to_string(judge) +
-         "对歌手" + std::to_string(singer) + "的打分";
+  return (judge == 1 ? "\n" : "") + std::string("请输入评委") + std::to_string(judge) + "对歌手" +
+         std::to_string(singer) + "的打分";
 }
 
 std::string judges(int singer) {

@@ -75,11 +75,22 @@ struct parser {
       }
       if (++at >= s.size()) break;
       switch (s[at]) {
-        case 'n': out += '\n'; break;
-        case 'r': out += '\r'; break;
-        case 't': out += '\t'; break;
-        case '\\': case '"': case '\'': out += s[at]; break;
-        default: return fail(std::string("unknown escape \\") + s[at]);
+        case 'n':
+          out += '\n';
+          break;
+        case 'r':
+          out += '\r';
+          break;
+        case 't':
+          out += '\t';
+          break;
+        case '\\':
+        case '"':
+        case '\'':
+          out += s[at];
+          break;
+        default:
+          return fail(std::string("unknown escape \\") + s[at]);
       }
     }
     if (at >= s.size()) return fail("unterminated string literal");
@@ -209,8 +220,7 @@ int main(int argc, char** argv) {
   for (const entry& e : entries) out << "  std::string_view " << e.name << ";\n";
   out << "};\n";
   for (const char* form : {"text", "utf8_text"}) {
-    out << "\ninline constexpr text_table " << (form[0] == 't' ? "gbk" : "utf8")
-        << "_texts = {\n";
+    out << "\ninline constexpr text_table " << (form[0] == 't' ? "gbk" : "utf8") << "_texts = {\n";
     for (const entry& e : entries) {
       out << "    {" << form << "::" << e.name << ", sizeof " << form << "::" << e.name
           << " - 1},\n";

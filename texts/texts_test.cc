@@ -19,10 +19,8 @@ TEST(Texts, EachUtf8TextIsItsGbkTextConverted) {
     ASSERT_TRUE(converted_exactly(gbk_texts.*entry.text, "UTF-8", "GB18030", converted))
         << entry.name;
     EXPECT_EQ(converted, utf8_texts.*entry.text) << entry.name;
-    EXPECT_EQ((gbk_texts.*entry.text).data()[(gbk_texts.*entry.text).size()], '\0')
-        << entry.name;
-    EXPECT_EQ((utf8_texts.*entry.text).data()[(utf8_texts.*entry.text).size()], '\0')
-        << entry.name;
+    EXPECT_EQ((gbk_texts.*entry.text).data()[(gbk_texts.*entry.text).size()], '\0') << entry.name;
+    EXPECT_EQ((utf8_texts.*entry.text).data()[(utf8_texts.*entry.text).size()], '\0') << entry.name;
   }
 }
 
