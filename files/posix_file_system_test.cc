@@ -24,6 +24,7 @@
 #include "files/native_file_system.h"
 #include "files/replace_file.h"
 #include "tests/run_program.h"
+#include "tests/scratch_folder.h"
 
 namespace {
 
@@ -113,12 +114,6 @@ save_result save_with(file_system& files, const std::string& path, const std::st
 save_result save(const std::string& path, const std::string& bytes) {
   seeded_file_system files(seed);
   return save_with(files, path, bytes);
-}
-
-struct stat status_of(const std::string& path) {
-  struct stat st {};
-  EXPECT_EQ(lstat(path.c_str(), &st), 0) << path;
-  return st;
 }
 
 TEST(PosixFileSystem, NothingAtTheTemporaryNamesIsWrittenThroughOrStandsInTheWay) {
