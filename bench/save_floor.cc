@@ -22,9 +22,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <string>
 #include <vector>
+
+#include "bench/seconds_now.h"
 
 namespace {
 
@@ -52,12 +53,6 @@ void sync_folder(const char* path) {
   if (folder < 0) fail("cannot open", path);
   if (fsync(folder) != 0) fail("cannot flush", path);
   if (close(folder) != 0) fail("cannot close", path);
-}
-
-double seconds_now() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
 }  // namespace

@@ -13,19 +13,9 @@
 
 #include <cstdio>
 #include <cstring>
-#include <ctime>
+#include "bench/seconds_now.h"
 
 extern char** environ;
-
-namespace {
-
-double seconds_now() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 4) {

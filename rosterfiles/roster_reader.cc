@@ -3,12 +3,20 @@
 #include "rosterfiles/roster_file.h"
 #include "rosterfiles/roster_report.h"
 
-bool looks_like_report(std::string_view bytes) {
-  return report_start_of(bytes) != report_start::none ||
+namespace {
+
+// Whether bytes that begin as `start` says are a report.
+bool is_report(std::string_view bytes, report_start start) {
+  return start != report_start::none ||
          (!bytes.empty() && bytes.find('\0') == std::string_view::npos);
 }
 
+}  // namespace
+
+bool looks_like_report(std::string_view bytes) { return is_report(bytes, report_start_of(bytes)); }
+
 roster_reading read_roster(std::string_view bytes, const utf8_converter& utf8) {
-  if (!looks_like_report(bytes)) return decode_roster_file(bytes);
-  return read_roster_report(bytes, report_start_of(bytes) == report_start::utf8 ? &utf8 : nullptr);
+  report_start start = report_start_of(bytes);
+  if (!is_report(bytes, start)) return decode_roster_file(bytes);
+  return read_roster_report(bytes, start == report_start::utf8 ? &utf8 : nullptr);
 }

@@ -19,7 +19,7 @@ constexpr std::string_view place_label = text::report_place;
 
 // 姓名: in UTF-8, and UTF-8's byte-order mark, as a report converted to
 // UTF-8 begins.
-constexpr std::string_view utf8_name_label = "\xE5\xA7\x93\xE5\x90\x8D:";
+constexpr std::string_view utf8_name_label = utf8_text::report_name;
 constexpr std::string_view utf8_mark = "\xEF\xBB\xBF";
 
 bool starts_with(std::string_view text, std::string_view prefix) {
@@ -28,7 +28,7 @@ bool starts_with(std::string_view text, std::string_view prefix) {
 
 // Takes `prefix` off the front of `text`, if it is there.
 bool take(std::string_view& text, std::string_view prefix) {
-  if (text.substr(0, prefix.size()) != prefix) return false;
+  if (!starts_with(text, prefix)) return false;
   text.remove_prefix(prefix.size());
   return true;
 }

@@ -38,8 +38,8 @@ class output {
       put_in_pieces(bytes);
     }
   }
-  // GB18030 bytes of the operator's (a name, an id, a line of a saved
-  // report), whole characters: converted where the terminal needs it.
+  // GB18030 bytes of the operator's (a name, an id), whole characters:
+  // converted where the terminal needs it.
   void put_gb18030(std::string_view bytes) {
     if (names_ == nullptr) {
       put(bytes);

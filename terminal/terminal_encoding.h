@@ -1,6 +1,7 @@
 // What the dialogue prints in: its own texts, chosen once at start-up in
 // the terminal's encoding, and, where that encoding is UTF-8, a converter
-// for the operator's GB18030 bytes (names, ids, a saved report's lines).
+// for the operator's GB18030 bytes (names and ids, in the dialogue and in
+// a saved report's lines).
 // Everything else it prints is digits and ASCII, the same in both. Any
 // other terminal gets the GBK texts and the operator's bytes as they are,
 // and a converting sink turns all of it into the terminal's encoding.
