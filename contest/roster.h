@@ -22,6 +22,7 @@ struct singer {
   std::int32_t rank;
   char name[name_width];
   char id[id_width];
+  friend bool operator==(const singer&, const singer&) = default;
 };
 static_assert(sizeof(singer) == 36, "a singer record is 36 bytes");
 
@@ -37,6 +38,7 @@ struct roster {
   float average[slot_count];
   std::int32_t n;
   std::int32_t m;
+  friend bool operator==(const roster&, const roster&) = default;
 };
 
 // Starts a new field of `count` singers in slots 1..count (count + m at

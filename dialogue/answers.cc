@@ -135,3 +135,24 @@ bool read_word(input& in, output& out, char* field, std::size_t width,
     if (!refuse(in, out, refused, slot)) return false;
   }
 }
+
+void drop_rest_of_line(input& in, output& out) {
+  // Enough of it to tell it again, cut at a character.
+  constexpr std::size_t quoted = 16;
+  char rest[quoted + gb18030_max_character];
+  std::size_t length = in.take_rest_of_line(rest, sizeof rest);
+  if (length == 0) return;
+  std::size_t kept = length < sizeof rest ? length : sizeof rest;
+  // Whole characters of plain text only: a control byte (an arrow key's
+  // ESC) or bytes that are no character end the quote.
+  std::size_t shown = 0;
+  while (shown < kept) {
+    std::size_t size = gb18030_length(rest + shown, kept - shown);
+    if (size == 0 || shown + size > quoted || !gb18030_is_plain_text(rest + shown, size)) break;
+    shown += size;
+  }
+  out.put(out.texts().rest_dropped);
+  out.put_gb18030(std::string_view(rest, shown));
+  if (shown < length) out.put(out.texts().rest_cut);
+  out.put("\n");
+}

@@ -51,4 +51,11 @@ struct word_refusals {
 bool read_word(input& in, output& out, char* field, std::size_t width,
                const word_refusals& refusals, int slot);
 
+// On a terminal, once a command has taken its last answer (or a singer's
+// tenth score): throws away what else was typed on that line, so that it
+// is never run as keys nor taken as the next answers, and says so on a
+// line of its own, quoting the start of it. Elsewhere, nothing: a script
+// reads on as it always has.
+void drop_rest_of_line(input& in, output& out);
+
 #endif  // DIALOGUE_ANSWERS_H

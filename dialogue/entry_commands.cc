@@ -40,6 +40,7 @@ step enter_singers(session& s) {
   if (!read_names_and_ids(s, 1, count, s.texts.names_prompt, s.texts.ids_prompt)) {
     return step::end_of_input;
   }
+  drop_rest_of_line(s.in, s.out);
   return step::carry_on;
 }
 
@@ -60,6 +61,9 @@ step enter_scores(session& s) {
       }
     }
     sum_scores(s.r, slot);
+    // A singer's ten scores end their line: on a terminal, what follows
+    // them there is no score of the next singer's.
+    drop_rest_of_line(s.in, s.out);
   }
   s.out.put("\n\n\n");
   return step::carry_on;
@@ -83,5 +87,6 @@ step append_singers(session& s) {
       return step::end_of_input;
     }
   }
+  drop_rest_of_line(s.in, s.out);
   return step::carry_on;
 }

@@ -1,6 +1,7 @@
 #include <cstring>
 
 #include "contest/scoring.h"
+#include "dialogue/answers.h"
 #include "dialogue/commands.h"
 #include "dialogue/edition.h"
 
@@ -46,6 +47,7 @@ step query_singer(session& s) {
   char sought[name_width];
   std::size_t length = s.in.read_token(sought, sizeof sought);
   if (length == 0) return step::end_of_input;
+  drop_rest_of_line(s.in, s.out);
   // A name too long to be stored matches nothing.
   if (length >= name_width) return step::carry_on;
 

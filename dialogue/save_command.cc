@@ -21,6 +21,7 @@ step save_roster(session& s) {
     case save_result::saved:
       break;
   }
+  s.saved = s.r;
   s.out.put(s.texts.saved);
   if (s.e.save == save_kind::roster_report) {
     // The report's lines are shown as saved, in the terminal's encoding:

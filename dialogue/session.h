@@ -18,6 +18,9 @@ struct session {
   output& out;
   const text_table& texts;  // out's: in the terminal's encoding
   file_system& files;
+  // The roster as the last save that succeeded wrote it, or as the run
+  // began: what differs from it is the operator's unsaved work.
+  roster& saved;
 };
 
 #endif  // DIALOGUE_SESSION_H

@@ -56,7 +56,10 @@ bool input::refill(std::size_t keep) {
     return false;
   }
   std::size_t got = source_.read(buffer_ + keep, capacity - keep);
-  if (got == 0) ended_ = true;
+  if (got == 0) {
+    ended_ = true;
+    interrupted_ = source_.take_interrupt();
+  }
   end_ += got;
   buffer_[end_] = stop_byte;
   return got > 0;
@@ -95,6 +98,88 @@ int input::get_character() {
   std::size_t length = character_length();
   pos_ += length == 0 ? 1 : length;
   return byte;
+}
+
+int input::get_key() {
+  int byte = peek();
+  if (byte == '\x1b') {
+    ++pos_;
+    take_escape_sequence();
+    return byte;
+  }
+  if (byte < 0x80) return get();
+  std::size_t length = character_length();
+  pos_ += length != 0 ? length : cut_character_length();
+  return byte;
+}
+
+namespace {
+
+bool in_range(int byte, int low, int high) { return byte >= low && byte <= high; }
+
+// The byte that ends a CSI or SS3 sequence.
+bool is_final_byte(int byte) { return in_range(byte, 0x40, 0x7E); }
+
+}  // namespace
+
+void input::take_escape_sequence() {
+  // No byte in these ranges is a CR, so peek() leaves each at pos_.
+  int next = peek();
+  if (next == '[' || next == 'O') {
+    ++pos_;
+    if (next == '[' && peek() == '[') {
+      ++pos_;  // the Linux console's F1 to F5: ESC [ [ A to E
+    } else {
+      while (in_range(peek(), 0x30, 0x3F)) ++pos_;  // parameters
+      while (in_range(peek(), 0x20, 0x2F)) ++pos_;  // intermediates ($ ends rxvt's)
+    }
+    if (is_final_byte(peek())) ++pos_;
+  } else if (in_range(next, 0x20, 0x7E)) {
+    ++pos_;  // Alt with a key; a lone ESC before Enter or a control stays one
+  }
+}
+
+std::size_t input::cut_character_length() const {
+  const unsigned char* at = reinterpret_cast<const unsigned char*>(buffer_ + pos_);
+  std::size_t available = end_ - pos_;
+  if (available >= 2 && gb18030_first_byte(at[0]) && at[1] >= '0' && at[1] <= '9') {
+    return available >= 3 && gb18030_first_byte(at[2]) ? 3 : 2;
+  }
+  return 1;
+}
+
+bool input::resume() {
+  if (!source_.is_terminal() || !out_.flush()) return false;
+  ended_ = false;
+  interrupted_ = false;
+  return true;
+}
+
+std::size_t input::take_rest_of_line(char* buffer, std::size_t capacity) {
+  if (!source_.is_terminal() || pos_ >= end_) return 0;
+  // A terminal hands out whole lines: what has come of this one is in the
+  // buffer.
+  const unsigned char* bytes = reinterpret_cast<const unsigned char*>(buffer_);
+  std::size_t at = pos_;
+  for (;;) {
+    if (at < end_ && bytes[at] != '\n' && is_space_byte(bytes[at])) {
+      ++at;
+    } else if (at + 1 < end_ && is_full_width_space(bytes + at)) {
+      at += 2;
+    } else {
+      break;
+    }
+  }
+  if (at == end_ || bytes[at] == '\n') return 0;
+  const void* line_feed = std::memchr(buffer_ + at, '\n', end_ - at);
+  std::size_t stop = line_feed == nullptr
+                         ? end_
+                         : static_cast<std::size_t>(static_cast<const char*>(line_feed) - buffer_);
+  pos_ = stop;
+  while (stop > at && is_space_byte(bytes[stop - 1])) --stop;
+  std::size_t length = stop - at;
+  std::memcpy(buffer, buffer_ + at, length < capacity ? length : capacity);
+  return length;
 }
 
 std::size_t input::read_token(char* buffer, std::size_t capacity) {

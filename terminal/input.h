@@ -30,6 +30,14 @@ class input {
   // character are taken one at a time.
   int get_character();
 
+  // Takes one key press at the command prompt whole and returns its first
+  // byte, or -1 at end of input: a character (one, two or four bytes); an
+  // escape sequence, as arrow, function and editing keys send (ESC, then
+  // a CSI or SS3 sequence to its final byte, or one more printable byte,
+  // as Alt with a key sends); or the bytes of a character cut short, which
+  // start no whole one. So only a one-byte character is ever a command key.
+  int get_key();
+
   // Skips white space, then takes the token up to the next white space,
   // which stays unread. The full-width space (U+3000, A1 A1), which
   // Chinese input methods type for the space bar, separates tokens too,
@@ -52,6 +60,25 @@ class input {
   // after a refused answer was meant for the places after it. Elsewhere
   // takes nothing and returns false.
   bool drop_typed_ahead();
+
+  // Whether an operator types at a terminal (byte_source::is_terminal).
+  bool on_terminal() const { return source_.is_terminal(); }
+
+  // Whether input stopped at the operator's Ctrl+C, not at its end.
+  bool interrupted() const { return interrupted_; }
+
+  // On a terminal whose input stopped (Ctrl+D, Ctrl+C), lets reading go
+  // on: the next read waits for more typing. False, with input still
+  // ended, elsewhere or once the output has failed.
+  bool resume();
+
+  // On a terminal, once a command has taken its last answer: takes what
+  // else has come on that line, up to its line feed, which stays unread,
+  // if it holds more than blanks. Returns its length from its first
+  // byte that is not a blank to its last, with at most `capacity` bytes
+  // of it kept in `buffer`; 0, taking nothing, if there is none or the
+  // input is no terminal.
+  std::size_t take_rest_of_line(char* buffer, std::size_t capacity);
 
   // Takes the next token if it is a plain decimal of at most nine digits,
   // optionally after a '-', lying whole in the buffer after blanks and
@@ -78,10 +105,17 @@ class input {
   std::size_t character_length();
   // Whether the character at pos_ is a full-width space.
   bool at_full_width_space();
+  // After the ESC of a key: the rest of its sequence.
+  void take_escape_sequence();
+  // How many of the bytes at pos_, which start no whole character, were
+  // meant as one: a first byte, and what came of a four-byte character's
+  // second and third bytes after it.
+  std::size_t cut_character_length() const;
 
   byte_source& source_;
   output& out_;
   bool ended_ = false;
+  bool interrupted_ = false;
   std::size_t pos_ = 0;
   std::size_t end_ = 0;
   // And the stop byte at end_; guarded, so that a sanitized build catches

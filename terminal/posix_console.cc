@@ -3,6 +3,7 @@
 // On a terminal whose locale is not GB18030 or GBK (UTF-8 above all), all
 // are converted.
 #include <errno.h>
+#include <fcntl.h>
 #include <langinfo.h>
 #include <locale.h>
 #include <poll.h>
@@ -20,10 +21,40 @@
 
 namespace {
 
+// Ctrl+C at a terminal: the handler only notes it, in a pipe that the
+// waits for input watch too, so that a wait begun just after it still
+// sees it.
+int interrupt_pipe[2] = {-1, -1};
+
+void note_interrupt(int) {
+  int saved = errno;
+  char byte = 0;
+  (void)!::write(interrupt_pipe[1], &byte, 1);
+  errno = saved;
+}
+
+// How long a paste may pause and still be one paste: a typing person is
+// slower.
+constexpr int quiet_milliseconds = 200;
+
 class descriptor_source final : public byte_source {
  public:
+  descriptor_source() {
+    if (!terminal_ || pipe(interrupt_pipe) != 0) return;
+    for (int fd : interrupt_pipe) {
+      fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+      fcntl(fd, F_SETFD, FD_CLOEXEC);
+    }
+    // No SA_RESTART: a read cut short by it ends as an interrupt.
+    struct sigaction action {};
+    action.sa_handler = note_interrupt;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+  }
+
   std::size_t read(char* buffer, std::size_t capacity) override {
     for (;;) {
+      if (terminal_ && !wait_for_typing()) return 0;
       ssize_t got = ::read(STDIN_FILENO, buffer, capacity);
       if (got >= 0) return static_cast<std::size_t>(got);
       if (errno == EINTR) continue;
@@ -36,15 +67,59 @@ class descriptor_source final : public byte_source {
   }
 
   // What the terminal holds typed and not yet read: the rest of a paste,
-  // the lines typed ahead, the line being typed.
+  // the lines typed ahead, the line being typed; and all that comes
+  // until the terminal has been quiet for a moment, however long the
+  // paste. Ctrl+C meanwhile is kept for the next read.
   bool drop_typed_ahead() override {
     if (!terminal_) return false;
+    for (;;) {
+      tcflush(STDIN_FILENO, TCIFLUSH);
+      pollfd ready = {STDIN_FILENO, POLLIN, 0};
+      int got = poll(&ready, 1, quiet_milliseconds);
+      if (got == 0 || (got < 0 && errno != EINTR) || (ready.revents & (POLLHUP | POLLERR))) break;
+    }
+    // What came in the quiet moment without a line end yet.
     tcflush(STDIN_FILENO, TCIFLUSH);
     return true;
   }
 
+  bool is_terminal() const override { return terminal_; }
+
+  bool take_interrupt() override {
+    bool was = interrupted_;
+    interrupted_ = false;
+    return was;
+  }
+
+  void end_interrupted() override {
+    signal(SIGINT, SIG_DFL);
+    raise(SIGINT);
+  }
+
  private:
+  // Waits until the terminal has something to read; false, noting it,
+  // if Ctrl+C came first.
+  bool wait_for_typing() {
+    for (;;) {
+      pollfd ready[2] = {{STDIN_FILENO, POLLIN, 0}, {interrupt_pipe[0], POLLIN, 0}};
+      int count = interrupt_pipe[0] >= 0 ? 2 : 1;
+      if (poll(ready, count, -1) < 0) {
+        if (errno == EINTR) continue;
+        return true;  // the read says what is wrong
+      }
+      if (count == 2 && (ready[1].revents & POLLIN)) {
+        char drained[64];
+        while (::read(interrupt_pipe[0], drained, sizeof drained) > 0) {
+        }
+        interrupted_ = true;
+        return false;
+      }
+      if (ready[0].revents != 0) return true;
+    }
+  }
+
   bool terminal_ = isatty(STDIN_FILENO) != 0;
+  bool interrupted_ = false;
 };
 
 class descriptor_sink final : public byte_sink {

@@ -89,7 +89,11 @@ std::size_t converting_source::read(char* buffer, std::size_t capacity) {
     std::size_t produced = convert(buffer, capacity);
     if (produced > 0) return produced;
     if (aside_at_ < aside_end_) continue;
-    if (ended_) return 0;
+    if (ended_) {
+      // A terminal's end of input (Ctrl+D) ends this read only.
+      if (from_.is_terminal()) ended_ = false;
+      return 0;
+    }
     // Nothing whole is held (at most the start of a character): only now
     // wait for more. At most the caller's capacity is read, so what comes
     // is mostly handed on at once.

@@ -41,6 +41,9 @@ class converting_source final : public byte_source {
   std::size_t read(char* buffer, std::size_t capacity) override;
   // Throws away what is held too, converted or not.
   bool drop_typed_ahead() override;
+  bool is_terminal() const override { return from_.is_terminal(); }
+  bool take_interrupt() override { return from_.take_interrupt(); }
+  void end_interrupted() override { from_.end_interrupted(); }
 
  private:
   static iconv_t invalid() { return reinterpret_cast<iconv_t>(-1); }

@@ -32,12 +32,27 @@ bool is_console(HANDLE handle) {
   return handle != INVALID_HANDLE_VALUE && handle != nullptr && GetConsoleMode(handle, &mode) != 0;
 }
 
+// Ctrl+C or Ctrl+Break at the console, noted by the handler, which the
+// system runs on a thread of its own.
+HANDLE interrupt_event = nullptr;
+
+BOOL WINAPI note_interrupt(DWORD event) {
+  if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) return FALSE;  // closing: as ever
+  SetEvent(interrupt_event);
+  return TRUE;
+}
+
+// How long a paste may pause and still be one paste: a typing person is
+// slower.
+constexpr DWORD quiet_milliseconds = 200;
+
 // What the operator types at a console, as GB18030 bytes.
 class console_source final : public byte_source {
  public:
   explicit console_source(HANDLE console) : console_(console) {}
 
   std::size_t read(char* buffer, std::size_t capacity) override {
+    catch_interrupts();
     while (at_ == end_) {
       if (!read_console()) return 0;
     }
@@ -48,24 +63,60 @@ class console_source final : public byte_source {
   }
 
   // The console's own buffer holds the rest of a paste and the lines
-  // typed ahead.
+  // typed ahead; and all that comes until the console has been quiet for
+  // a moment, however long the paste.
   bool drop_typed_ahead() override {
-    FlushConsoleInputBuffer(console_);
+    do {
+      FlushConsoleInputBuffer(console_);
+    } while (WaitForSingleObject(console_, quiet_milliseconds) == WAIT_OBJECT_0);
     at_ = end_ = 0;
     held_ = 0;
     at_line_start_ = true;
     return true;
   }
 
+  bool is_terminal() const override { return true; }
+
+  bool take_interrupt() override {
+    bool was = interrupted_;
+    interrupted_ = false;
+    return was;
+  }
+
+  void end_interrupted() override { ExitProcess(static_cast<UINT>(STATUS_CONTROL_C_EXIT)); }
+
  private:
-  // Waits for typing and converts it; false once the console is gone.
+  // From the first read on, when every other handler is set (the file
+  // system's, which waits for a save when the console is closed): this
+  // one, set last, is asked first, and keeps Ctrl+C for the dialogue.
+  void catch_interrupts() {
+    if (interrupt_event != nullptr) return;
+    interrupt_event = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+    if (interrupt_event != nullptr) SetConsoleCtrlHandler(note_interrupt, TRUE);
+  }
+
+  // Whether Ctrl+C came: it cuts a read short, and its handler may run a
+  // moment after.
+  bool interrupt_came(DWORD wait) {
+    if (interrupt_event == nullptr || WaitForSingleObject(interrupt_event, wait) != WAIT_OBJECT_0) {
+      return false;
+    }
+    interrupted_ = true;
+    return true;
+  }
+
+  // Waits for typing and converts it; false once the console is gone, at
+  // Ctrl+Z and at Ctrl+C.
   bool read_console() {
+    if (interrupt_came(0)) return false;
     DWORD got = 0;
     if (!ReadConsoleW(console_, typed_ + held_, static_cast<DWORD>(typed_capacity - held_), &got,
                       nullptr) ||
         got == 0) {
+      interrupt_came(100);
       return false;
     }
+    if (interrupt_came(0)) return false;
     // Ctrl+Z at the start of a line ends the input, as on every Windows
     // console.
     if (held_ == 0 && at_line_start_ && typed_[0] == 0x1A) return false;
@@ -133,6 +184,7 @@ class console_source final : public byte_source {
   wchar_t typed_[typed_capacity];
   std::size_t held_ = 0;  // a high surrogate kept from the last read
   bool at_line_start_ = true;
+  bool interrupted_ = false;
   char converted_[typed_capacity * gb18030_max_character];
   std::size_t at_ = 0;
   std::size_t end_ = 0;

@@ -110,8 +110,8 @@ void expect_shown(const std::string& screen, const std::string& line) {
 // nine-character one taken once the refusal is shown.
 const std::string typed = "1 2 一二三四五六七八九十 张三\n";
 const std::string refusal_cue = "重新输入";
-const std::string typed_after_refusal = "一二三四五六七八九 张三 001 002\n2\n" + repeat("8 ", 10) +
-                                        repeat("9 ", 9) + "9\n3\n4 张三\n6\n7";
+const std::string typed_after_refusal = "一二三四五六七八九 张三 001 002\n2\n" + repeat("8 ", 9) +
+                                        "8\n" + repeat("9 ", 9) + "9\n3\n4 张三\n6\n7";
 
 std::string printed(pe e, const std::string& saved_lines) {
   std::string p = prompt(e);

@@ -95,6 +95,18 @@ inline constexpr char id_invalid[] =
 inline constexpr char score_refused[] =
     "\267\326\312\375\316\336\320\247\243\254\307\353\264\323\265\332%d\316\273\321\241\312\326\306\360\326\330\320\302\312\344\310\353";
 
+// "本行多余的输入已作废："
+inline constexpr char rest_dropped[] =
+    "\261\276\320\320\266\340\323\340\265\304\312\344\310\353\322\321\327\367\267\317\243\272";
+
+// "…"
+inline constexpr char rest_cut[] =
+    "\241\255";
+
+// "名单还没有保存，确定不保存就退出吗？(y/n)"
+inline constexpr char quit_unsaved[] =
+    "\303\373\265\245\273\271\303\273\323\320\261\243\264\346\243\254\310\267\266\250\262\273\261\243\264\346\276\315\315\313\263\366\302\360\243\277(y/n)";
+
 // "\n请输入评委1对歌手"
 inline constexpr char judge_1_asks[] =
     "\n\307\353\312\344\310\353\306\300\316\2571\266\324\270\350\312\326";
@@ -483,6 +495,15 @@ inline constexpr char id_invalid[] =
 inline constexpr char score_refused[] =
     "\345\210\206\346\225\260\346\227\240\346\225\210\357\274\214\350\257\267\344\273\216\347\254\254%d\344\275\215\351\200\211\346\211\213\350\265\267\351\207\215\346\226\260\350\276\223\345\205\245";
 
+inline constexpr char rest_dropped[] =
+    "\346\234\254\350\241\214\345\244\232\344\275\231\347\232\204\350\276\223\345\205\245\345\267\262\344\275\234\345\272\237\357\274\232";
+
+inline constexpr char rest_cut[] =
+    "\342\200\246";
+
+inline constexpr char quit_unsaved[] =
+    "\345\220\215\345\215\225\350\277\230\346\262\241\346\234\211\344\277\235\345\255\230\357\274\214\347\241\256\345\256\232\344\270\215\344\277\235\345\255\230\345\260\261\351\200\200\345\207\272\345\220\227\357\274\237(y/n)";
+
 inline constexpr char judge_1_asks[] =
     "\n\350\257\267\350\276\223\345\205\245\350\257\204\345\247\2241\345\257\271\346\255\214\346\211\213";
 
@@ -749,6 +770,9 @@ struct text_table {
   std::string_view name_invalid;
   std::string_view id_invalid;
   std::string_view score_refused;
+  std::string_view rest_dropped;
+  std::string_view rest_cut;
+  std::string_view quit_unsaved;
   std::string_view judge_1_asks;
   std::string_view judge_2_asks;
   std::string_view judge_3_asks;
@@ -853,6 +877,9 @@ inline constexpr text_table gbk_texts = {
     {text::name_invalid, sizeof text::name_invalid - 1},
     {text::id_invalid, sizeof text::id_invalid - 1},
     {text::score_refused, sizeof text::score_refused - 1},
+    {text::rest_dropped, sizeof text::rest_dropped - 1},
+    {text::rest_cut, sizeof text::rest_cut - 1},
+    {text::quit_unsaved, sizeof text::quit_unsaved - 1},
     {text::judge_1_asks, sizeof text::judge_1_asks - 1},
     {text::judge_2_asks, sizeof text::judge_2_asks - 1},
     {text::judge_3_asks, sizeof text::judge_3_asks - 1},
@@ -957,6 +984,9 @@ inline constexpr text_table utf8_texts = {
     {utf8_text::name_invalid, sizeof utf8_text::name_invalid - 1},
     {utf8_text::id_invalid, sizeof utf8_text::id_invalid - 1},
     {utf8_text::score_refused, sizeof utf8_text::score_refused - 1},
+    {utf8_text::rest_dropped, sizeof utf8_text::rest_dropped - 1},
+    {utf8_text::rest_cut, sizeof utf8_text::rest_cut - 1},
+    {utf8_text::quit_unsaved, sizeof utf8_text::quit_unsaved - 1},
     {utf8_text::judge_1_asks, sizeof utf8_text::judge_1_asks - 1},
     {utf8_text::judge_2_asks, sizeof utf8_text::judge_2_asks - 1},
     {utf8_text::judge_3_asks, sizeof utf8_text::judge_3_asks - 1},
@@ -1067,6 +1097,9 @@ inline constexpr text_entry every_text[] = {
     {"name_invalid", &text_table::name_invalid},
     {"id_invalid", &text_table::id_invalid},
     {"score_refused", &text_table::score_refused},
+    {"rest_dropped", &text_table::rest_dropped},
+    {"rest_cut", &text_table::rest_cut},
+    {"quit_unsaved", &text_table::quit_unsaved},
     {"judge_1_asks", &text_table::judge_1_asks},
     {"judge_2_asks", &text_table::judge_2_asks},
     {"judge_3_asks", &text_table::judge_3_asks},
