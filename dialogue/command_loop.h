@@ -8,9 +8,11 @@
 #include "terminal/byte_streams.h"
 #include "terminal/terminal_encoding.h"
 
-// Runs the program over one fresh roster until quit or the end of input,
+// Runs the program over one fresh roster until quit, the end of input or
+// Ctrl+C (at a terminal with unsaved work, once the operator has said so),
 // and returns the exit status: 0, or 1 when the output could not be
-// written. It prints in `encoding`.
+// written; after Ctrl+C the source ends the program as Ctrl+C does, or,
+// where it cannot, 130. It prints in `encoding`.
 int command_loop(const edition& e, byte_source& source, byte_sink& sink, file_system& files,
                  const terminal_encoding& encoding = gbk_terminal);
 

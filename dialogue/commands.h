@@ -23,7 +23,8 @@ step query_singer(session& s);
 // Writes the roster to the edition's file.
 step save_roster(session& s);
 
-// Ends the program: no message, no save, no confirmation.
+// Ends the program: no message, no save. (The command loop asks first at
+// a terminal with unsaved work.)
 step quit(session& s);
 
 #endif  // DIALOGUE_COMMANDS_H

@@ -15,7 +15,10 @@ constexpr const char* save_path = "/singer.dat";
 #endif
 
 int main() {
+  // The file system before the console's input: on Windows each sets a
+  // handler of Ctrl+C, and the console's, set last, is asked first.
+  file_system& files = native_file_system();
+  byte_source& typed = standard_input();
   dialogue_console console = dialogue_output();
-  return command_loop(basic_edition(save_path), standard_input(), console.sink,
-                      native_file_system(), console.encoding);
+  return command_loop(basic_edition(save_path), typed, console.sink, files, console.encoding);
 }

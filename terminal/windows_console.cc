@@ -35,10 +35,24 @@ bool is_console(HANDLE handle) {
 // Ctrl+C or Ctrl+Break at the console, noted by the handler, which the
 // system runs on a thread of its own.
 HANDLE interrupt_event = nullptr;
+// The console's input, where the handler ends the line being read with
+// an Enter of its own where the system does not end the read itself
+// (Wine): the read then finds Ctrl+C noted and throws that line away.
+HANDLE interrupted_console = nullptr;
 
 BOOL WINAPI note_interrupt(DWORD event) {
   if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) return FALSE;  // closing: as ever
   SetEvent(interrupt_event);
+  INPUT_RECORD enter[2] = {};
+  for (int i = 0; i < 2; ++i) {
+    enter[i].EventType = KEY_EVENT;
+    enter[i].Event.KeyEvent.bKeyDown = i == 0;
+    enter[i].Event.KeyEvent.wRepeatCount = 1;
+    enter[i].Event.KeyEvent.wVirtualKeyCode = VK_RETURN;
+    enter[i].Event.KeyEvent.uChar.UnicodeChar = L'\r';
+  }
+  DWORD written = 0;
+  WriteConsoleInputW(interrupted_console, enter, 2, &written);
   return TRUE;
 }
 
@@ -49,10 +63,9 @@ constexpr DWORD quiet_milliseconds = 200;
 // What the operator types at a console, as GB18030 bytes.
 class console_source final : public byte_source {
  public:
-  explicit console_source(HANDLE console) : console_(console) {}
+  explicit console_source(HANDLE console) : console_(console) { catch_interrupts(); }
 
   std::size_t read(char* buffer, std::size_t capacity) override {
-    catch_interrupts();
     while (at_ == end_) {
       if (!read_console()) return 0;
     }
@@ -83,16 +96,21 @@ class console_source final : public byte_source {
     return was;
   }
 
-  void end_interrupted() override { ExitProcess(static_cast<UINT>(STATUS_CONTROL_C_EXIT)); }
+  // At once, as the system's own handler of Ctrl+C ends a program (an
+  // ExitProcess here would race the handler's thread, still returning).
+  void end_interrupted() override {
+    TerminateProcess(GetCurrentProcess(), static_cast<UINT>(STATUS_CONTROL_C_EXIT));
+  }
 
  private:
-  // From the first read on, when every other handler is set (the file
-  // system's, which waits for a save when the console is closed): this
-  // one, set last, is asked first, and keeps Ctrl+C for the dialogue.
+  // Set after every other handler (the file system's, which waits for a
+  // save when the console is closed: the programs make it first), this
+  // one is asked first, and keeps Ctrl+C for the dialogue.
   void catch_interrupts() {
-    if (interrupt_event != nullptr) return;
     interrupt_event = CreateEventW(nullptr, FALSE, FALSE, nullptr);
-    if (interrupt_event != nullptr) SetConsoleCtrlHandler(note_interrupt, TRUE);
+    if (interrupt_event == nullptr) return;
+    interrupted_console = console_;
+    SetConsoleCtrlHandler(note_interrupt, TRUE);
   }
 
   // Whether Ctrl+C came: it cuts a read short, and its handler may run a

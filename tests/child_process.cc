@@ -87,7 +87,10 @@ child_process start_on_terminal(const std::string& program, const run_options& o
   termios raw{};
   cfmakeraw(&raw);
   if (options.line_editing) {
-    raw.c_lflag |= ICANON;
+    // Ctrl+C sends SIGINT, as at an operator's terminal; no other key
+    // sends a signal.
+    raw.c_lflag |= ICANON | ISIG;
+    raw.c_cc[VINTR] = 0x03;
     raw.c_cc[VERASE] = 0x7F;
     raw.c_cc[VKILL] = 0x15;
     raw.c_cc[VEOF] = 0x04;

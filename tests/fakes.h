@@ -69,9 +69,14 @@ class piece_source final : public byte_source {
 // A terminal that edits lines: the operator types each turn once the
 // program has read all of the turn before, and each read hands out one
 // line at most. Dropping what was typed ahead throws away the rest of
-// the turn at hand.
+// the turn at hand. A turn of ctrl_d alone ends the read it comes to, as
+// Ctrl+D does; one of ctrl_c cuts it short as Ctrl+C. Past the last turn
+// every read ends: the terminal is gone.
 class terminal_source final : public byte_source {
  public:
+  static constexpr const char* ctrl_c = "\x03";
+  static constexpr const char* ctrl_d = "\x04";
+
   explicit terminal_source(std::vector<std::string> turns) : turns_(std::move(turns)) {}
 
   std::size_t read(char* buffer, std::size_t capacity) override {
@@ -81,6 +86,11 @@ class terminal_source final : public byte_source {
     }
     if (next_ == turns_.size()) return 0;
     const std::string& turn = turns_[next_];
+    if (turn == ctrl_c || turn == ctrl_d) {
+      interrupted_ = turn == ctrl_c;
+      at_ = turn.size();
+      return 0;
+    }
     std::size_t line_end = turn.find('\n', at_);
     std::size_t size = (line_end == std::string::npos ? turn.size() : line_end + 1) - at_;
     if (size > capacity) size = capacity;
@@ -95,9 +105,18 @@ class terminal_source final : public byte_source {
     return true;
   }
 
+  bool is_terminal() const override { return true; }
+
+  bool take_interrupt() override {
+    bool was = interrupted_;
+    interrupted_ = false;
+    return was;
+  }
+
   int drops = 0;
 
  private:
+  bool interrupted_ = false;
   std::vector<std::string> turns_;
   std::size_t next_ = 0;
   std::size_t at_ = 0;

@@ -29,7 +29,8 @@ struct run_options {
   bool terminal = false;     // standard input and output on a pseudo-terminal
   // On the terminal, lines are edited before the program reads them, as at
   // an operator's terminal (each read takes one line, Backspace erases the
-  // byte before it, Ctrl+D ends the input), with no echo; else it is raw.
+  // byte before it, Ctrl+D ends the input, Ctrl+C sends SIGINT), with no
+  // echo; else it is raw.
   bool line_editing = false;
   std::string input_file;                       // standard input from this file, not `typed`
   int output_fd = -1;                           // standard output to this descriptor, not collected

@@ -438,11 +438,13 @@ TEST_F(Terminal, ACharacterTheConsoleCannotConvertIsRefused) {
 
 // Ctrl+Z at the start of a line ends the input of a Windows console, as
 // for every console program there: the program ends as at the end of
-// input, and the Ctrl+Z is never taken as an answer.
+// input (once the operator has said so, with the entry unsaved), and the
+// Ctrl+Z is never taken as an answer.
 TEST_F(Terminal, CtrlZAtTheStartOfALineEndsTheInputOfAWindowsConsole) {
   if (!windows_programs()) GTEST_SKIP() << "Ctrl+Z is the end of input on Windows consoles";
   scratch_folder folder;
-  program_run run = run_in_windows_console(pe::dat, "1 1 张三\n\x1a\n4 张三\n7\n", folder.path());
+  program_run run = run_in_windows_console(pe::dat, "1 1 张三\n\x1a\n", folder.path(),
+                                           {{"确定不保存就退出吗", "y\n"}});
   EXPECT_EQ(run.status, 0);
   std::string screen = screen_text(run.output);
   expect_shown(screen, "请输入选手编号");
