@@ -34,6 +34,9 @@ std::vector<std::string> child_environment(const run_options& options) {
   if (!options.locale.empty()) set_entry(env, "LC_ALL=" + options.locale);
   if (windows_programs()) {
     for (const std::string& e : wine_environment()) set_entry(env, e);
+    // Wine gives a program its temporary folder the Windows way (TMP,
+    // TEMP), and Debian 13's aborts any program where TMPDIR is set.
+    set_entry(env, "TMPDIR");
   }
   for (const std::string& e : options.environment) set_entry(env, e);
   return env;

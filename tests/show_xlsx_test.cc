@@ -105,8 +105,10 @@ TEST(ShowXlsx, ASpreadsheetReadsBackEveryCellAsItWasSaved) {
   ASSERT_EQ(mkdir((folder / "tmp").c_str(), 0700), 0);
   write_file(folder / "singer.dat", roster);
   // The library's own temporary files go to a private folder made in
-  // TMPDIR, and nothing is left there.
-  std::vector<std::string> environment = {"TMPDIR=" + folder / "tmp"};
+  // TMPDIR, and nothing is left there. Wine sets TEMP and TMP itself, and
+  // Debian 13's aborts a program where TMPDIR is set: none for Windows.
+  std::vector<std::string> environment;
+  if (!windows) environment.push_back("TMPDIR=" + folder / "tmp");
   if (!rare) {
     // Without GB18030 a character beyond GBK has no Unicode: refused,
     // never written changed.
