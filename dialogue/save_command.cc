@@ -3,25 +3,23 @@
 #include "rosterfiles/roster_file.h"
 #include "rosterfiles/roster_report.h"
 
-step save_roster(session& s) {
-  int extent = roster_extent(s.e, s.r);
-  save_result result = s.e.save == save_kind::roster_file
-                           ? write_roster_file(s.r, extent, s.files, s.e.save_path)
-                           : write_roster_report(s.r, extent, s.files, s.e.save_path);
+namespace {
+
+// What the save did, for the operator.
+void tell(session& s, save_result result, int extent) {
   switch (result) {
     case save_result::cannot_open:
       s.out.put(s.texts.cannot_open);
-      return step::carry_on;
+      return;
     case save_result::write_failed:
       s.out.put(s.texts.write_failed);
-      return step::carry_on;
+      return;
     case save_result::in_place_failed:
       s.out.put(s.texts.in_place_failed);
-      return step::carry_on;
+      return;
     case save_result::saved:
       break;
   }
-  s.saved = s.r;
   s.out.put(s.texts.saved);
   if (s.e.save == save_kind::roster_report) {
     // The report's lines are shown as saved, in the terminal's encoding:
@@ -34,5 +32,21 @@ step save_roster(session& s) {
       s.out.put("\n");
     }
   }
+}
+
+}  // namespace
+
+step save_roster(session& s) {
+  // A signal that asks the program to end (Ctrl+C, kill, the terminal
+  // closing) acts only once the operator has been told how the save went:
+  // a save that happened is never left unsaid.
+  held_signals held(s.files);
+  int extent = roster_extent(s.e, s.r);
+  save_result result = s.e.save == save_kind::roster_file
+                           ? write_roster_file(s.r, extent, s.files, s.e.save_path)
+                           : write_roster_report(s.r, extent, s.files, s.e.save_path);
+  if (result == save_result::saved) s.saved = s.r;
+  tell(s, result, extent);
+  s.out.flush();
   return step::carry_on;
 }

@@ -59,7 +59,7 @@ class file_system {
   // to make temporary names from.
   virtual std::uint64_t name_seed() = 0;
   // Holds, until release_signals, the signals by which a terminal or
-  // another program asks this one to end (SIGINT, SIGTERM, SIGHUP; on
+  // another program asks this one to end (SIGINT, SIGTERM, SIGHUP, SIGQUIT; on
   // Windows a console's Ctrl+C, Ctrl+Break and closing): one that comes
   // meanwhile takes effect on release, so that a save ends done or
   // undone, never with its temporary file left. By default, nothing.

@@ -30,6 +30,7 @@ void block_ending_signals(sigset_t* before) {
   sigaddset(&ending, SIGINT);
   sigaddset(&ending, SIGTERM);
   sigaddset(&ending, SIGHUP);
+  sigaddset(&ending, SIGQUIT);
   sigprocmask(SIG_BLOCK, &ending, before);
 }
 

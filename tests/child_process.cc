@@ -50,6 +50,9 @@ void set_nonblocking(int fd) { fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOC
                                  std::vector<std::string>& env_strings) {
   rlimit size{options.file_size_limit, options.file_size_limit};
   setrlimit(RLIMIT_FSIZE, &size);
+  // A program that SIGQUIT ends leaves no core file in its folder.
+  rlimit no_core{0, 0};
+  setrlimit(RLIMIT_CORE, &no_core);
   if (options.file_size_errors) signal(SIGXFSZ, SIG_IGN);
   signal(SIGPIPE, SIG_DFL);
   if (options.signal != 0) {

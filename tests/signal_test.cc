@@ -1,6 +1,6 @@
 // The signals by which a terminal or another program ends a program
-// (Ctrl+C's SIGINT, SIGTERM, a closed terminal's SIGHUP), sent to the
-// built programs at random moments of their saves.
+// (Ctrl+C's SIGINT, SIGTERM, a closed terminal's SIGHUP, Ctrl+\'s
+// SIGQUIT), sent to the built programs at random moments of their saves.
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -49,7 +49,7 @@ TEST(Signals, EndingAProgramAtOnceWithItsSavesLeavesOneWholeRosterAndNoTemporary
   const bool windows = windows_programs();
   const int saves = windows ? 200 : 40, kills = windows ? 5 : 8;
   const std::vector<int> signals =
-      windows ? std::vector<int>{SIGINT} : std::vector<int>{SIGINT, SIGTERM, SIGHUP};
+      windows ? std::vector<int>{SIGINT} : std::vector<int>{SIGINT, SIGTERM, SIGHUP, SIGQUIT};
   const std::string typed = gbk("1 3 Alice 张三 Bob 001 002 003\n" + repeat("6\n", saves) + "7\n");
   std::mt19937_64 random(std::random_device{}());
   for (pe e : {pe::dat, pe::txt}) {
@@ -82,6 +82,61 @@ TEST(Signals, EndingAProgramAtOnceWithItsSavesLeavesOneWholeRosterAndNoTemporary
         for (const std::string& entry : entries) {
           EXPECT_EQ(file_bytes(folder / entry), whole.saved) << where << ": " << entry;
         }
+      }
+    }
+  }
+}
+
+// A save that a signal comes during is done, and said, before the signal
+// ends the program: each save writes a roster of its own, so the file
+// tells how many saves were made, and as many 保存成功 were printed (or
+// one more, a save that began at the signal and left the file as it was,
+// cannot be told apart: at least as many). The moments are random; CI
+// runs this 20 times over under load.
+TEST(Signals, ASaveThatASignalComesDuringIsSaidBeforeTheProgramEnds) {
+  const bool windows = windows_programs();
+  const int saves = windows ? 100 : 30, kills = windows ? 5 : 8;
+  const std::vector<int> signals =
+      windows ? std::vector<int>{SIGINT} : std::vector<int>{SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+  std::string typed;
+  for (int i = 1; i <= saves; ++i) typed += "1 1 N" + std::to_string(i) + " 1\n6\n";
+  typed += "7\n";
+  std::mt19937_64 random(std::random_device{}());
+  for (pe e : {pe::dat, pe::txt}) {
+    const std::string name = e == pe::dat ? "singer.dat" : "singer.txt";
+    // Which save's roster a file holds: 0 for none.
+    auto save_in = [&](const std::string& bytes) {
+      for (int i = 1; i <= saves; ++i) {
+        std::string singer = "N" + std::to_string(i);
+        std::string one = e == pe::dat ? roster_record(0, singer, "1")
+                                       : gbk("姓名:" + singer + " 编号:1 名次:0\r\n");
+        if (bytes == one) return i;
+      }
+      return 0;
+    };
+    whole_run whole = run_to_the_end(e, typed, name);
+    ASSERT_EQ(save_in(whole.saved), saves);
+    std::uniform_int_distribution<long long> moment(0, whole.microseconds);
+    for (int signal : signals) {
+      for (int kill = 0; kill < kills; ++kill) {
+        scratch_folder folder;
+        run_options options;
+        options.folder = folder.path();
+        options.signal = signal;
+        options.signal_after_microseconds = moment(random);
+        program_run r = run_program(program_path(e), typed, options);
+        std::string file = file_bytes(folder / name);
+        int made = file == "<missing>" ? 0 : save_in(file);
+        ASSERT_TRUE(file == "<missing>" || made > 0) << name << ": " << file;
+        std::string printed = utf8_from_gbk(r.output);
+        std::size_t said = 0;
+        for (std::size_t at = printed.find("保存成功"); at != std::string::npos;
+             at = printed.find("保存成功", at + 1)) {
+          ++said;
+        }
+        EXPECT_GE(said, static_cast<std::size_t>(made))
+            << name << ", signal " << signal << " after " << options.signal_after_microseconds
+            << " µs: the file holds save " << made << ", status " << r.status;
       }
     }
   }
