@@ -20,6 +20,27 @@ bool could_start_character(const char* bytes, std::size_t size) {
   return size < 3 || in_range(bytes[2], 0x81, 0xFE);
 }
 
+// The place of a four-byte sequence among all of them, from 0 for
+// 81 30 81 30: bytes 1 and 3 run over 126 values, bytes 2 and 4 over 10.
+unsigned four_byte_index(const char* bytes) {
+  auto at = [&](int i) { return static_cast<unsigned>(static_cast<unsigned char>(bytes[i])); };
+  return (((at(0) - 0x81) * 10 + (at(1) - 0x30)) * 126 + (at(2) - 0x81)) * 10 + (at(3) - 0x30);
+}
+
+// The four-byte sequences that stand for a character: the rest of the BMP
+// (81 30 81 30 to 84 31 A4 39) and U+10000 to U+10FFFF (90 30 81 30 to
+// E3 32 9A 35). Any other is no character of GB18030.
+constexpr unsigned last_bmp_index = 39419;
+constexpr unsigned first_supplementary_index = 189000;
+constexpr unsigned last_supplementary_index = first_supplementary_index + 0xFFFFF;
+
+// The bidirectional controls, which can make a name show as another:
+// U+202A to U+202E and U+2066 to U+2069, 81 36 A6 37 to 81 36 A7 31 and
+// 81 36 AC 32 to 81 36 AC 35.
+bool is_bidirectional_control(unsigned index) {
+  return (index >= 7937 && index <= 7941) || (index >= 7992 && index <= 7995);
+}
+
 }  // namespace
 
 std::size_t gb18030_length(const char* bytes, std::size_t available) {
@@ -29,7 +50,11 @@ std::size_t gb18030_length(const char* bytes, std::size_t available) {
   if (gb18030_second_of_two(static_cast<unsigned char>(bytes[1]))) return 2;
   if (available >= 4 && in_range(bytes[1], 0x30, 0x39) && in_range(bytes[2], 0x81, 0xFE) &&
       in_range(bytes[3], 0x30, 0x39)) {
-    return 4;
+    unsigned index = four_byte_index(bytes);
+    if (index <= last_bmp_index ||
+        (index >= first_supplementary_index && index <= last_supplementary_index)) {
+      return 4;
+    }
   }
   return 0;
 }
@@ -86,10 +111,8 @@ bool gb18030_is_plain_text(const char* bytes, std::size_t size) {
     if (gb18030_length(c, static_cast<std::size_t>(end - at)) != 4) return false;
     // U+0080..U+009F are the first 32 four-byte characters, 81 30 81 30
     // to 81 30 84 31.
-    if (c[0] == '\x81' && c[1] == '\x30' &&
-        (in_range(c[2], 0x81, 0x83) || (c[2] == '\x84' && in_range(c[3], 0x30, 0x31)))) {
-      return false;
-    }
+    unsigned index = four_byte_index(c);
+    if (index < 32 || is_bidirectional_control(index)) return false;
     at += 4;
   }
   return true;

@@ -9,7 +9,9 @@
 constexpr std::size_t gb18030_max_character = 4;
 
 // The length of the well-formed character at `bytes` (1, 2 or 4), or 0 if
-// the `available` bytes there start none, or only part of one.
+// the `available` bytes there start none, or only part of one. A sequence
+// of four that GB18030 gives no character (past 84 31 A4 39 in the BMP's
+// part, past E3 32 9A 35, or between the two) starts none.
 std::size_t gb18030_length(const char* bytes, std::size_t available);
 
 // How many of the `size` bytes at `bytes`, which start at a character
@@ -27,7 +29,9 @@ constexpr bool gb18030_second_of_two(unsigned char byte) {
 
 // Whether the `size` bytes at `bytes` are whole characters one after
 // another, none of them a control character (C0 or DEL, or C1, which some
-// terminals act on too): text that can be stored and shown as typed.
+// terminals act on too) nor a bidirectional control (U+202A to U+202E,
+// U+2066 to U+2069, which can make a name show as another): text that can
+// be stored and shown as typed.
 bool gb18030_is_plain_text(const char* bytes, std::size_t size);
 
 // Stands in typed text for each byte or character that could not be

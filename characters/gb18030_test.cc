@@ -23,6 +23,15 @@ TEST(Gb18030, CharactersAreOneTwoOrFourBytes) {
       {"\x81\x30\x8A", 0},
       {"\x81\x20", 0},
       {"\x81\x30\x20\x30", 0},
+      // Four bytes of the shape stand for a character only in the BMP's
+      // run and the supplementary planes' run.
+      {"\x84\x31\xA4\x39", 4},  // U+FFFF
+      {"\x84\x31\xA5\x30", 0},
+      {"\x8F\x39\xFE\x39", 0},
+      {"\x90\x30\x81\x30", 4},  // U+10000
+      {"\xE3\x32\x9A\x35", 4},  // U+10FFFF
+      {"\xE3\x32\x9A\x36", 0},
+      {"\xFE\x39\xFE\x39", 0},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(gb18030_length(c.bytes.data(), c.bytes.size()), c.length) << c.bytes;
@@ -64,6 +73,17 @@ TEST(Gb18030, PlainTextIsWholeCharactersAndNoControls) {
       {"\xCD\xF5\xCE\xC1\xF9", false},  // 王五, Backspace, 六 on GBK
       {"\x80", false},
       {"\x81\x30\x8A", false},
+      // The bidirectional controls U+202A to U+202E and U+2066 to U+2069,
+      // and the characters beside them.
+      {"a\x81\x36\xA6\x37", false},
+      {"\x81\x36\xA7\x31", false},
+      {"\x81\x36\xAC\x32", false},
+      {"\x81\x36\xAC\x35", false},
+      {"\x81\x36\xA6\x36", true},
+      {"\x81\x36\xA7\x32", true},
+      {"\x81\x36\xAC\x31", true},
+      {"\x81\x36\xAC\x36", true},
+      {"\x84\x31\xA5\x30", false},  // no character
   };
   for (const auto& c : cases) {
     EXPECT_EQ(gb18030_is_plain_text(c.bytes.data(), c.bytes.size()), c.plain) << c.bytes;

@@ -182,6 +182,8 @@ TEST(CommandLoop, AKeyThatSendsAnEscapeSequenceRunsNothing) {
       "\x81\x36",
       "\x81",
       "\x81\x36\x81",
+      "\xE3\x32\x9A\x36",  // four bytes that stand for no character
+      "\x84\x31\xA5\x31",
   };
   const edition basic = basic_edition("/singer.dat");
   const struct {

@@ -7,14 +7,23 @@
 #include <string_view>
 
 // The length of the GB18030 character at the start of `text`, by the
-// encoding's shape alone; 0 if none starts there.
+// encoding's shape and the two runs of four-byte sequences that stand for
+// characters (81 30 81 30 to 84 31 A4 39, 90 30 81 30 to E3 32 9A 35),
+// compared byte by byte; 0 if none starts there.
 inline std::size_t model_character_length(std::string_view text) {
   auto at = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
   if (at(0) < 0x80) return 1;
   if (at(0) < 0x81 || at(0) > 0xFE || text.size() < 2) return 0;
   if (at(1) >= 0x30 && at(1) <= 0x39) {
-    return text.size() >= 4 && at(2) >= 0x81 && at(2) <= 0xFE && at(3) >= 0x30 && at(3) <= 0x39 ? 4
-                                                                                                : 0;
+    if (text.size() < 4 || at(2) < 0x81 || at(2) > 0xFE || at(3) < 0x30 || at(3) > 0x39) return 0;
+    std::string_view four = text.substr(0, 4);
+    auto within = [&](std::string_view low, std::string_view high) {
+      return four >= low && four <= high;  // as unsigned bytes: char_traits compares so
+    };
+    return within("\x81\x30\x81\x30", "\x84\x31\xA4\x39") ||
+                   within("\x90\x30\x81\x30", "\xE3\x32\x9A\x35")
+               ? 4
+               : 0;
   }
   return at(1) >= 0x40 && at(1) <= 0xFE && at(1) != 0x7F ? 2 : 0;
 }

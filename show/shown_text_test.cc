@@ -34,6 +34,13 @@ TEST(ShownText, ControlBytesAndBrokenCharactersAreEscapedTheRestKept) {
       {"\x81\x30\x81\x30", "\\x81\\x30\\x81\\x30"},
       {"a\x81\x30\x83\x37[2J", "a\\x81\\x30\\x83\\x37[2J"},
       {"\x81\x30\x84\x31\x81\x30\x84\x32", "\\x81\\x30\\x84\\x31\x81\x30\x84\x32"},
+      // A bidirectional control (U+202E), which could make a name show as
+      // another, and four bytes that GB18030 gives no character.
+      {"Bob\x81\x36\xA7\x31"
+       "evilA",
+       "Bob\\x81\\x36\\xa7\\x31"
+       "evilA"},
+      {"\xE3\x32\x9A\x36", "\\xe32\\x9a6"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.shown);

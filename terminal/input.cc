@@ -142,8 +142,11 @@ void input::take_escape_sequence() {
 std::size_t input::cut_character_length() const {
   const unsigned char* at = reinterpret_cast<const unsigned char*>(buffer_ + pos_);
   std::size_t available = end_ - pos_;
-  if (available >= 2 && gb18030_first_byte(at[0]) && at[1] >= '0' && at[1] <= '9') {
-    return available >= 3 && gb18030_first_byte(at[2]) ? 3 : 2;
+  auto digit = [](unsigned char byte) { return byte >= '0' && byte <= '9'; };
+  if (available >= 2 && gb18030_first_byte(at[0]) && digit(at[1])) {
+    if (available < 3 || !gb18030_first_byte(at[2])) return 2;
+    // Four bytes of a character's shape that GB18030 gives none are one.
+    return available >= 4 && digit(at[3]) ? 4 : 3;
   }
   return 1;
 }
