@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <stdio.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <time.h>
@@ -56,7 +57,8 @@ open_result open_error() {
 
 // Whether the file system of the open file `fd` has room for `size`
 // bytes in it, counting the blocks the file holds now, which emptying it
-// gives back. Root may use the blocks kept for it too.
+// gives back, and the process may write a file that long. Root may use the
+// blocks kept for it too.
 bool room_for(int fd, std::size_t size) {
   struct statvfs fs;
   struct stat st;
@@ -66,6 +68,12 @@ bool room_for(int fd, std::size_t size) {
   room.total_blocks = fs.f_blocks;
   room.free_blocks = ::geteuid() == 0 ? fs.f_bfree : fs.f_bavail;
   std::uint64_t held = st.st_blocks > 0 ? static_cast<std::uint64_t>(st.st_blocks) * 512u : 0;
+  // A file size limit (a shell's ulimit -f) would cut the file part way.
+  rlimit limit{};
+  if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
+      size > limit.rlim_cur) {
+    return false;
+  }
   return has_room(room, held, size);
 }
 

@@ -1,7 +1,8 @@
 // Preloaded into a program under test (LD_PRELOAD) to make its syncs
 // fail as a failing disk's would, with EIO: with SINGER_TEST_FAILING_SYNC
-// set to "folder", the fsync of a folder and every syncfs; the rest of the
-// program runs on the real file system.
+// set to "folder", the fsync of a folder and every syncfs; set to "file",
+// the fsync of a plain file. The rest of the program runs on the real file
+// system.
 #include <dlfcn.h>
 #include <errno.h>
 #include <sys/stat.h>
@@ -12,16 +13,19 @@
 
 namespace {
 
-bool folder_syncs_fail() {
+bool syncs_fail(const char* what) {
   const char* which = std::getenv("SINGER_TEST_FAILING_SYNC");
-  return which != nullptr && std::strcmp(which, "folder") == 0;
+  return which != nullptr && std::strcmp(which, what) == 0;
 }
+
+bool folder_syncs_fail() { return syncs_fail("folder"); }
 
 }  // namespace
 
 extern "C" int fsync(int fd) {
   struct stat st;
-  if (folder_syncs_fail() && ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+  if (::fstat(fd, &st) == 0 && ((folder_syncs_fail() && S_ISDIR(st.st_mode)) ||
+                                (syncs_fail("file") && S_ISREG(st.st_mode)))) {
     errno = EIO;
     return -1;
   }

@@ -159,19 +159,38 @@ closed_folder close_folder(const std::string& folder, const std::string& file) {
   return c;
 }
 
-// Written in place, a save that fails once the file is emptied (here at
-// the file size limit) says that the previous file is gone.
+// Written in place, a save that fails once the file is emptied (here its
+// flush to the disk) says that the previous file is gone.
 TEST(InPlaceSave, AFailureInPlaceSaysThePreviousFileIsGone) {
+  if (windows_programs()) GTEST_SKIP() << "preloads a library into POSIX programs";
   scratch_folder folder(scratch_place::shared);
   std::string path = folder / "singer.dat";
   write_file(path, "the previous roster");
   closed_folder c = close_folder(folder.path(), path);
   if (!c.why.empty()) GTEST_SKIP() << c.why;
-  c.options.file_size_limit = 50;
-  c.options.file_size_errors = true;
+  c.options.environment = failing_folder_sync_environment("file");
   program_run r = run_program(program_for(c.options, pe::dat), gbk(three_placed('6')), c.options);
   EXPECT_TRUE(ends_with(r.output, ends_saying(pe::dat, in_place_failed)));
-  EXPECT_EQ(file_bytes(path), three_records().substr(0, 50));
+  EXPECT_NE(file_bytes(path), "the previous roster");
+}
+
+// Under a file size limit (ulimit -f) below the roster, a save in place
+// is refused before the file is touched, as where the disk has no room:
+// the limit would cut it part way. A limit of 0 too.
+TEST(InPlaceSave, AFileSizeLimitBelowTheRosterLeavesThePreviousFileWhole) {
+  for (std::size_t limit : {std::size_t{0}, std::size_t{50}}) {
+    SCOPED_TRACE(limit);
+    scratch_folder folder(scratch_place::shared);
+    std::string path = folder / "singer.dat";
+    write_file(path, "the previous roster");
+    closed_folder c = close_folder(folder.path(), path);
+    if (!c.why.empty()) GTEST_SKIP() << c.why;
+    c.options.file_size_limit = limit;
+    c.options.file_size_errors = true;
+    program_run r = run_program(program_for(c.options, pe::dat), gbk(three_placed('6')), c.options);
+    EXPECT_TRUE(ends_with(r.output, ends_saying(pe::dat, "写入文件失败\n"))) << r.output;
+    EXPECT_EQ(file_bytes(path), "the previous roster");
+  }
 }
 
 // A file system of its own, small, mounted for the test and unmounted after.

@@ -66,12 +66,13 @@ std::string shared_copy(const std::string& from) {
 
 std::string shared_program_path(program_edition e) { return shared_copy(program_path(e)); }
 
-std::vector<std::string> failing_folder_sync_environment() {
+std::vector<std::string> failing_folder_sync_environment(const char* which) {
   // A sanitized program wants its runtime loaded first; the preloaded
   // library comes before it, and needs none of its own.
   const char* asan = std::getenv("ASAN_OPTIONS");
   std::string asan_options = asan == nullptr ? "" : std::string(asan) + ":";
-  return {"LD_PRELOAD=" + shared_copy(SINGER_FAILING_SYNC_PATH), "SINGER_TEST_FAILING_SYNC=folder",
+  return {"LD_PRELOAD=" + shared_copy(SINGER_FAILING_SYNC_PATH),
+          "SINGER_TEST_FAILING_SYNC=" + std::string(which),
           "ASAN_OPTIONS=" + asan_options + "verify_asan_link_order=0"};
 }
 

@@ -33,9 +33,10 @@ std::string basic_save_folder();
 std::string shared_program_path(program_edition e);
 
 // Environment entries (for run_options::environment) that make a native
-// program's folder syncs fail with EIO, through a library preloaded from
-// the shared folder of shared_program_path, which every user can load.
-std::vector<std::string> failing_folder_sync_environment();
+// program's folder syncs (or, with `which` "file", its syncs of plain
+// files) fail with EIO, through a library preloaded from the shared
+// folder of shared_program_path, which every user can load.
+std::vector<std::string> failing_folder_sync_environment(const char* which = "folder");
 
 // The command line that starts `program` with `arguments`: under Wine for
 // a Windows program under test, unless it is `native`, a program of this
