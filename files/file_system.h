@@ -8,6 +8,10 @@
 #include <cstdint>
 
 constexpr std::size_t file_path_capacity = 4096;
+// The longest name of a file within its folder that every file system the
+// programs save on takes (NAME_MAX on Linux; 255 UTF-16 units on Windows,
+// which GBK's bytes are at least as many as).
+constexpr std::size_t file_name_capacity = 255;
 
 enum class target_kind {
   missing,  // nothing there yet: a save creates the file

@@ -38,12 +38,42 @@ save_result write_in_place(file_system& files, const char* path, const char* dat
 
 }  // namespace
 
+namespace {
+
+// How many of the `length` bytes of a file's name at `name`, a GB18030
+// name, to keep so that `more` bytes after them stay within a folder's
+// limit on a name: all, or the most that end at a character's end (a
+// first byte 0x81..0xFE starts a character of four bytes where a digit
+// follows it, else of two).
+std::size_t kept_of_name(const char* name, std::size_t length, std::size_t more) {
+  if (length + more <= file_name_capacity) return length;
+  std::size_t most = file_name_capacity - more;
+  std::size_t kept = 0;
+  for (;;) {
+    auto byte = static_cast<unsigned char>(name[kept]);
+    std::size_t size = 1;
+    if (byte >= 0x81 && byte <= 0xFE) {
+      size = name[kept + 1] >= '0' && name[kept + 1] <= '9' ? 4 : 2;
+    }
+    if (kept + size > most) return kept;
+    kept += size;
+  }
+}
+
+}  // namespace
+
 bool temporary_name(const char* path, std::uint64_t seed, int attempt, char* out,
                     std::size_t capacity) {
   static const char digits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
   static const char suffix[] = ".tmp";
   constexpr std::size_t letters = 8;
   std::size_t length = std::strlen(path);
+  // The file's own name, after the folders, is cut short where the
+  // temporary name would pass the folder's limit on a name.
+  std::size_t name_at = length;
+  while (name_at > 0 && path[name_at - 1] != '/' && path[name_at - 1] != '\\') --name_at;
+  length =
+      name_at + kept_of_name(path + name_at, length - name_at, 1 + letters + sizeof suffix - 1);
   if (length >= capacity || capacity - length < 1 + letters + sizeof suffix) return false;
   std::memcpy(out, path, length);
   char* at = out + length;

@@ -30,8 +30,10 @@ save_result replace_file(file_system& files, const char* path, const char* data,
 constexpr int temporary_name_attempts = 100;
 
 // The temporary name a save of `path` tries at `attempt` (from 0):
-// "<path>.<8 letters and digits from seed and attempt>.tmp". False if it
-// does not fit in `capacity` bytes with its NUL.
+// "<path>.<8 letters and digits from seed and attempt>.tmp", with the
+// file's own name cut short (at a character) where it would pass a
+// folder's limit on a name, file_name_capacity bytes. False if it does not
+// fit in `capacity` bytes with its NUL.
 bool temporary_name(const char* path, std::uint64_t seed, int attempt, char* out,
                     std::size_t capacity);
 

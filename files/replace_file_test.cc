@@ -11,6 +11,12 @@
 
 namespace {
 
+std::string repeat_bytes(const std::string& bytes, int times) {
+  std::string all;
+  for (int i = 0; i < times; ++i) all += bytes;
+  return all;
+}
+
 using files_by_path = std::map<std::string, std::string>;
 using steps = std::vector<std::string>;
 
@@ -310,10 +316,32 @@ TEST(ReplaceFile, TemporaryNamesAreTheTargetsOwnAndDifferBySeedAndAttempt) {
   }
   EXPECT_EQ(names.size(), 3u * temporary_name_attempts);
 
+  // A file's own name is cut short, at a character, where the temporary
+  // name would pass a folder's limit on a name: ASCII, two-byte and
+  // four-byte characters.
+  for (const std::string& own :
+       {std::string(250, 'a'), std::string(250, 'a') + ".bak", repeat_bytes("\xD5\xC5", 125),
+        "a" + repeat_bytes("\x95\x34\xB2\x35", 62)}) {
+    ASSERT_TRUE(temporary_name(("dir/" + own).c_str(), 7, 0, name, sizeof name));
+    std::string made = std::string(name).substr(4);
+    EXPECT_LE(made.size(), file_name_capacity);
+    std::string kept = made.substr(0, made.size() - 13);
+    EXPECT_EQ(own.substr(0, kept.size()), kept);
+    EXPECT_GE(kept.size(), file_name_capacity - 13 - 3);
+    if (own[0] != 'a') {
+      EXPECT_EQ(kept.size() % 2, 0u);
+    }
+    if (own[1] == '\x95') {
+      EXPECT_EQ(kept.size() % 4, 1u);
+    }
+  }
+
   // A path with no room left for the name cannot be saved.
   EXPECT_FALSE(temporary_name("singer.dat", 0, 0, name, 20));
   EXPECT_TRUE(temporary_name("singer.dat", 0, 0, name, 24));
-  std::string long_path(file_path_capacity - 10, 'a');
+  std::string long_path;  // of folders: its file's own name is short
+  while (long_path.size() < file_path_capacity - 12) long_path += "d/";
+  long_path += "a";
   memory_file_system files;
   EXPECT_EQ(save(files, long_path.c_str(), "new"), save_result::cannot_open);
   EXPECT_TRUE(files.files.empty());

@@ -216,3 +216,28 @@ TEST(ShowXlsx, AFailingStepSaysSoAndLeavesThePreviousFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// Long names that a folder takes are written, and written again over
+// their .bak: the temporary names beside them are cut short to stay
+// within the folder's limit on a name (255 bytes), where the file's own
+// name would make them longer.
+TEST(ShowXlsx, ALongNameIsWrittenAndWrittenAgain) {
+  scratch_folder folder;
+  write_file(folder / "singer.dat", roster_record(1, "Ann", "7"));
+  for (std::size_t length : {230u, 239u, 242u, 243u, 246u, 251u}) {
+    SCOPED_TRACE(length);
+    std::string name = std::string(length - 5, 'n') + ".xlsx";
+    for (int time = 0; time < 2; ++time) {
+      program_run run = show(folder.path(), {"--xlsx", name});
+      EXPECT_EQ(run.status, 0) << utf8_from_gbk(run.errors);
+    }
+    EXPECT_EQ(folder_entries(folder.path()),
+              (std::set<std::string>{"singer.dat", name, name + ".bak"}));
+    std::remove((folder / name).c_str());
+    std::remove((folder / (name + ".bak")).c_str());
+  }
+}
+
+}  // namespace
