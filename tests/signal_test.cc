@@ -38,6 +38,17 @@ whole_run run_to_the_end(pe e, const std::string& typed, const std::string& name
           std::chrono::duration_cast<std::chrono::microseconds>(took).count()};
 }
 
+// Runs the edition on `typed` in `folder`, sent `signal` after
+// `microseconds` unless it has ended by then.
+program_run run_signalled(pe e, const std::string& typed, const std::string& folder, int signal,
+                          long long microseconds) {
+  run_options options;
+  options.folder = folder;
+  options.signal = signal;
+  options.signal_after_microseconds = microseconds;
+  return run_program(program_path(e), typed, options);
+}
+
 // Ended at any moment of its saves, a program leaves the file as one whole
 // roster, or none before the first save, and never a temporary file: a
 // signal that comes during a save ends the program once the save is done.
@@ -60,13 +71,10 @@ TEST(Signals, EndingAProgramAtOnceWithItsSavesLeavesOneWholeRosterAndNoTemporary
     for (int signal : signals) {
       for (int kill = 0; kill < kills; ++kill) {
         scratch_folder folder;
-        run_options options;
-        options.folder = folder.path();
-        options.signal = signal;
-        options.signal_after_microseconds = moment(random);
-        program_run r = run_program(program_path(e), typed, options);
-        std::string where = name + ", signal " + std::to_string(signal) + " after " +
-                            std::to_string(options.signal_after_microseconds) + " µs";
+        long long after = moment(random);
+        program_run r = run_signalled(e, typed, folder.path(), signal, after);
+        std::string where =
+            name + ", signal " + std::to_string(signal) + " after " + std::to_string(after) + " µs";
         // A Windows program ended by Ctrl+C exits with STATUS_CONTROL_C_EXIT,
         // 0xC000013A, of which a POSIX parent sees the low byte (Wine 10);
         // Wine 8 reports the SIGINT itself.
@@ -120,11 +128,8 @@ TEST(Signals, ASaveThatASignalComesDuringIsSaidBeforeTheProgramEnds) {
     for (int signal : signals) {
       for (int kill = 0; kill < kills; ++kill) {
         scratch_folder folder;
-        run_options options;
-        options.folder = folder.path();
-        options.signal = signal;
-        options.signal_after_microseconds = moment(random);
-        program_run r = run_program(program_path(e), typed, options);
+        long long after = moment(random);
+        program_run r = run_signalled(e, typed, folder.path(), signal, after);
         std::string file = file_bytes(folder / name);
         int made = file == "<missing>" ? 0 : save_in(file);
         ASSERT_TRUE(file == "<missing>" || made > 0) << name << ": " << file;
@@ -135,8 +140,8 @@ TEST(Signals, ASaveThatASignalComesDuringIsSaidBeforeTheProgramEnds) {
           ++said;
         }
         EXPECT_GE(said, static_cast<std::size_t>(made))
-            << name << ", signal " << signal << " after " << options.signal_after_microseconds
-            << " µs: the file holds save " << made << ", status " << r.status;
+            << name << ", signal " << signal << " after " << after << " µs: the file holds save "
+            << made << ", status " << r.status;
       }
     }
   }
