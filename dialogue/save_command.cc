@@ -39,7 +39,9 @@ void tell(session& s, save_result result, int extent) {
 step save_roster(session& s) {
   // A signal that asks the program to end (Ctrl+C, kill, the terminal
   // closing) acts only once the operator has been told how the save went:
-  // a save that happened is never left unsaid.
+  // a save that happened is never left unsaid. So the message is flushed
+  // here, while they are held (an output that takes nothing, a pipe no one
+  // reads, keeps them held till it does).
   held_signals held(s.files);
   int extent = roster_extent(s.e, s.r);
   save_result result = s.e.save == save_kind::roster_file

@@ -196,10 +196,10 @@ class posix_file_system final : public file_system {
     // once take turns, each writing its whole roster (the lock goes with
     // the close).
     let_held_signals_through();  // while it waits, nothing is emptied yet
-    int locked;
-    do {
-      locked = ::flock(file, LOCK_EX);
-    } while (locked != 0 && errno == EINTR);
+    // A signal that is caught, not one that ends the program (the
+    // dialogue's Ctrl+C at a terminal, which then asks whether to quit),
+    // gives the wait up: the save fails with the file as it was.
+    int locked = ::flock(file, LOCK_EX);
     hold_signals_again();
     // Not emptied for bytes that cannot fit.
     open_result result = locked != 0                 ? open_result::failed

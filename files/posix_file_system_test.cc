@@ -569,12 +569,15 @@ TEST(PosixFileSystem, WaitingForAnotherSavesLockLetsHeldSignalsThrough) {
   int file = -1;
   {
     held_signals held(files);
-    EXPECT_EQ(files.open_existing(path.c_str(), 0, file), open_result::opened);
+    // A signal that is caught, as the dialogue catches Ctrl+C at a
+    // terminal, gives the wait up, with the file as it was.
+    EXPECT_EQ(files.open_existing(path.c_str(), 0, file), open_result::failed);
     EXPECT_EQ(hangups, 1);
-    raise(SIGHUP);  // held again once the lock is taken
+    raise(SIGHUP);  // held again once the wait is over
     EXPECT_EQ(hangups, 1);
   }
   EXPECT_EQ(hangups, 2);
+  EXPECT_EQ(file_bytes(path), "the other save's roster");
   other_save.join();
   if (file >= 0) files.close(file);
   close(other);

@@ -40,21 +40,42 @@ save_result write_in_place(file_system& files, const char* path, const char* dat
 
 namespace {
 
-// How many of the `length` bytes of a file's name at `name`, a GB18030
-// name, to keep so that `more` bytes after them stay within a folder's
-// limit on a name: all, or the most that end at a character's end (a
-// first byte 0x81..0xFE starts a character of four bytes where a digit
-// follows it, else of two).
+// The size of the character at `at` in a NUL-terminated GB18030 path, as
+// far as a name's ends need: a first byte 0x81..0xFE starts a character
+// of four bytes where a digit follows it, else of two.
+std::size_t character_size(const char* at) {
+  auto byte = static_cast<unsigned char>(at[0]);
+  if (byte < 0x81 || byte > 0xFE || at[1] == '\0') return 1;
+  return at[1] >= '0' && at[1] <= '9' ? 4 : 2;
+}
+
+// Where the file's own name starts in the `length` bytes of `path`: after
+// its last folder separator, found character by character (on Windows a
+// '\\', which can also be the second byte of a GBK character).
+std::size_t own_name_at(const char* path, std::size_t length) {
+  std::size_t start = 0;
+  for (std::size_t at = 0; at < length;) {
+#ifdef _WIN32
+    bool separator = path[at] == '/' || path[at] == '\\';
+#else
+    bool separator = path[at] == '/';
+#endif
+    std::size_t size = separator ? 1 : character_size(path + at);
+    at += size;
+    if (separator) start = at;
+  }
+  return start;
+}
+
+// How many of the `length` bytes of a file's name at `name` to keep so
+// that `more` bytes after them stay within a folder's limit on a name:
+// all, or the most that end at a character's end.
 std::size_t kept_of_name(const char* name, std::size_t length, std::size_t more) {
   if (length + more <= file_name_capacity) return length;
   std::size_t most = file_name_capacity - more;
   std::size_t kept = 0;
   for (;;) {
-    auto byte = static_cast<unsigned char>(name[kept]);
-    std::size_t size = 1;
-    if (byte >= 0x81 && byte <= 0xFE) {
-      size = name[kept + 1] >= '0' && name[kept + 1] <= '9' ? 4 : 2;
-    }
+    std::size_t size = character_size(name + kept);
     if (kept + size > most) return kept;
     kept += size;
   }
@@ -70,8 +91,7 @@ bool temporary_name(const char* path, std::uint64_t seed, int attempt, char* out
   std::size_t length = std::strlen(path);
   // The file's own name, after the folders, is cut short where the
   // temporary name would pass the folder's limit on a name.
-  std::size_t name_at = length;
-  while (name_at > 0 && path[name_at - 1] != '/' && path[name_at - 1] != '\\') --name_at;
+  std::size_t name_at = own_name_at(path, length);
   length =
       name_at + kept_of_name(path + name_at, length - name_at, 1 + letters + sizeof suffix - 1);
   if (length >= capacity || capacity - length < 1 + letters + sizeof suffix) return false;

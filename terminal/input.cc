@@ -160,8 +160,9 @@ bool input::resume() {
 
 std::size_t input::take_rest_of_line(char* buffer, std::size_t capacity) {
   if (!source_.is_terminal() || pos_ >= end_) return 0;
-  // A terminal hands out whole lines: what has come of this one is in the
-  // buffer.
+  // A terminal that edits lines, and a console, hand out whole lines: what
+  // has come of this one is in the buffer. (Of a raw terminal's line, or
+  // a console's longer than a read takes, only what has come is taken.)
   const unsigned char* bytes = reinterpret_cast<const unsigned char*>(buffer_);
   std::size_t at = pos_;
   for (;;) {

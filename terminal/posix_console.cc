@@ -45,7 +45,11 @@ class descriptor_source final : public byte_source {
       fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
       fcntl(fd, F_SETFD, FD_CLOEXEC);
     }
-    // No SA_RESTART: a read cut short by it ends as an interrupt.
+    // No SA_RESTART: a read cut short by it ends as an interrupt. Where
+    // the program was started with Ctrl+C ignored (in the background, say),
+    // it stays ignored.
+    struct sigaction before {};
+    if (sigaction(SIGINT, nullptr, &before) == 0 && before.sa_handler == SIG_IGN) return;
     struct sigaction action {};
     action.sa_handler = note_interrupt;
     sigemptyset(&action.sa_mask);
@@ -54,6 +58,9 @@ class descriptor_source final : public byte_source {
 
   std::size_t read(char* buffer, std::size_t capacity) override {
     for (;;) {
+      // (A Ctrl+C in the moment between the wait and the read, which the
+      // terminal answers by throwing away the line, leaves the read to
+      // wait for the next line; it is seen then.)
       if (terminal_ && !wait_for_typing()) return 0;
       ssize_t got = ::read(STDIN_FILENO, buffer, capacity);
       if (got >= 0) return static_cast<std::size_t>(got);

@@ -42,6 +42,9 @@ HANDLE interrupted_console = nullptr;
 
 BOOL WINAPI note_interrupt(DWORD event) {
   if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) return FALSE;  // closing: as ever
+  // Noted first, so that the read the Enter ends finds it. (Should an
+  // Enter come after what it was meant for is over, it is an empty line:
+  // no answer that loses anything.)
   SetEvent(interrupt_event);
   INPUT_RECORD enter[2] = {};
   for (int i = 0; i < 2; ++i) {
@@ -82,6 +85,9 @@ class console_source final : public byte_source {
     do {
       FlushConsoleInputBuffer(console_);
     } while (WaitForSingleObject(console_, quiet_milliseconds) == WAIT_OBJECT_0);
+    // A Ctrl+C noted late, after its read had already ended, is no answer
+    // to what is asked next.
+    if (interrupt_event != nullptr) ResetEvent(interrupt_event);
     at_ = end_ = 0;
     held_ = 0;
     at_line_start_ = true;
@@ -128,10 +134,13 @@ class console_source final : public byte_source {
   bool read_console() {
     if (interrupt_came(0)) return false;
     DWORD got = 0;
-    if (!ReadConsoleW(console_, typed_ + held_, static_cast<DWORD>(typed_capacity - held_), &got,
-                      nullptr) ||
-        got == 0) {
-      interrupt_came(100);
+    BOOL read = ReadConsoleW(console_, typed_ + held_, static_cast<DWORD>(typed_capacity - held_),
+                             &got, nullptr);
+    if (!read || got == 0) {
+      // The system's own end of a read at Ctrl+C: its handler may run a
+      // moment later.
+      bool aborted = !read && GetLastError() == ERROR_OPERATION_ABORTED;
+      if (!interrupt_came(100) && aborted) interrupted_ = true;
       return false;
     }
     if (interrupt_came(0)) return false;

@@ -3,6 +3,7 @@
 // a full disk, and singer_show reading while a save writes in place.
 #include <fcntl.h>
 #include <pwd.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -242,6 +243,33 @@ TEST(InPlaceSave, ARosterThatCannotFitLeavesThePreviousFileWhole) {
   for (int i = 0; i < 99; ++i) typed += " 12345678901";
   program_run r = run_program(program_for(c.options, pe::txt), gbk(typed + "\n6\n"), c.options);
   EXPECT_TRUE(ends_with(r.output, ends_saying(pe::txt, "写入文件失败\n")));
+  EXPECT_EQ(file_bytes(path), "the previous roster");
+}
+
+// At a terminal, Ctrl+C while a save in place waits for another's lock
+// gives the wait up: the save fails ("不能打开文件") with the file as it
+// was, and the program asks before it quits with the roster unsaved.
+TEST(InPlaceSave, CtrlCWhileASaveWaitsForALockGivesTheSaveUp) {
+  if (windows_programs()) GTEST_SKIP() << "the lock of a save in place is a POSIX flock";
+  scratch_folder folder(scratch_place::shared);
+  std::string path = folder / "singer.dat";
+  write_file(path, "the previous roster");
+  closed_folder c = close_folder(folder.path(), path);
+  if (!c.why.empty()) GTEST_SKIP() << c.why;
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(flock(fd, LOCK_EX), 0);  // another save, writing
+  c.options.terminal = true;
+  c.options.line_editing = true;
+  c.options.locale = "C.UTF-8";
+  c.options.signal = SIGINT;
+  c.options.signal_after_microseconds = 1500000;
+  c.options.timeout_seconds = 20;
+  c.options.turns = {{"确定不保存就退出吗", "y\n"}};
+  program_run r = run_program(program_for(c.options, pe::dat), "1 1 A 1\n6\n", c.options);
+  close(fd);
+  EXPECT_EQ(r.status, 128 + SIGINT);
+  EXPECT_NE(r.output.find("不能打开文件\n"), std::string::npos) << r.output;
   EXPECT_EQ(file_bytes(path), "the previous roster");
 }
 
