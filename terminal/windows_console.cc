@@ -39,9 +39,14 @@ HANDLE interrupt_event = nullptr;
 // an Enter of its own where the system does not end the read itself
 // (Wine): the read then finds Ctrl+C noted and throws that line away.
 HANDLE interrupted_console = nullptr;
+// How many runs of the handler are under way: the program ends only once
+// none is, or Wine may report the end of a program cut off amid one
+// wrongly (status 0, or a SIGKILL).
+volatile LONG handlers_running = 0;
 
 BOOL WINAPI note_interrupt(DWORD event) {
   if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) return FALSE;  // closing: as ever
+  InterlockedIncrement(&handlers_running);
   // Noted first, so that the read the Enter ends finds it. (Should an
   // Enter come after what it was meant for is over, it is an empty line:
   // no answer that loses anything.)
@@ -56,6 +61,7 @@ BOOL WINAPI note_interrupt(DWORD event) {
   }
   DWORD written = 0;
   WriteConsoleInputW(interrupted_console, enter, 2, &written);
+  InterlockedDecrement(&handlers_running);
   return TRUE;
 }
 
@@ -102,9 +108,15 @@ class console_source final : public byte_source {
     return was;
   }
 
-  // At once, as the system's own handler of Ctrl+C ends a program (an
-  // ExitProcess here would race the handler's thread, still returning).
+  // As the system's own handler of Ctrl+C ends a program, once the
+  // handler's runs are over (an ExitProcess, or an end amid one, races the
+  // handler's thread under Wine).
   void end_interrupted() override {
+    for (int waited = 0; waited < 1000 && InterlockedCompareExchange(&handlers_running, 0, 0) > 0;
+         ++waited) {
+      Sleep(1);
+    }
+    Sleep(20);  // and the system's thread that ran it, returning
     TerminateProcess(GetCurrentProcess(), static_cast<UINT>(STATUS_CONTROL_C_EXIT));
   }
 
