@@ -59,6 +59,15 @@ std::size_t gb18030_length(const char* bytes, std::size_t available) {
   return 0;
 }
 
+std::size_t gb18030_cut_length(const char* bytes, std::size_t available) {
+  if (available >= 2 && gb18030_first_byte(static_cast<unsigned char>(bytes[0])) &&
+      in_range(bytes[1], 0x30, 0x39)) {
+    if (available < 3 || !in_range(bytes[2], 0x81, 0xFE)) return 2;
+    return available >= 4 && in_range(bytes[3], 0x30, 0x39) ? 4 : 3;
+  }
+  return 1;
+}
+
 std::size_t gb18030_complete_prefix(const char* bytes, std::size_t size) {
   std::size_t at = 0;
   while (at < size) {

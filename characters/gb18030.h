@@ -14,6 +14,12 @@ constexpr std::size_t gb18030_max_character = 4;
 // part, past E3 32 9A 35, or between the two) starts none.
 std::size_t gb18030_length(const char* bytes, std::size_t available);
 
+// How many of the `available` bytes at `bytes`, which start no whole
+// character, were meant as one: a first byte and what came of a four-byte
+// character's second, third and fourth bytes after it (four of that shape
+// that stand for no character), else the one byte.
+std::size_t gb18030_cut_length(const char* bytes, std::size_t available);
+
 // How many of the `size` bytes at `bytes`, which start at a character
 // boundary, to convert now: all but the start of a character cut off at
 // the end, which waits for the rest of it.

@@ -52,6 +52,26 @@ TEST(Gb18030, OnlyTheStartOfACharacterCutOffAtTheEndWaits) {
   EXPECT_EQ(gb18030_complete_prefix("\x81\x30\x81\x41", 4), 4u);
 }
 
+TEST(Gb18030, BytesThatStartNoCharacterAreTakenAsMuchAsWasMeantAsOne) {
+  struct {
+    std::string bytes;
+    std::size_t length;
+  } cases[] = {
+      {"\x80", 1},
+      {"\x81", 1},
+      {"\x81\x20", 1},
+      {"\x81\x36", 2},
+      {"\x81\x36\n", 2},
+      {"\x81\x36\x81", 3},
+      {"\x81\x36\x81\n", 3},
+      {"\xE3\x32\x9A\x36", 4},
+      {"\xFE\x39\xFE\x39", 4},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(gb18030_cut_length(c.bytes.data(), c.bytes.size()), c.length) << c.bytes;
+  }
+}
+
 TEST(Gb18030, PlainTextIsWholeCharactersAndNoControls) {
   struct {
     std::string bytes;

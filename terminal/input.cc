@@ -109,7 +109,7 @@ int input::get_key() {
   }
   if (byte < 0x80) return get();
   std::size_t length = character_length();
-  pos_ += length != 0 ? length : cut_character_length();
+  pos_ += length != 0 ? length : gb18030_cut_length(buffer_ + pos_, end_ - pos_);
   return byte;
 }
 
@@ -137,18 +137,6 @@ void input::take_escape_sequence() {
   } else if (in_range(next, 0x20, 0x7E)) {
     ++pos_;  // Alt with a key; a lone ESC before Enter or a control stays one
   }
-}
-
-std::size_t input::cut_character_length() const {
-  const unsigned char* at = reinterpret_cast<const unsigned char*>(buffer_ + pos_);
-  std::size_t available = end_ - pos_;
-  auto digit = [](unsigned char byte) { return byte >= '0' && byte <= '9'; };
-  if (available >= 2 && gb18030_first_byte(at[0]) && digit(at[1])) {
-    if (available < 3 || !gb18030_first_byte(at[2])) return 2;
-    // Four bytes of a character's shape that GB18030 gives none are one.
-    return available >= 4 && digit(at[3]) ? 4 : 3;
-  }
-  return 1;
 }
 
 bool input::resume() {

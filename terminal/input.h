@@ -107,11 +107,6 @@ class input {
   bool at_full_width_space();
   // After the ESC of a key: the rest of its sequence.
   void take_escape_sequence();
-  // How many of the bytes at pos_, which start no whole character, were
-  // meant as one: a first byte, and what came of a four-byte character's
-  // second, third and fourth bytes after it (four of its shape that stand
-  // for no character).
-  std::size_t cut_character_length() const;
 
   byte_source& source_;
   output& out_;
