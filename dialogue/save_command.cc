@@ -5,11 +5,30 @@
 
 namespace {
 
+// Why the file a save replaced was not kept as its .bak, or nothing.
+std::string_view previous_not_kept(const text_table& t, save_result result) {
+  switch (result) {
+    case save_result::saved_previous_in_the_way:
+      return t.previous_in_the_way;
+    case save_result::saved_previous_busy:
+      return t.previous_busy;
+    case save_result::saved_previous_name_too_long:
+      return t.previous_name_too_long;
+    case save_result::saved_previous_not_made:
+      return t.previous_not_made;
+    default:
+      return {};
+  }
+}
+
 // What the save did, for the operator.
 void tell(session& s, save_result result, int extent) {
   switch (result) {
     case save_result::cannot_open:
       s.out.put(s.texts.cannot_open);
+      return;
+    case save_result::busy:
+      s.out.put(s.texts.save_busy);
       return;
     case save_result::write_failed:
       s.out.put(s.texts.write_failed);
@@ -18,9 +37,17 @@ void tell(session& s, save_result result, int extent) {
       s.out.put(s.texts.in_place_failed);
       return;
     case save_result::saved:
+    case save_result::saved_previous_in_the_way:
+    case save_result::saved_previous_busy:
+    case save_result::saved_previous_name_too_long:
+    case save_result::saved_previous_not_made:
       break;
   }
   s.out.put(s.texts.saved);
+  if (std::string_view why = previous_not_kept(s.texts, result); !why.empty()) {
+    s.out.put(s.texts.previous_not_kept);
+    s.out.put(why);
+  }
   if (s.e.save == save_kind::roster_report) {
     // The report's lines are shown as saved, in the terminal's encoding:
     // the labels from its texts, only the names and ids converted.
@@ -47,7 +74,7 @@ step save_roster(session& s) {
   save_result result = s.e.save == save_kind::roster_file
                            ? write_roster_file(s.r, extent, s.files, s.e.save_path)
                            : write_roster_report(s.r, extent, s.files, s.e.save_path);
-  if (result == save_result::saved) s.saved = s.r;
+  if (is_saved(result)) s.saved = s.r;
   tell(s, result, extent);
   s.out.flush();
   return step::carry_on;

@@ -82,8 +82,10 @@ TEST(SaveCommand, AFileThatMayNotBeWrittenCannotBeOpenedAndAClosedFolderIsWritte
   memory_file_system closed_folder;
   closed_folder.files["singer.dat"] = "previous";
   closed_folder.folder_takes_no_new_files = true;
+  // No .bak either: the folder takes none, and the operator is told so.
   EXPECT_EQ(run(dat_edition, std::string(entry) + "6", closed_folder),
-            entry_printed(p) + p + " 保存成功\n\n\n" + p);
+            entry_printed(p) + p + " 保存成功\n\n\n" +
+                "没有保留原来的文件（.bak）：不能在文件夹里建立 .bak 文件\n" + p);
   EXPECT_EQ(closed_folder.files["singer.dat"].size(), 36u);
 }
 

@@ -37,6 +37,8 @@ enum class open_result {
   name_taken,   // something of any kind is at that name already
   not_allowed,  // the process may not create (or open) a file there
   no_room,      // the file system has no room for the bytes; nothing changed
+  busy,         // another program kept its lock on the file too long; nothing changed
+  interrupted,  // a signal asked the program to end while it waited; nothing changed
   failed,       // anything else: a missing folder, a full disk, ...
 };
 
@@ -44,6 +46,14 @@ enum class replace_result {
   replaced,
   not_allowed,  // the folder keeps the file there from being replaced
   failed,       // anything else
+};
+
+enum class aside_result {
+  moved,
+  nothing_there,
+  name_taken,  // something is at the new name already
+  in_the_way,  // not a file or link, or one the folder keeps from being moved
+  failed,
 };
 
 // Who may read a new file until its permissions are set.
@@ -57,8 +67,13 @@ class file_system {
   // Looks at `path`, following symbolic links, and fills `t`. False if it
   // cannot be looked at: a folder on the way missing or closed, links that
   // loop, a path too long, a link that another user put in a folder open
-  // to all (where the platform has such folders).
+  // to all (where the platform has such folders). Every later step, until
+  // forget_target, names a file in the folder of `t.path`: where the
+  // platform can, the file system holds that folder from here on and
+  // takes each step in it, never walking the way to it again.
   virtual bool look(const char* path, target& t) = 0;
+  // Lets go of the folder that look holds, once the save is over.
+  virtual void forget_target() {}
   // A number that differs between processes saving at the same moment,
   // to make temporary names from.
   virtual std::uint64_t name_seed() = 0;
@@ -82,15 +97,25 @@ class file_system {
   }
   // Opens the existing plain file at `path` for writing, emptied, once the
   // file system has room for `size` bytes in it: `no_room`, with the file
-  // as it was, if not.
+  // as it was, if not. Waits for another save writing it in place as
+  // open_to_read does.
   virtual open_result open_existing(const char* path, std::size_t size, int& file) = 0;
   // Gives the file at `existing` the further name `path` (a hard link),
   // only if nothing is there yet: `not_allowed` where the file system or
   // the folder gives it no further name (FAT, another user's file).
   virtual open_result link_new(const char* existing, const char* path) = 0;
-  // Writes every byte of the file at `from` into the open file; false if
-  // they could not all be read and written.
-  virtual bool copy(const char* from, int file) = 0;
+  // Opens the plain file at `path` for reading, once no save writes it in
+  // place: waits a bounded time for one (`busy` if it never ends), which a
+  // signal asking the program to end gives up (`interrupted`).
+  virtual open_result open_to_read(const char* path, int& file) = 0;
+  // Writes every byte of the open file `from` into the open file `file`;
+  // false if they could not all be read and written.
+  virtual bool copy(int from, int file) = 0;
+  // Moves the plain file or symbolic link at `from` to the new name `to`
+  // in one step, only if nothing is at `to` yet; anything else at `from`
+  // (a folder, a pipe), or a file the folder keeps from being moved
+  // (another user's, in a sticky folder), is `in_the_way`.
+  virtual aside_result move_aside(const char* from, const char* to) = 0;
   // Writes all `size` bytes; false if they could not all be written.
   virtual bool write(int file, const char* data, std::size_t size) = 0;
   // Gives the file `t`'s permission bits, and its owner and group as far

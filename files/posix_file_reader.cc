@@ -7,26 +7,17 @@
 #include <unistd.h>
 
 #include "files/native_file_reader.h"
+#include "files/posix_lock.h"
 
 namespace {
 
-// The longest a reader waits for a save that writes the file in place.
-constexpr int lock_wait_ms = 10000;
-
 // Takes a shared lock on the open file: a save that writes the file in
 // place holds it alone from emptying it to its last byte on storage, so a
-// file read under this lock is whole. Waits for such a save a bounded time
-// (a save takes far less), so that a lock never released cannot hang the
-// reader; false if it never came.
+// file read under this lock is whole. A file system without locks (some
+// network ones) has no save to wait for.
 bool lock_for_reading(int fd) {
-  for (int waited = 0;; ++waited) {
-    if (::flock(fd, LOCK_SH | LOCK_NB) == 0) return true;
-    // A file system without locks (some network ones) has no save to wait for.
-    if (errno != EWOULDBLOCK && errno != EINTR) return errno == ENOLCK || errno == EINVAL;
-    if (waited == lock_wait_ms) return false;
-    timespec pause{0, 1000000};  // 1 ms
-    nanosleep(&pause, nullptr);
-  }
+  lock_result got = lock_within(fd, LOCK_SH, lock_wait_ms);
+  return got == lock_result::locked || got == lock_result::unavailable;
 }
 
 class posix_file_reader final : public file_reader {

@@ -13,8 +13,9 @@
 #include <cstring>
 
 #include "files/native_file_system.h"
-#include "files/posix_links.h"
+#include "files/posix_lock.h"
 #include "files/posix_process.h"
+#include "files/posix_walk.h"
 #include "files/room_check.h"
 
 namespace {
@@ -23,22 +24,28 @@ namespace {
 #define O_NOFOLLOW 0
 #endif
 
-// Blocks the signals that ask a program to end, keeping the mask from
-// before in `before` (if not null).
-void block_ending_signals(sigset_t* before) {
+// The signals that ask a program to end.
+sigset_t ending_signals() {
   sigset_t ending;
   sigemptyset(&ending);
   sigaddset(&ending, SIGINT);
   sigaddset(&ending, SIGTERM);
   sigaddset(&ending, SIGHUP);
   sigaddset(&ending, SIGQUIT);
+  return ending;
+}
+
+// Blocks the signals that ask a program to end, keeping the mask from
+// before in `before` (if not null).
+void block_ending_signals(sigset_t* before) {
+  sigset_t ending = ending_signals();
   sigprocmask(SIG_BLOCK, &ending, before);
 }
 
-int open_retrying(const char* path, int flags, mode_t mode) {
+int open_retrying(int folder, const char* name, int flags, mode_t mode) {
   int fd;
   do {
-    fd = ::open(path, flags, mode);
+    fd = ::openat(folder, name, flags, mode);
   } while (fd < 0 && errno == EINTR);
   return fd;
 }
@@ -77,22 +84,24 @@ bool room_for(int fd, std::size_t size) {
   return has_room(room, held, size);
 }
 
-// Flushes the whole file system that holds the file at `path`, and with
-// it every folder's entries: for a folder that may be written and searched
-// but not read (0333), which cannot be opened to be flushed itself, though
-// the file just moved into it can.
-bool sync_file_system_of(const char* path) {
+// Flushes the whole file system that holds the file `name` in `folder`,
+// and with it every folder's entries: for a folder that may be written and
+// searched but not read (0333), which cannot be opened to be flushed
+// itself, though the file just moved into it can. The file is opened for
+// reading, or, where it may only be written (0200), for writing.
+bool sync_file_system_of(int folder, const char* name) {
 #ifdef __linux__
   constexpr int flags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-  int fd = open_retrying(path, O_RDONLY | flags, 0);
-  if (fd < 0 && errno == EACCES) fd = open_retrying(path, O_WRONLY | flags, 0);
+  int fd = open_retrying(folder, name, O_RDONLY | flags, 0);
+  if (fd < 0 && errno == EACCES) fd = open_retrying(folder, name, O_WRONLY | flags, 0);
   if (fd < 0) return false;
   struct stat st;
   bool synced = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::syncfs(fd) == 0;
   ::close(fd);
   return synced;
 #else
-  (void)path;  // no call here flushes a folder that cannot be opened
+  (void)folder;  // no call here flushes a folder that cannot be opened
+  (void)name;
   return false;
 #endif
 }
@@ -105,42 +114,42 @@ class posix_file_system final : public file_system {
     signal(SIGXFSZ, SIG_IGN);
   }
 
+  // The way to the file is walked once, here; the folder it ends at is
+  // held, and every later step is taken in it by name.
   bool look(const char* path, target& t) override {
-    std::size_t length = std::strlen(path);
-    if (length >= sizeof t.path) return false;
-    std::memcpy(t.path, path, length + 1);
-    int links = 0;
-    if (!follow_folder_links(t.path, links)) return false;
-    while (links <= most_links) {
-      struct stat st;
-      if (::lstat(t.path, &st) != 0) {
-        if (errno != ENOENT) return false;
-        t.kind = target_kind::missing;  // also the file a dangling link names
-        return true;
-      }
-      if (S_ISLNK(st.st_mode)) {
-        if (!may_follow(t.path, st)) return false;
-        char link[file_path_capacity];
-        ssize_t size = ::readlink(t.path, link, sizeof link - 1);
-        if (size < 0) return false;
-        link[size] = '\0';
-        if (!link_destination(t.path, link, t.path)) return false;
-        ++links;
-        if (!follow_folder_links(t.path, links)) return false;
-        continue;
-      }
-      if (!S_ISREG(st.st_mode)) {
-        t.kind = target_kind::other;
-        return true;
-      }
-      t.kind = target_kind::file;
-      t.writable = ::faccessat(AT_FDCWD, t.path, W_OK, AT_EACCESS) == 0;
-      t.mode = st.st_mode & 07777;
-      t.owner = st.st_uid;
-      t.group = st.st_gid;
+    forget_target();
+    walk_end end;
+    if (!walk(path, end)) return false;
+    std::memcpy(t.path, end.path, std::strlen(end.path) + 1);
+    folder_ = end.folder;
+    folder_length_ = end.name_at;
+    std::memcpy(folder_path_, end.path, folder_length_);
+    if (!end.exists) {
+      t.kind = target_kind::missing;  // also the file a dangling link names
       return true;
     }
-    return false;
+    if (!S_ISREG(end.status.st_mode)) {
+      t.kind = target_kind::other;
+      return true;
+    }
+    t.kind = target_kind::file;
+    t.mode = end.status.st_mode & 07777;
+    t.owner = end.status.st_uid;
+    t.group = end.status.st_gid;
+    // The mode answers for the file's owner; root may write any file (a
+    // read-only file system refuses the save's own file as it would this).
+    uid_t me = ::geteuid();
+    t.writable = me == 0 ? true
+                 : end.status.st_uid == me
+                     ? (end.status.st_mode & S_IWUSR) != 0
+                     : ::faccessat(folder_, t.path + folder_length_, W_OK, AT_EACCESS) == 0;
+    return true;
+  }
+
+  void forget_target() override {
+    if (folder_ >= 0) ::close(folder_);
+    folder_ = -1;
+    folder_length_ = 0;
   }
 
   std::uint64_t name_seed() override {
@@ -158,15 +167,6 @@ class posix_file_system final : public file_system {
   void release_signals() override {
     if (holds_ == 0 || --holds_ > 0) return;
     sigprocmask(SIG_SETMASK, &before_hold_, nullptr);  // one held now acts
-  }
-
-  // For a wait of unknown length (another program's lock), during which a
-  // signal may still end the program: only where nothing is written yet.
-  void let_held_signals_through() {
-    if (holds_ > 0) sigprocmask(SIG_SETMASK, &before_hold_, nullptr);
-  }
-  void hold_signals_again() {
-    if (holds_ > 0) block_ending_signals(nullptr);
   }
 
   open_result create_new(const char* path, new_file_access access, int& file) override {
@@ -189,23 +189,21 @@ class posix_file_system final : public file_system {
   }
 
   open_result open_existing(const char* path, std::size_t size, int& file) override {
+    const char* name = in_folder(path);
+    if (name == nullptr) return open_result::failed;
     // Not blocking on a pipe put there since it was looked at.
-    file = open_retrying(path, O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0);
+    file = open_retrying(folder_, name, O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0);
     if (file < 0) return open_error();
     // Emptied only once no other save writes it in place: two saves at
     // once take turns, each writing its whole roster (the lock goes with
     // the close).
-    let_held_signals_through();  // while it waits, nothing is emptied yet
-    // A signal that is caught, not one that ends the program (the
-    // dialogue's Ctrl+C at a terminal, which then asks whether to quit),
-    // gives the wait up: the save fails with the file as it was.
-    int locked = ::flock(file, LOCK_EX);
-    hold_signals_again();
+    open_result result = locked(file, LOCK_EX);
     // Not emptied for bytes that cannot fit.
-    open_result result = locked != 0                 ? open_result::failed
-                         : !room_for(file, size)     ? open_result::no_room
-                         : ::ftruncate(file, 0) != 0 ? open_result::failed
-                                                     : open_result::opened;
+    if (result == open_result::opened) {
+      result = !room_for(file, size)     ? open_result::no_room
+               : ::ftruncate(file, 0) != 0 ? open_result::failed
+                                           : open_result::opened;
+    }
     if (result != open_result::opened) {
       ::close(file);
       file = -1;
@@ -214,6 +212,9 @@ class posix_file_system final : public file_system {
   }
 
   open_result link_new(const char* existing, const char* path) override {
+    const char* from = in_folder(existing);
+    const char* name = in_folder(path);
+    if (from == nullptr || name == nullptr) return open_result::failed;
     // A sticky folder lets no one but the file's owner, the folder's and
     // root move or remove a name of the file: a further name made there
     // for another user's file could never go again. Root may move or
@@ -223,13 +224,10 @@ class posix_file_system final : public file_system {
     struct stat st;
     uid_t me = ::geteuid();
     if (me != 0) {
-      if (::lstat(existing, &st) != 0) return open_result::failed;
+      if (::fstatat(folder_, from, &st, AT_SYMLINK_NOFOLLOW) != 0) return open_result::failed;
       if (st.st_uid != me) {
         struct stat folder_st;
-        char folder[file_path_capacity];
-        if (!folder_of(path, folder) || ::stat(folder, &folder_st) != 0) {
-          return open_result::failed;
-        }
+        if (::fstat(folder_, &folder_st) != 0) return open_result::failed;
         if ((folder_st.st_mode & S_ISVTX) && folder_st.st_uid != me)
           return open_result::not_allowed;
       }
@@ -239,8 +237,9 @@ class posix_file_system final : public file_system {
     // were no file, and is made again, to the file there now.
     int made = -1;
     for (int tries = 0; tries < 100 && made != 0; ++tries) {
-      made = ::link(existing, path);
-      if (made != 0 && (errno != ENOENT || ::lstat(existing, &st) != 0)) break;
+      made = ::linkat(folder_, from, folder_, name, 0);
+      if (made != 0 && (errno != ENOENT || ::fstatat(folder_, from, &st, AT_SYMLINK_NOFOLLOW) != 0))
+        break;
     }
     if (made == 0) return open_result::opened;
     switch (errno) {
@@ -256,28 +255,58 @@ class posix_file_system final : public file_system {
     }
   }
 
-  bool copy(const char* from, int file) override {
-    int fd = open_retrying(from, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0);
-    if (fd < 0) return false;
-    // Read whole: never while a save writes it in place.
+  open_result open_to_read(const char* path, int& file) override {
+    const char* name = in_folder(path);
+    if (name == nullptr) return open_result::failed;
+    int fd = open_retrying(folder_, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0);
+    if (fd < 0) return open_result::failed;
     struct stat st;
-    int locked;
-    do {
-      locked = ::flock(fd, LOCK_SH);
-    } while (locked != 0 && errno == EINTR);
-    bool copied = locked == 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    char piece[64 * 1024];
-    while (copied) {
-      ssize_t got = ::read(fd, piece, sizeof piece);
-      if (got < 0 && errno == EINTR) continue;
-      if (got <= 0) {
-        copied = got == 0;
-        break;
-      }
-      copied = write(file, piece, static_cast<std::size_t>(got));
+    // Read whole: never while a save writes it in place.
+    open_result result = ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ? open_result::failed
+                                                                        : locked(fd, LOCK_SH);
+    if (result != open_result::opened) {
+      ::close(fd);
+      return result;
     }
-    ::close(fd);
-    return copied;
+    file = fd;
+    return open_result::opened;
+  }
+
+  bool copy(int from, int file) override {
+    char piece[64 * 1024];
+    for (;;) {
+      ssize_t got = ::read(from, piece, sizeof piece);
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) return got == 0;
+      if (!write(file, piece, static_cast<std::size_t>(got))) return false;
+    }
+  }
+
+  aside_result move_aside(const char* from, const char* to) override {
+    const char* name = in_folder(from);
+    const char* aside = in_folder(to);
+    if (name == nullptr || aside == nullptr) return aside_result::failed;
+    struct stat st;
+    if (::fstatat(folder_, name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
+      return errno == ENOENT ? aside_result::nothing_there : aside_result::failed;
+    }
+    if (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) return aside_result::in_the_way;
+    if (::renameat2(folder_, name, folder_, aside, RENAME_NOREPLACE) == 0) {
+      return aside_result::moved;
+    }
+    switch (errno) {
+      case EEXIST:
+        return aside_result::name_taken;
+      case ENOENT:
+        return aside_result::nothing_there;
+      case EPERM:  // a sticky folder, and another user's name
+      case EACCES:
+      case EISDIR:
+      case ENOTDIR:
+        return aside_result::in_the_way;
+      default:
+        return aside_result::failed;
+    }
   }
 
   bool write(int file, const char* data, std::size_t size) override {
@@ -328,16 +357,21 @@ class posix_file_system final : public file_system {
   bool close(int file) override { return ::close(file) == 0; }
 
   replace_result replace(const char* from, const char* to) override {
-    if (::rename(from, to) == 0) return replace_result::replaced;
+    const char* name = in_folder(from);
+    const char* onto = in_folder(to);
+    if (name == nullptr || onto == nullptr) return replace_result::failed;
+    if (::renameat(folder_, name, folder_, onto) == 0) return replace_result::replaced;
     // A sticky folder keeps its files from all but their owners and its own.
     return errno == EPERM ? replace_result::not_allowed : replace_result::failed;
   }
 
   bool sync_folder(const char* path) override {
-    char folder[file_path_capacity];
-    if (!folder_of(path, folder)) return false;
-    int fd = open_retrying(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
-    if (fd < 0) return errno == EACCES && sync_file_system_of(path);
+    const char* name = in_folder(path);
+    if (name == nullptr) return false;
+    // The folder held is a handle for finding names in it alone: it is
+    // opened again to be flushed.
+    int fd = open_retrying(folder_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+    if (fd < 0) return errno == EACCES && sync_file_system_of(folder_, name);
     int done;
     do {
       done = ::fsync(fd);
@@ -349,14 +383,60 @@ class posix_file_system final : public file_system {
     return synced;
   }
 
-  void remove(const char* path) override { ::unlink(path); }
+  void remove(const char* path) override {
+    const char* name = in_folder(path);
+    if (name != nullptr) ::unlinkat(folder_, name, 0);
+  }
 
  private:
+  // The name of `path` in the folder held, or null if `path` is not a
+  // name in it: every path a save names after look is the target's own
+  // or one made from it, in its folder.
+  const char* in_folder(const char* path) const {
+    if (folder_ < 0 || std::strlen(path) <= folder_length_) return nullptr;
+    const char* name = path + folder_length_;
+    if (std::strchr(name, '/') != nullptr) return nullptr;
+    return std::memcmp(path, folder_path_, folder_length_) == 0 ? name : nullptr;
+  }
+
   open_result create(const char* path, mode_t mode, int& file) {
-    file = open_retrying(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    const char* name = in_folder(path);
+    if (name == nullptr) return open_result::failed;
+    file = open_retrying(folder_, name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
     return file >= 0 ? open_result::opened : open_error();
   }
 
+  // Takes the lock `operation` on the open file, waiting a bounded time
+  // for another program's. A signal that asks the program to end gives
+  // the wait up (nothing of the save's is written yet): it acts as soon as
+  // the save has said it failed, ending the program, or, where it is
+  // caught (the dialogue's Ctrl+C at a terminal), asking whether to quit.
+  open_result locked(int fd, int operation) {
+    hold_signals();
+    sigset_t ending = ending_signals();
+    int caught = 0;
+    lock_result got = lock_within(fd, operation, lock_wait_ms, &ending, &caught);
+    if (caught != 0) raise(caught);  // pending till the signals are let through
+    release_signals();
+    switch (got) {
+      case lock_result::locked:
+        return open_result::opened;
+      case lock_result::timed_out:
+        return open_result::busy;
+      case lock_result::interrupted:
+        return open_result::interrupted;
+      case lock_result::unavailable:
+      case lock_result::failed:
+        break;
+    }
+    return open_result::failed;
+  }
+
+  // The folder look walked to, and how long its part of the target's
+  // path is.
+  int folder_ = -1;
+  char folder_path_[file_path_capacity] = {};
+  std::size_t folder_length_ = 0;
   // hold_signals' depth, and the signal mask from before it.
   int holds_ = 0;
   sigset_t before_hold_{};

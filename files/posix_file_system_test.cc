@@ -54,7 +54,14 @@ class seeded_file_system final : public file_system {
   open_result link_new(const char* existing, const char* path) override {
     return noted(path, real_.link_new(existing, path));
   }
-  bool copy(const char* from, int file) override {
+  open_result open_to_read(const char* path, int& file) override {
+    return real_.open_to_read(path, file);
+  }
+  aside_result move_aside(const char* from, const char* to) override {
+    return real_.move_aside(from, to);
+  }
+  void forget_target() override { real_.forget_target(); }
+  bool copy(int from, int file) override {
     bool copied = real_.copy(from, file);
     if (file == watched_) watch();
     return copied;
@@ -567,19 +574,20 @@ TEST(PosixFileSystem, WaitingForAnotherSavesLockLetsHeldSignalsThrough) {
   });
   file_system& files = native_file_system();
   int file = -1;
+  target t;
+  ASSERT_TRUE(files.look(path.c_str(), t));
   {
     held_signals held(files);
-    // A signal that is caught, as the dialogue catches Ctrl+C at a
-    // terminal, gives the wait up, with the file as it was.
-    EXPECT_EQ(files.open_existing(path.c_str(), 0, file), open_result::failed);
-    EXPECT_EQ(hangups, 1);
-    raise(SIGHUP);  // held again once the wait is over
-    EXPECT_EQ(hangups, 1);
+    // A signal gives the wait up, with the file as it was, and acts once
+    // the save lets the held signals through.
+    EXPECT_EQ(files.open_existing(path.c_str(), 0, file), open_result::interrupted);
+    EXPECT_EQ(hangups, 0);
   }
-  EXPECT_EQ(hangups, 2);
+  EXPECT_EQ(hangups, 1);
   EXPECT_EQ(file_bytes(path), "the other save's roster");
   other_save.join();
   if (file >= 0) files.close(file);
+  files.forget_target();
   close(other);
 }
 

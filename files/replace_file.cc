@@ -28,6 +28,8 @@ save_result write_in_place(file_system& files, const char* path, const char* dat
       break;
     case open_result::no_room:
       return save_result::write_failed;  // the previous file as it was
+    case open_result::busy:
+      return save_result::busy;
     default:
       return save_result::cannot_open;
   }
@@ -49,24 +51,6 @@ std::size_t character_size(const char* at) {
   return at[1] >= '0' && at[1] <= '9' ? 4 : 2;
 }
 
-// Where the file's own name starts in the `length` bytes of `path`: after
-// its last folder separator, found character by character (on Windows a
-// '\\', which can also be the second byte of a GBK character).
-std::size_t own_name_at(const char* path, std::size_t length) {
-  std::size_t start = 0;
-  for (std::size_t at = 0; at < length;) {
-#ifdef _WIN32
-    bool separator = path[at] == '/' || path[at] == '\\';
-#else
-    bool separator = path[at] == '/';
-#endif
-    std::size_t size = separator ? 1 : character_size(path + at);
-    at += size;
-    if (separator) start = at;
-  }
-  return start;
-}
-
 // How many of the `length` bytes of a file's name at `name` to keep so
 // that `more` bytes after them stay within a folder's limit on a name:
 // all, or the most that end at a character's end.
@@ -82,6 +66,21 @@ std::size_t kept_of_name(const char* name, std::size_t length, std::size_t more)
 }
 
 }  // namespace
+
+std::size_t own_name_at(const char* path, std::size_t length) {
+  std::size_t start = 0;
+  for (std::size_t at = 0; at < length;) {
+#ifdef _WIN32
+    bool separator = path[at] == '/' || path[at] == '\\';
+#else
+    bool separator = path[at] == '/';
+#endif
+    std::size_t size = separator ? 1 : character_size(path + at);
+    at += size;
+    if (separator) start = at;
+  }
+  return start;
+}
 
 bool temporary_name(const char* path, std::uint64_t seed, int attempt, char* out,
                     std::size_t capacity) {
@@ -107,8 +106,56 @@ bool temporary_name(const char* path, std::uint64_t seed, int attempt, char* out
   return true;
 }
 
+namespace {
+
+// Lets go of the folder the save looked at, however the save ends.
+class looked_at {
+ public:
+  explicit looked_at(file_system& files) : files_(files) {}
+  ~looked_at() { files_.forget_target(); }
+  looked_at(const looked_at&) = delete;
+  looked_at& operator=(const looked_at&) = delete;
+
+ private:
+  file_system& files_;
+};
+
+// A save that wrote its bytes, told with what became of the .bak.
+save_result saved_with(const previous_copy& previous) {
+  switch (previous.result()) {
+    case previous_kept::kept:
+      return save_result::saved;
+    case previous_kept::in_the_way:
+      return save_result::saved_previous_in_the_way;
+    case previous_kept::busy:
+      return save_result::saved_previous_busy;
+    case previous_kept::name_too_long:
+      return save_result::saved_previous_name_too_long;
+    case previous_kept::not_made:
+    case previous_kept::interrupted:
+      break;
+  }
+  return save_result::saved_previous_not_made;
+}
+
+// Written in place: the .bak put in place before stays where the file
+// changed, and goes back where it did not.
+save_result in_place(file_system& files, const target& t, const char* data, std::size_t size,
+                     previous_copy& previous) {
+  save_result written = write_in_place(files, t.path, data, size);
+  if (written == save_result::saved || written == save_result::in_place_failed) {
+    previous.keep();
+  } else {
+    previous.take_back();
+  }
+  return written == save_result::saved ? saved_with(previous) : written;
+}
+
+}  // namespace
+
 save_result replace_file(file_system& files, const char* path, const char* data, std::size_t size) {
   held_signals held(files);
+  looked_at looked(files);
   target t;
   if (!files.look(path, t) || t.kind == target_kind::other) {
     return save_result::cannot_open;
@@ -116,27 +163,31 @@ save_result replace_file(file_system& files, const char* path, const char* data,
   bool exists = t.kind == target_kind::file;
   // Refused as opening it for writing would be.
   if (exists && !t.writable) return save_result::cannot_open;
+  std::uint64_t seed = files.name_seed();
+  previous_copy previous(files, t, seed);
+  if (exists) previous.prepare();
+  if (previous.result() == previous_kept::interrupted) return save_result::cannot_open;
 
   // A name of this save's own, created only where nothing is: no stale or
   // planted file, link or folder can receive the bytes or stand in the way,
   // and no other save shares it. Until it has the target's permissions, it
   // lets no one do more than the target's bits let them.
   char temporary[file_path_capacity];
-  std::uint64_t seed = files.name_seed();
   open_result opened = open_result::name_taken;
   int file = -1;
   for (int attempt = 0; attempt < temporary_name_attempts && opened == open_result::name_taken;
        ++attempt) {
-    if (!temporary_name(t.path, seed, attempt, temporary, sizeof temporary)) {
-      return save_result::cannot_open;
-    }
+    if (!temporary_name(t.path, seed, attempt, temporary, sizeof temporary)) break;
     opened = exists ? files.create_replacing(temporary, t, file)
                     : files.create_new(temporary, new_file_access::usual, file);
   }
   if (opened == open_result::not_allowed && exists) {
-    return write_in_place(files, t.path, data, size);
+    return in_place(files, t, data, size, previous);
   }
-  if (opened != open_result::opened) return save_result::cannot_open;
+  if (opened != open_result::opened) {
+    previous.take_back();
+    return save_result::cannot_open;
+  }
 
   // The target's permissions once the bytes are written, as a write by a
   // process that is not root clears the set-id bits.
@@ -145,17 +196,20 @@ save_result replace_file(file_system& files, const char* path, const char* data,
   bool closed = files.close(file);
   // The file replaced is kept as its .bak first, on storage before the new
   // one is in place.
-  bool kept = written && closed && (!exists || keep_previous(files, t, seed));
-  replace_result replaced = kept ? files.replace(temporary, t.path) : replace_result::failed;
+  bool ready = written && closed && previous.put_in_place();
+  replace_result replaced = ready ? files.replace(temporary, t.path) : replace_result::failed;
   if (replaced != replace_result::replaced) {
     files.remove(temporary);
     // A folder shared by all (sticky) keeps another user's file from being
     // replaced, though it may be written.
     if (replaced == replace_result::not_allowed && exists) {
-      return write_in_place(files, t.path, data, size);
+      return in_place(files, t, data, size, previous);
     }
+    previous.take_back();
     return save_result::write_failed;
   }
+  previous.keep();
   // The replace itself reaches the disk only with its folder.
-  return files.sync_folder(t.path) ? save_result::saved : save_result::write_failed;
+  if (!files.sync_folder(t.path)) return save_result::write_failed;
+  return exists ? saved_with(previous) : save_result::saved;
 }

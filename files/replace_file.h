@@ -2,7 +2,8 @@
 // costs the last good copy: the new bytes go to a temporary file of the
 // save's own beside the target, created afresh, flushed to storage, and
 // moved onto the target in one step, once the file it replaces is kept as
-// "<target>.bak" (keep_previous.h); then the folder itself is flushed.
+// "<target>.bak" where it can be (keep_previous.h); then the folder itself
+// is flushed.
 // Only where the folder takes no new file, or keeps the target from being
 // replaced, but the target may be written is the target written in place,
 // without that promise.
@@ -16,13 +17,28 @@
 #include "files/file_system.h"
 
 enum class save_result {
-  saved,         // the new bytes are in place and on stable storage
+  saved,  // the new bytes are in place and on stable storage
+  // Saved so too, but the file replaced could not be kept as its .bak,
+  // for the reason named; an earlier .bak is as it was.
+  saved_previous_in_the_way,
+  saved_previous_busy,
+  saved_previous_name_too_long,
+  saved_previous_not_made,
   cannot_open,   // the file could not be created or opened; nothing was written
+  busy,          // another program kept the file locked too long; nothing was written
   write_failed,  // something after that failed; see doc/roster-files.md
   // Written in place, something failed once the file was emptied: the
   // previous roster is gone and the file is empty or partial.
   in_place_failed,
 };
+
+// Whether the new bytes are in place and on stable storage.
+constexpr bool is_saved(save_result result) {
+  return result == save_result::saved || result == save_result::saved_previous_in_the_way ||
+         result == save_result::saved_previous_busy ||
+         result == save_result::saved_previous_name_too_long ||
+         result == save_result::saved_previous_not_made;
+}
 
 save_result replace_file(file_system& files, const char* path, const char* data, std::size_t size);
 
@@ -36,5 +52,10 @@ constexpr int temporary_name_attempts = 100;
 // fit in `capacity` bytes with its NUL.
 bool temporary_name(const char* path, std::uint64_t seed, int attempt, char* out,
                     std::size_t capacity);
+
+// Where the file's own name starts in the `length` bytes of `path`: after
+// its last folder separator, found character by character (on Windows a
+// '\\', which can also be the second byte of a GBK character).
+std::size_t own_name_at(const char* path, std::size_t length);
 
 #endif  // FILES_REPLACE_FILE_H

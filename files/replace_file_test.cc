@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "files/keep_previous.h"
 #include "tests/crash_file_system.h"
 #include "tests/fakes.h"
 
@@ -28,6 +29,13 @@ std::string temporary(const std::string& path, int attempt = 0) {
   return name;
 }
 
+// The temporary name an earlier .bak of `path` is set aside under first.
+std::string aside(const std::string& path) {
+  char name[file_path_capacity];
+  EXPECT_TRUE(temporary_name((path + ".bak").c_str(), aside_seed(0), 0, name, sizeof name));
+  return name;
+}
+
 save_result save(file_system& files, const char* path, const std::string& bytes) {
   return replace_file(files, path, bytes.data(), bytes.size());
 }
@@ -43,10 +51,11 @@ TEST(ReplaceFile, ReplacesTheTargetOnlyOnceEverythingIsWrittenAndSynced) {
   std::string t = temporary("out"), b = temporary("out.bak");
   // A further name may be moved onto a name of the very file, which leaves
   // it: it goes before the folder is flushed.
-  EXPECT_EQ(files.steps, (steps{"look out", "create for the owner " + t, "write " + t,
-                                "carry access " + t, "sync " + t, "close " + t, "link out " + b,
-                                "replace " + b + " out.bak", "remove " + b, "sync folder out.bak",
-                                "replace " + t + " out", "sync folder out"}));
+  EXPECT_EQ(files.steps,
+            (steps{"look out", "link out " + b, "create for the owner " + t, "write " + t,
+                   "carry access " + t, "sync " + t, "close " + t,
+                   "set aside out.bak " + aside("out"), "replace " + b + " out.bak", "remove " + b,
+                   "sync folder out.bak", "replace " + t + " out", "sync folder out"}));
 }
 
 // The file a save replaces is kept as its .bak, replacing the one kept
@@ -61,12 +70,16 @@ TEST(ReplaceFile, TheReplacedFileIsKeptAsItsBak) {
   ASSERT_EQ(save(files, "out", "new"), save_result::saved);
   EXPECT_EQ(files.files, (files_by_path{{"out", "new"}, {"out.bak", "old"}}));
   EXPECT_EQ(files.mode_of("out.bak"), 0640u);
-  std::string t = temporary("out"), b = temporary("out.bak");
+  std::string t = temporary("out"), b = temporary("out.bak"), a = aside("out");
+  // The copy is made before the new file: waiting for another program's
+  // lock to read the file may end the program, with nothing of its left.
+  // The earlier .bak is set aside until the new file is in place.
   EXPECT_EQ(files.steps,
-            (steps{"look out", "create for the owner " + t, "write " + t, "carry access " + t,
-                   "sync " + t, "close " + t, "link out " + b, "create for the owner " + b,
+            (steps{"look out", "link out " + b, "open to read out", "create for the owner " + b,
                    "copy out " + b, "carry access " + b, "sync " + b, "close " + b,
-                   "replace " + b + " out.bak", "sync folder out.bak", "replace " + t + " out",
+                   "create for the owner " + t, "write " + t, "carry access " + t, "sync " + t,
+                   "close " + t, "set aside out.bak " + a, "replace " + b + " out.bak",
+                   "sync folder out.bak", "replace " + t + " out", "remove " + a,
                    "sync folder out"}));
 
   // Kept again by the next save; nothing kept for a file that was not there.
@@ -76,32 +89,55 @@ TEST(ReplaceFile, TheReplacedFileIsKeptAsItsBak) {
   ASSERT_EQ(save(none, "out", "new"), save_result::saved);
   EXPECT_EQ(none.files, (files_by_path{{"out", "new"}}));
 
-  // Where it cannot be kept, the save is refused: the file, and the .bak
-  // kept before, stay as they were, and no temporary is left.
+  // Where it cannot be kept, the save goes on and says why; the .bak kept
+  // before stays as it was, and no temporary is left.
   struct {
     const char* what;
     bool memory_file_system::*step;
     bool hard_links;
+    save_result result;
   } cases[] = {
-      {"link", &memory_file_system::fail_link, true},
-      {"copy", &memory_file_system::fail_copy, false},
-      {"a folder at the .bak's name", nullptr, true},
+      {"link", &memory_file_system::fail_link, true, save_result::saved_previous_not_made},
+      {"copy", &memory_file_system::fail_copy, false, save_result::saved_previous_not_made},
+      {"a lock held", &memory_file_system::busy, false, save_result::saved_previous_busy},
+      {"set aside", &memory_file_system::fail_set_aside, true,
+       save_result::saved_previous_not_made},
+      {"a folder at the .bak's name", nullptr, true, save_result::saved_previous_in_the_way},
+      {"another user's .bak", nullptr, true, save_result::saved_previous_in_the_way},
   };
   for (const auto& c : cases) {
     memory_file_system failing;
     failing.no_hard_links = !c.hard_links;
     failing.files["out"] = "old";
+    files_by_path left{{"out", "new"}};
     if (c.step != nullptr) {
-      failing.files["out.bak"] = "older";
+      failing.files["out.bak"] = left["out.bak"] = "older";
       failing.*c.step = true;
+    } else if (std::string(c.what) == "another user's .bak") {
+      failing.files["out.bak"] = left["out.bak"] = "theirs";
+      failing.in_the_way.insert("out.bak");
     } else {
       failing.folders.insert("out.bak");
     }
-    EXPECT_EQ(save(failing, "out", "new"), save_result::write_failed) << c.what;
-    files_by_path left{{"out", "old"}};
-    if (c.step != nullptr) left["out.bak"] = "older";
+    EXPECT_EQ(save(failing, "out", "new"), c.result) << c.what;
     EXPECT_EQ(failing.files, left) << c.what;
   }
+}
+
+// A name with no room for ".bak" within a folder's limit on a name keeps
+// no .bak, and says so.
+TEST(ReplaceFile, ANameTooLongForItsBakIsSavedWithoutOne) {
+  memory_file_system files;
+  std::string name(file_name_capacity - 3, 'n');
+  files.files[name] = "old";
+  EXPECT_EQ(save(files, name.c_str(), "new"), save_result::saved_previous_name_too_long);
+  EXPECT_EQ(files.files, (files_by_path{{name, "new"}}));
+  // One byte shorter, it has its .bak.
+  memory_file_system shorter;
+  name.pop_back();
+  shorter.files[name] = "old";
+  EXPECT_EQ(save(shorter, name.c_str(), "new"), save_result::saved);
+  EXPECT_EQ(shorter.files, (files_by_path{{name, "new"}, {name + ".bak", "old"}}));
 }
 
 TEST(ReplaceFile, ANewFileIsMadeAsAnyFileOfTheProcess) {
@@ -114,34 +150,36 @@ TEST(ReplaceFile, ANewFileIsMadeAsAnyFileOfTheProcess) {
                                 "replace " + t + " out", "sync folder out"}));
 }
 
-TEST(ReplaceFile, AFailingStepLeavesThePreviousFileAndNoTemporary) {
+// A save that fails touches neither the file nor the .bak kept before.
+TEST(ReplaceFile, AFailingStepLeavesThePreviousFileAndItsBakAndNoTemporary) {
   struct {
     const char* what;
     bool memory_file_system::*step;
     save_result result;
-    bool kept;  // the previous file is kept as the .bak too
   } cases[] = {
-      {"look", &memory_file_system::fail_look, save_result::cannot_open, false},
-      {"create", &memory_file_system::fail_create, save_result::cannot_open, false},
-      {"carry access", &memory_file_system::fail_carry_access, save_result::write_failed, false},
-      {"write", &memory_file_system::fail_write, save_result::write_failed, false},
-      {"sync", &memory_file_system::fail_sync, save_result::write_failed, false},
-      {"close", &memory_file_system::fail_close, save_result::write_failed, false},
-      {"replace", &memory_file_system::fail_replace, save_result::write_failed, false},
+      {"look", &memory_file_system::fail_look, save_result::cannot_open},
+      {"create", &memory_file_system::fail_create, save_result::cannot_open},
+      {"carry access", &memory_file_system::fail_carry_access, save_result::write_failed},
+      {"write", &memory_file_system::fail_write, save_result::write_failed},
+      {"sync", &memory_file_system::fail_sync, save_result::write_failed},
+      {"close", &memory_file_system::fail_close, save_result::write_failed},
+      // After the .bak has moved on: the earlier one comes back.
+      {"replace", &memory_file_system::fail_replace, save_result::write_failed},
       // The .bak is in place, not known to last, so the new file is not put
       // in place.
-      {"sync folder", &memory_file_system::fail_sync_folder, save_result::write_failed, true},
+      {"sync folder", &memory_file_system::fail_sync_folder, save_result::write_failed},
   };
-  for (const auto& c : cases) {
-    memory_file_system files;
-    files.files["out"] = "old";
-    files.*c.step = true;
-    EXPECT_EQ(save(files, "out", "new"), c.result) << c.what;
-    files_by_path left{{"out", "old"}};
-    if (c.kept) left["out.bak"] = "old";
-    EXPECT_EQ(files.files, left) << c.what;
+  for (bool earlier : {true, false}) {
+    for (const auto& c : cases) {
+      memory_file_system files;
+      files.files["out"] = "old";
+      files_by_path left{{"out", "old"}};
+      if (earlier) files.files["out.bak"] = left["out.bak"] = "older";
+      files.*c.step = true;
+      EXPECT_EQ(save(files, "out", "new"), c.result) << c.what;
+      EXPECT_EQ(files.files, left) << c.what << (earlier ? " with an earlier .bak" : "");
+    }
   }
-
   // Once replaced, the new file is in place, but not known to last.
   memory_file_system files;
   ASSERT_EQ(save(files, "out", "new"), save_result::saved);
@@ -164,7 +202,7 @@ TEST(ReplaceFile, NothingAtTheTemporaryNamesReceivesTheBytesOrStandsInTheWay) {
                                         {"out.bak", "old"},
                                         {temporary("out", 0), "a stale file"},
                                         {"other", "another file"}}));
-  EXPECT_EQ(files.steps[5], "create for the owner " + temporary("out", 4));
+  EXPECT_EQ(files.steps[6], "create for the owner " + temporary("out", 4));
 
   // With every name taken the save gives up, touching nothing.
   memory_file_system full;
@@ -186,7 +224,7 @@ TEST(ReplaceFile, ASymbolicLinkIsFollowedAndKept) {
   EXPECT_EQ(files.files, (files_by_path{{"deep/real", "new"}, {"deep/real.bak", "old"}}));
   EXPECT_EQ(files.mode_of("deep/real"), 0600u);
   EXPECT_EQ(files.links.size(), 2u);
-  EXPECT_EQ(files.steps[1], "create for the owner " + temporary("deep/real"));
+  EXPECT_EQ(files.steps[2], "create for the owner " + temporary("deep/real"));
 
   // A link that names nothing yet: the file it names is made.
   memory_file_system dangling;
@@ -220,10 +258,13 @@ TEST(ReplaceFile, WhereTheFolderTakesNoNewFileTheTargetIsWrittenInPlace) {
   memory_file_system files;
   files.folder_takes_no_new_files = true;
   files.files["out"] = "old";
-  ASSERT_EQ(save(files, "out", "new"), save_result::saved);
+  // It can keep no .bak either, and says so.
+  ASSERT_EQ(save(files, "out", "new"), save_result::saved_previous_not_made);
   EXPECT_EQ(files.files, (files_by_path{{"out", "new"}}));
-  EXPECT_EQ(files.steps, (steps{"look out", "create for the owner " + temporary("out"), "open out",
-                                "write out", "sync out", "close out"}));
+  std::string b = temporary("out.bak");
+  EXPECT_EQ(files.steps, (steps{"look out", "link out " + b, "open to read out",
+                                "create for the owner " + b, "create for the owner " + temporary("out"),
+                                "open out", "write out", "sync out", "close out"}));
 
   // Without a target there is nothing to write in place.
   memory_file_system none;
@@ -265,22 +306,22 @@ TEST(ReplaceFile, AFileTheFolderKeepsFromBeingReplacedIsWrittenInPlace) {
   ASSERT_EQ(save(files, "out", "new"), save_result::saved);
   EXPECT_EQ(files.files, (files_by_path{{"out", "new"}, {"out.bak", "old"}}));
   // The .bak cannot be a further name for another user's file there: it
-  // is a copy of the user's own.
+  // is a copy of the user's own, in place before the file is written.
   std::string t = temporary("out"), b = temporary("out.bak");
   EXPECT_EQ(files.steps, (steps{"look out",
-                                "create for the owner " + t,
-                                "write " + t,
-                                "carry access " + t,
-                                "sync " + t,
-                                "close " + t,
                                 "link out " + b,
-                                "replace " + b + " out.bak",
-                                "remove " + b,
+                                "open to read out",
                                 "create for the owner " + b,
                                 "copy out " + b,
                                 "carry access " + b,
                                 "sync " + b,
                                 "close " + b,
+                                "create for the owner " + t,
+                                "write " + t,
+                                "carry access " + t,
+                                "sync " + t,
+                                "close " + t,
+                                "set aside out.bak " + aside("out"),
                                 "replace " + b + " out.bak",
                                 "sync folder out.bak",
                                 "replace " + t + " out",
@@ -289,6 +330,21 @@ TEST(ReplaceFile, AFileTheFolderKeepsFromBeingReplacedIsWrittenInPlace) {
                                 "write out",
                                 "sync out",
                                 "close out"}));
+
+  // Where the file stays as it was, so does the .bak kept before; where it
+  // was emptied, the .bak holds what it held.
+  for (bool room : {false, true}) {
+    memory_file_system failing;
+    failing.replace_not_allowed = true;
+    failing.files["out"] = "old";
+    failing.files["out.bak"] = "older";
+    failing.no_room = room;
+    failing.in_place_fails = !room;
+    EXPECT_EQ(save(failing, "out", "new"),
+              room ? save_result::write_failed : save_result::in_place_failed);
+    EXPECT_EQ(failing.files["out.bak"], room ? "older" : "old");
+    EXPECT_EQ(failing.files.size(), 2u);
+  }
 
   // A new file is never in the way of such a folder.
   memory_file_system none;

@@ -20,6 +20,9 @@ constexpr int most_open = 4;
 // indexer, a backup) that holds the target for a moment: tries × pause.
 constexpr int replace_tries = 20;
 constexpr DWORD replace_pause_ms = 50;
+// How long a copy waits for a save that writes the file in place: ten
+// seconds, as a reader waits.
+constexpr int read_tries = 200;
 
 bool held_by_another(DWORD error) {
   return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION ||
@@ -183,26 +186,56 @@ class windows_file_system final : public file_system {
     }
   }
 
-  bool copy(const char* from, int file) override {
-    HANDLE h = CreateFileA(from, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                           FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return false;
+  // A save that writes the file in place opens it for itself alone: the
+  // open is tried again for a while, as a replace is.
+  open_result open_to_read(const char* path, int& file) override {
+    for (int tried = 1;; ++tried) {
+      HANDLE h = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                             FILE_ATTRIBUTE_NORMAL, nullptr);
+      if (h != INVALID_HANDLE_VALUE) return keep(h, file);
+      DWORD error = GetLastError();
+      if (error != ERROR_SHARING_VIOLATION && error != ERROR_LOCK_VIOLATION) {
+        return open_result::failed;
+      }
+      if (tried == read_tries) return open_result::busy;
+      Sleep(replace_pause_ms);
+    }
+  }
+
+  bool copy(int from, int file) override {
+    HANDLE h = handle(from);
+    if (h == nullptr) return false;
     char piece[64 * 1024];
-    bool copied = true;
     for (;;) {
       DWORD got = 0;
-      if (!ReadFile(h, piece, sizeof piece, &got, nullptr)) {
-        copied = false;
-        break;
-      }
-      if (got == 0) break;
-      if (!write(file, piece, got)) {
-        copied = false;
-        break;
-      }
+      if (!ReadFile(h, piece, sizeof piece, &got, nullptr)) return false;
+      if (got == 0) return true;
+      if (!write(file, piece, got)) return false;
     }
-    CloseHandle(h);
-    return copied;
+  }
+
+  aside_result move_aside(const char* from, const char* to) override {
+    DWORD attributes = GetFileAttributesA(from);
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+      DWORD error = GetLastError();
+      return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND
+                 ? aside_result::nothing_there
+                 : aside_result::failed;
+    }
+    if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) {
+      return aside_result::in_the_way;
+    }
+    if (MoveFileExA(from, to, MOVEFILE_WRITE_THROUGH)) return aside_result::moved;
+    switch (GetLastError()) {
+      case ERROR_ALREADY_EXISTS:
+      case ERROR_FILE_EXISTS:
+        return aside_result::name_taken;
+      case ERROR_ACCESS_DENIED:
+      case ERROR_SHARING_VIOLATION:
+        return aside_result::in_the_way;
+      default:
+        return aside_result::failed;
+    }
   }
 
   bool write(int file, const char* data, std::size_t size) override {

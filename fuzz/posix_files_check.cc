@@ -185,7 +185,14 @@ class failing_files final : public file_system {
   open_result link_new(const char* existing, const char* path) override {
     return fails("link") ? open_result::failed : real_.link_new(existing, path);
   }
-  bool copy(const char* from, int file) override {
+  open_result open_to_read(const char* path, int& file) override {
+    return fails("open_to_read") ? open_result::failed : real_.open_to_read(path, file);
+  }
+  aside_result move_aside(const char* from, const char* to) override {
+    return fails("move_aside") ? aside_result::failed : real_.move_aside(from, to);
+  }
+  void forget_target() override { real_.forget_target(); }
+  bool copy(int from, int file) override {
     return !fails("copy") && real_.copy(from, file);
   }
   bool write(int file, const char* data, std::size_t size) override {

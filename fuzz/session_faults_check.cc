@@ -109,7 +109,14 @@ class watched_files final : public file_system {
   open_result link_new(const char* existing, const char* path) override {
     return files.link_new(existing, path);
   }
-  bool copy(const char* from, int file) override { return files.copy(from, file); }
+  open_result open_to_read(const char* path, int& file) override {
+    return files.open_to_read(path, file);
+  }
+  aside_result move_aside(const char* from, const char* to) override {
+    return files.move_aside(from, to);
+  }
+  void forget_target() override { files.forget_target(); }
+  bool copy(int from, int file) override { return files.copy(from, file); }
   bool write(int file, const char* data, std::size_t size) override {
     bool written = write_fails_ ? (files.write(file, data, prefix < size ? prefix : size), false)
                                 : files.write(file, data, size);

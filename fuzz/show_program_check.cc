@@ -69,6 +69,26 @@ const std::vector<command_line>& command_lines() {
   return lines;
 }
 
+// How many results a spreadsheet save has (in_place_failed is the last).
+constexpr int xlsx_results = static_cast<int>(xlsx_result::in_place_failed) + 1;
+
+// Why a spreadsheet file written kept no .bak of the file it replaced, or
+// nothing.
+std::string_view previous_not_kept(xlsx_result result) {
+  switch (result) {
+    case xlsx_result::saved_previous_in_the_way:
+      return text::previous_in_the_way;
+    case xlsx_result::saved_previous_busy:
+      return text::previous_busy;
+    case xlsx_result::saved_previous_name_too_long:
+      return text::previous_name_too_long;
+    case xlsx_result::saved_previous_not_made:
+      return text::previous_not_made;
+    default:
+      return {};
+  }
+}
+
 // Stands in for the spreadsheet file: answers as told, keeping what it got.
 class answering_saver final : public xlsx_saver {
  public:
@@ -250,7 +270,7 @@ void check_show_program(const unsigned char* data, std::size_t size) {
   out.fail = (flags & 1) != 0;
   show_console console{out, errors};
   console.width = &standard_output_width();
-  answering_saver saver(static_cast<xlsx_result>((flags >> 4) % 7));
+  answering_saver saver(static_cast<xlsx_result>((flags >> 4) % xlsx_results));
   int status = show_roster(line.arguments, console, files, &saver);
 
   require(files.open_files == 0, "every file opened is closed");
@@ -300,10 +320,14 @@ void check_show_program(const unsigned char* data, std::size_t size) {
       require(saver.calls == 1 && same_singers(saver.saved, singers) &&
                   saver.saved_path == line.arguments[1],
               "the spreadsheet file holds the roster read, at the path named");
-      bool saved = static_cast<xlsx_result>((flags >> 4) % 7) == xlsx_result::saved;
+      auto answer = static_cast<xlsx_result>((flags >> 4) % xlsx_results);
+      std::string said = text::show_xlsx_saved + line.arguments[1] + "\n";
+      std::string_view why = previous_not_kept(answer);
+      if (!why.empty()) said += text::previous_not_kept + std::string(why);
+      bool saved = answer == xlsx_result::saved || !why.empty();
       if (saved && !out.fail) {
-        require(status == 0 && out.bytes == text::show_xlsx_saved + line.arguments[1] + "\n",
-                "a spreadsheet file written is said so");
+        require(status == 0 && out.bytes == said,
+                "a spreadsheet file written is said so, and a .bak not kept");
       } else {
         require(status == 1 && out.bytes.empty(), "a spreadsheet file not written is an error");
       }

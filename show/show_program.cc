@@ -223,12 +223,36 @@ class run {
     xlsx_result result =
         xlsx_ != nullptr ? xlsx_->save(singers, path.c_str()) : xlsx_result::not_made;
     std::string name = text::show_xlsx_before + printable(path);
+    std::string why;
+    switch (result) {
+      case xlsx_result::saved_previous_in_the_way:
+        why = text::previous_in_the_way;
+        break;
+      case xlsx_result::saved_previous_busy:
+        why = text::previous_busy;
+        break;
+      case xlsx_result::saved_previous_name_too_long:
+        why = text::previous_name_too_long;
+        break;
+      case xlsx_result::saved_previous_not_made:
+        why = text::previous_not_made;
+        break;
+      default:
+        break;
+    }
     switch (result) {
       case xlsx_result::saved:
-        if (!print(text::show_xlsx_saved + printable(path) + "\n")) {
-          return fail(text::show_stdout_failed);
-        }
+      case xlsx_result::saved_previous_in_the_way:
+      case xlsx_result::saved_previous_busy:
+      case xlsx_result::saved_previous_name_too_long:
+      case xlsx_result::saved_previous_not_made: {
+        std::string said = text::show_xlsx_saved + printable(path) + "\n";
+        if (!why.empty()) said += text::previous_not_kept + why;
+        if (!print(said)) return fail(text::show_stdout_failed);
         return 0;
+      }
+      case xlsx_result::busy:
+        return fail(name + text::show_xlsx_busy);
       case xlsx_result::no_temporary_folder:
         return fail(name + text::show_xlsx_no_folder);
       case xlsx_result::not_converted:

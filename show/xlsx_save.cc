@@ -36,8 +36,18 @@ xlsx_result save_roster_xlsx(const std::vector<singer>& singers, const char* pat
   switch (replace_file(files, path, bytes.data(), bytes.size())) {
     case save_result::saved:
       return xlsx_result::saved;
+    case save_result::saved_previous_in_the_way:
+      return xlsx_result::saved_previous_in_the_way;
+    case save_result::saved_previous_busy:
+      return xlsx_result::saved_previous_busy;
+    case save_result::saved_previous_name_too_long:
+      return xlsx_result::saved_previous_name_too_long;
+    case save_result::saved_previous_not_made:
+      return xlsx_result::saved_previous_not_made;
     case save_result::cannot_open:
       return xlsx_result::cannot_open;
+    case save_result::busy:
+      return xlsx_result::busy;
     case save_result::write_failed:
       return xlsx_result::write_failed;
     case save_result::in_place_failed:

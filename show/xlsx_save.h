@@ -15,12 +15,19 @@
 
 enum class xlsx_result {
   saved,
+  // Saved, but the file it replaced not kept as its .bak, for the reason
+  // named (as replace_file's results).
+  saved_previous_in_the_way,
+  saved_previous_busy,
+  saved_previous_name_too_long,
+  saved_previous_not_made,
   no_temporary_folder,  // no private folder could be made; nothing written
   not_converted,        // a name or id holds a character with no Unicode here
   not_made,             // the library did not write the workbook (or it could not be read back)
   cannot_open,          // as replace_file's results: the target as it was
+  busy,
   write_failed,
-  in_place_failed,  // written in place, the target is empty or partial
+  in_place_failed,  // written in place, the target is empty or partial (the last)
 };
 
 // The largest workbook read back: far more than any roster's.

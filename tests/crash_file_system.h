@@ -97,10 +97,24 @@ class crash_file_system final : public file_system {
     pending_.push_back(made);
     return open_result::opened;
   }
-  bool copy(const char* from, int file) override {
-    if (!alive() || !names_.count(from)) return false;
-    inodes_[static_cast<std::size_t>(file)].bytes += inodes_[names_.at(from)].bytes;
+  open_result open_to_read(const char* path, int& file) override {
+    if (!alive() || !names_.count(path)) return open_result::failed;
+    file = static_cast<int>(names_.at(path));
+    return open_result::opened;
+  }
+  bool copy(int from, int file) override {
+    if (!alive()) return false;
+    inodes_[static_cast<std::size_t>(file)].bytes += inodes_[static_cast<std::size_t>(from)].bytes;
     return true;
+  }
+  aside_result move_aside(const char* from, const char* to) override {
+    if (!alive()) return aside_result::failed;
+    if (!names_.count(from)) return aside_result::nothing_there;
+    if (names_.count(to)) return aside_result::name_taken;
+    change made{change::move, from, to, 0};
+    apply(made, names_);
+    pending_.push_back(made);
+    return aside_result::moved;
   }
   bool write(int file, const char* data, std::size_t size) override {
     if (!alive()) return false;

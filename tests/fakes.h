@@ -8,6 +8,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "files/file_reader.h"
@@ -192,6 +193,7 @@ class memory_file_system final : public file_system {
     }
     if (folder_takes_no_new_files) return open_result::not_allowed;
     open_path = path;
+    open_path_in_place = false;
     files[open_path].clear();
     modes[open_path] = access == new_file_access::owner ? 0600 : 0644;
     file = 3;
@@ -203,6 +205,7 @@ class memory_file_system final : public file_system {
     if (!files.count(path) || read_only.count(path)) return open_result::not_allowed;
     if (no_room) return open_result::no_room;
     open_path = path;
+    open_path_in_place = true;
     files[open_path].clear();
     file = 3;
     return open_result::opened;
@@ -213,21 +216,45 @@ class memory_file_system final : public file_system {
     if (files.count(path) || folders.count(path) || links.count(path)) {
       return open_result::name_taken;
     }
-    if (no_hard_links || folder_takes_no_new_files) return open_result::not_allowed;
+    // Nor a further name for another user's file in a sticky folder, which
+    // could never be moved or removed again.
+    if (no_hard_links || folder_takes_no_new_files || replace_not_allowed) {
+      return open_result::not_allowed;
+    }
     files[path] = files[existing];
     modes[path] = mode_of(existing);
     hard_links.insert(path);
     return open_result::opened;
   }
-  bool copy(const char* from, int) override {
-    log("copy", std::string(from) + " " + open_path);
-    if (fail_copy || !files.count(from)) return false;
-    files[open_path] += files[from];
+  open_result open_to_read(const char* path, int& file) override {
+    log("open to read", path);
+    if (busy) return open_result::busy;
+    if (!files.count(path)) return open_result::failed;
+    read_path = path;
+    file = 5;
+    return open_result::opened;
+  }
+  bool copy(int, int) override {
+    log("copy", read_path + " " + open_path);
+    if (fail_copy || !files.count(read_path)) return false;
+    files[open_path] += files[read_path];
     return true;
+  }
+  aside_result move_aside(const char* from, const char* to) override {
+    log("set aside", std::string(from) + " " + to);
+    if (folders.count(from) || in_the_way.count(from)) return aside_result::in_the_way;
+    if (!files.count(from) && !links.count(from)) return aside_result::nothing_there;
+    if (files.count(to) || folders.count(to) || links.count(to)) return aside_result::name_taken;
+    if (fail_set_aside) return aside_result::failed;
+    files[to] = files[from];
+    modes[to] = mode_of(from);
+    files.erase(from);
+    modes.erase(from);
+    return aside_result::moved;
   }
   bool write(int, const char* data, std::size_t size) override {
     log("write", open_path);
-    if (fail_write) return false;
+    if (fail_write || (in_place_fails && open_path_in_place)) return false;
     files[open_path].append(data, size);
     return true;
   }
@@ -241,7 +268,8 @@ class memory_file_system final : public file_system {
     log("sync", open_path);
     return !fail_sync;
   }
-  bool close(int) override {
+  bool close(int file) override {
+    if (file == 5) return true;  // the file copied from
     log("close", open_path);
     return !fail_close;
   }
@@ -250,7 +278,10 @@ class memory_file_system final : public file_system {
     if (replace_not_allowed && (files.count(to) || hard_links.count(from))) {
       return replace_result::not_allowed;
     }
-    if (fail_replace || !files.count(from) || folders.count(to)) return replace_result::failed;
+    bool onto_bak = std::string_view(to).ends_with(".bak");
+    if ((fail_replace && !onto_bak) || !files.count(from) || folders.count(to)) {
+      return replace_result::failed;
+    }
     files[to] = files[from];
     modes[to] = mode_of(from);
     files.erase(from);
@@ -290,13 +321,19 @@ class memory_file_system final : public file_system {
   // "look singer.dat", "create for the owner singer.dat.<name>.tmp", ...
   std::vector<std::string> steps;
   std::string open_path;
+  std::string read_path;
+  bool open_path_in_place = false;
+  bool busy = false;  // another program keeps the file locked
+  std::set<std::string> in_the_way;  // names that cannot be moved: another user's
+  bool fail_set_aside = false;
   bool fail_look = false;
   bool fail_create = false;  // creating or opening
   bool fail_carry_access = false;
   bool fail_write = false;
   bool fail_sync = false;
   bool fail_close = false;
-  bool fail_replace = false;
+  bool fail_replace = false;  // the move of the save's new file (not onto a .bak)
+  bool in_place_fails = false;  // a write into a file opened in place
   bool fail_link = false;
   bool fail_copy = false;
   bool fail_sync_folder = false;

@@ -105,6 +105,11 @@ std::string saved_tail() {
   std::string p = prompt(program_edition::dat);
   return as_printed(gbk(std::string(saved) + p + p));
 }
+// Saved, but with no .bak, for the reason `why`.
+std::string saved_without_bak_tail(const std::string& why) {
+  std::string p = prompt(program_edition::dat);
+  return as_printed(gbk(std::string(saved) + "没有保留原来的文件（.bak）：" + why + "\n" + p + p));
+}
 std::string refused_tail(const std::string& message) {
   std::string p = prompt(program_edition::dat);
   return as_printed(gbk(p + message + "\n" + p + p));
@@ -402,7 +407,7 @@ TEST_F(SaveAsAnotherUser, AFileInAFolderThatTakesNoNewFileIsWrittenInPlace) {
   ino_t before = status_of(path).st_ino;
   program_run r;
   if (std::string why = run_unprivileged(folder_.path(), r); !why.empty()) GTEST_SKIP() << why;
-  EXPECT_TRUE(ends_with(r.output, saved_tail()));
+  EXPECT_TRUE(ends_with(r.output, saved_without_bak_tail("不能在文件夹里建立 .bak 文件")));
   EXPECT_EQ(file_bytes(path), three_records());
   EXPECT_EQ(status_of(path).st_ino, before);
   EXPECT_EQ(folder_entries(folder_.path()), std::set<std::string>{"singer.dat"});

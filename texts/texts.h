@@ -199,6 +199,30 @@ inline constexpr char in_place_failed[] =
 inline constexpr char saved[] =
     " \261\243\264\346\263\311\271\246\n\n\n";
 
+// "文件正被另一个程序使用，等了10秒仍不能写入，没有保存\n"
+inline constexpr char save_busy[] =
+    "\316\304\274\376\325\375\261\273\301\355\322\273\270\366\263\314\320\362\312\271\323\303\243\254\265\310\301\31310\303\353\310\324\262\273\304\334\320\264\310\353\243\254\303\273\323\320\261\243\264\346\n";
+
+// "没有保留原来的文件（.bak）："
+inline constexpr char previous_not_kept[] =
+    "\303\273\323\320\261\243\301\364\324\255\300\264\265\304\316\304\274\376\243\250.bak\243\251\243\272";
+
+// "同名的 .bak 是别的用户的文件、文件夹或其他不能替换的东西\n"
+inline constexpr char previous_in_the_way[] =
+    "\315\254\303\373\265\304 .bak \312\307\261\360\265\304\323\303\273\247\265\304\316\304\274\376\241\242\316\304\274\376\274\320\273\362\306\344\313\373\262\273\304\334\314\346\273\273\265\304\266\253\316\367\n";
+
+// "原来的文件正被另一个程序使用\n"
+inline constexpr char previous_busy[] =
+    "\324\255\300\264\265\304\316\304\274\376\325\375\261\273\301\355\322\273\270\366\263\314\320\362\312\271\323\303\n";
+
+// "文件名太长，加上 .bak 就超出了文件夹对名字的限制\n"
+inline constexpr char previous_name_too_long[] =
+    "\316\304\274\376\303\373\314\253\263\244\243\254\274\323\311\317 .bak \276\315\263\254\263\366\301\313\316\304\274\376\274\320\266\324\303\373\327\326\265\304\317\336\326\306\n";
+
+// "不能在文件夹里建立 .bak 文件\n"
+inline constexpr char previous_not_made[] =
+    "\262\273\304\334\324\332\316\304\274\376\274\320\300\357\275\250\301\242 .bak \316\304\274\376\n";
+
 // "姓名:"
 inline constexpr char report_name[] =
     "\320\325\303\373:";
@@ -423,6 +447,10 @@ inline constexpr char show_xlsx_cannot_open[] =
 inline constexpr char show_xlsx_write_failed[] =
     " \312\247\260\334\n";
 
+// " 失败：文件正被另一个程序使用，原来的文件不变\n"
+inline constexpr char show_xlsx_busy[] =
+    " \312\247\260\334\243\272\316\304\274\376\325\375\261\273\301\355\322\273\270\366\263\314\320\362\312\271\323\303\243\254\324\255\300\264\265\304\316\304\274\376\262\273\261\344\n";
+
 // " 失败，原来的文件已被清空或只写了一部分，请写到别处\n"
 inline constexpr char show_xlsx_in_place_failed[] =
     " \312\247\260\334\243\254\324\255\300\264\265\304\316\304\274\376\322\321\261\273\307\345\277\325\273\362\326\273\320\264\301\313\322\273\262\277\267\326\243\254\307\353\320\264\265\275\261\360\264\246\n";
@@ -572,6 +600,24 @@ inline constexpr char in_place_failed[] =
 
 inline constexpr char saved[] =
     " \344\277\235\345\255\230\346\210\220\345\212\237\n\n\n";
+
+inline constexpr char save_busy[] =
+    "\346\226\207\344\273\266\346\255\243\350\242\253\345\217\246\344\270\200\344\270\252\347\250\213\345\272\217\344\275\277\347\224\250\357\274\214\347\255\211\344\272\20610\347\247\222\344\273\215\344\270\215\350\203\275\345\206\231\345\205\245\357\274\214\346\262\241\346\234\211\344\277\235\345\255\230\n";
+
+inline constexpr char previous_not_kept[] =
+    "\346\262\241\346\234\211\344\277\235\347\225\231\345\216\237\346\235\245\347\232\204\346\226\207\344\273\266\357\274\210.bak\357\274\211\357\274\232";
+
+inline constexpr char previous_in_the_way[] =
+    "\345\220\214\345\220\215\347\232\204 .bak \346\230\257\345\210\253\347\232\204\347\224\250\346\210\267\347\232\204\346\226\207\344\273\266\343\200\201\346\226\207\344\273\266\345\244\271\346\210\226\345\205\266\344\273\226\344\270\215\350\203\275\346\233\277\346\215\242\347\232\204\344\270\234\350\245\277\n";
+
+inline constexpr char previous_busy[] =
+    "\345\216\237\346\235\245\347\232\204\346\226\207\344\273\266\346\255\243\350\242\253\345\217\246\344\270\200\344\270\252\347\250\213\345\272\217\344\275\277\347\224\250\n";
+
+inline constexpr char previous_name_too_long[] =
+    "\346\226\207\344\273\266\345\220\215\345\244\252\351\225\277\357\274\214\345\212\240\344\270\212 .bak \345\260\261\350\266\205\345\207\272\344\272\206\346\226\207\344\273\266\345\244\271\345\257\271\345\220\215\345\255\227\347\232\204\351\231\220\345\210\266\n";
+
+inline constexpr char previous_not_made[] =
+    "\344\270\215\350\203\275\345\234\250\346\226\207\344\273\266\345\244\271\351\207\214\345\273\272\347\253\213 .bak \346\226\207\344\273\266\n";
 
 inline constexpr char report_name[] =
     "\345\247\223\345\220\215:";
@@ -741,6 +787,9 @@ inline constexpr char show_xlsx_cannot_open[] =
 inline constexpr char show_xlsx_write_failed[] =
     " \345\244\261\350\264\245\n";
 
+inline constexpr char show_xlsx_busy[] =
+    " \345\244\261\350\264\245\357\274\232\346\226\207\344\273\266\346\255\243\350\242\253\345\217\246\344\270\200\344\270\252\347\250\213\345\272\217\344\275\277\347\224\250\357\274\214\345\216\237\346\235\245\347\232\204\346\226\207\344\273\266\344\270\215\345\217\230\n";
+
 inline constexpr char show_xlsx_in_place_failed[] =
     " \345\244\261\350\264\245\357\274\214\345\216\237\346\235\245\347\232\204\346\226\207\344\273\266\345\267\262\350\242\253\346\270\205\347\251\272\346\210\226\345\217\252\345\206\231\344\272\206\344\270\200\351\203\250\345\210\206\357\274\214\350\257\267\345\206\231\345\210\260\345\210\253\345\244\204\n";
 
@@ -796,6 +845,12 @@ struct text_table {
   std::string_view write_failed;
   std::string_view in_place_failed;
   std::string_view saved;
+  std::string_view save_busy;
+  std::string_view previous_not_kept;
+  std::string_view previous_in_the_way;
+  std::string_view previous_busy;
+  std::string_view previous_name_too_long;
+  std::string_view previous_not_made;
   std::string_view report_name;
   std::string_view report_id;
   std::string_view report_place;
@@ -852,6 +907,7 @@ struct text_table {
   std::string_view show_xlsx_not_made;
   std::string_view show_xlsx_cannot_open;
   std::string_view show_xlsx_write_failed;
+  std::string_view show_xlsx_busy;
   std::string_view show_xlsx_in_place_failed;
 };
 
@@ -903,6 +959,12 @@ inline constexpr text_table gbk_texts = {
     {text::write_failed, sizeof text::write_failed - 1},
     {text::in_place_failed, sizeof text::in_place_failed - 1},
     {text::saved, sizeof text::saved - 1},
+    {text::save_busy, sizeof text::save_busy - 1},
+    {text::previous_not_kept, sizeof text::previous_not_kept - 1},
+    {text::previous_in_the_way, sizeof text::previous_in_the_way - 1},
+    {text::previous_busy, sizeof text::previous_busy - 1},
+    {text::previous_name_too_long, sizeof text::previous_name_too_long - 1},
+    {text::previous_not_made, sizeof text::previous_not_made - 1},
     {text::report_name, sizeof text::report_name - 1},
     {text::report_id, sizeof text::report_id - 1},
     {text::report_place, sizeof text::report_place - 1},
@@ -959,6 +1021,7 @@ inline constexpr text_table gbk_texts = {
     {text::show_xlsx_not_made, sizeof text::show_xlsx_not_made - 1},
     {text::show_xlsx_cannot_open, sizeof text::show_xlsx_cannot_open - 1},
     {text::show_xlsx_write_failed, sizeof text::show_xlsx_write_failed - 1},
+    {text::show_xlsx_busy, sizeof text::show_xlsx_busy - 1},
     {text::show_xlsx_in_place_failed, sizeof text::show_xlsx_in_place_failed - 1},
 };
 
@@ -1010,6 +1073,12 @@ inline constexpr text_table utf8_texts = {
     {utf8_text::write_failed, sizeof utf8_text::write_failed - 1},
     {utf8_text::in_place_failed, sizeof utf8_text::in_place_failed - 1},
     {utf8_text::saved, sizeof utf8_text::saved - 1},
+    {utf8_text::save_busy, sizeof utf8_text::save_busy - 1},
+    {utf8_text::previous_not_kept, sizeof utf8_text::previous_not_kept - 1},
+    {utf8_text::previous_in_the_way, sizeof utf8_text::previous_in_the_way - 1},
+    {utf8_text::previous_busy, sizeof utf8_text::previous_busy - 1},
+    {utf8_text::previous_name_too_long, sizeof utf8_text::previous_name_too_long - 1},
+    {utf8_text::previous_not_made, sizeof utf8_text::previous_not_made - 1},
     {utf8_text::report_name, sizeof utf8_text::report_name - 1},
     {utf8_text::report_id, sizeof utf8_text::report_id - 1},
     {utf8_text::report_place, sizeof utf8_text::report_place - 1},
@@ -1066,6 +1135,7 @@ inline constexpr text_table utf8_texts = {
     {utf8_text::show_xlsx_not_made, sizeof utf8_text::show_xlsx_not_made - 1},
     {utf8_text::show_xlsx_cannot_open, sizeof utf8_text::show_xlsx_cannot_open - 1},
     {utf8_text::show_xlsx_write_failed, sizeof utf8_text::show_xlsx_write_failed - 1},
+    {utf8_text::show_xlsx_busy, sizeof utf8_text::show_xlsx_busy - 1},
     {utf8_text::show_xlsx_in_place_failed, sizeof utf8_text::show_xlsx_in_place_failed - 1},
 };
 
@@ -1123,6 +1193,12 @@ inline constexpr text_entry every_text[] = {
     {"write_failed", &text_table::write_failed},
     {"in_place_failed", &text_table::in_place_failed},
     {"saved", &text_table::saved},
+    {"save_busy", &text_table::save_busy},
+    {"previous_not_kept", &text_table::previous_not_kept},
+    {"previous_in_the_way", &text_table::previous_in_the_way},
+    {"previous_busy", &text_table::previous_busy},
+    {"previous_name_too_long", &text_table::previous_name_too_long},
+    {"previous_not_made", &text_table::previous_not_made},
     {"report_name", &text_table::report_name},
     {"report_id", &text_table::report_id},
     {"report_place", &text_table::report_place},
@@ -1179,6 +1255,7 @@ inline constexpr text_entry every_text[] = {
     {"show_xlsx_not_made", &text_table::show_xlsx_not_made},
     {"show_xlsx_cannot_open", &text_table::show_xlsx_cannot_open},
     {"show_xlsx_write_failed", &text_table::show_xlsx_write_failed},
+    {"show_xlsx_busy", &text_table::show_xlsx_busy},
     {"show_xlsx_in_place_failed", &text_table::show_xlsx_in_place_failed},
 };
 
