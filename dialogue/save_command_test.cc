@@ -101,6 +101,7 @@ TEST(SaveCommand, AFailedSaveInPlaceSaysThePreviousFileIsGone) {
       {&memory_file_system::fail_sync,
        "写入文件失败，原来的文件已被清空或只写了一部分，请把名单保存到别处\n"},
       {&memory_file_system::no_room, "写入文件失败\n"},
+      {&memory_file_system::busy, "文件正被另一个程序使用，等了10秒仍不能写入，没有保存\n"},
   };
   for (const auto& c : cases) {
     for (const edition* e : {&dat_edition, &txt_edition}) {
@@ -112,6 +113,39 @@ TEST(SaveCommand, AFailedSaveInPlaceSaysThePreviousFileIsGone) {
       EXPECT_EQ(run(*e, std::string(entry) + "6", files), entry_printed(p) + p + c.message + p)
           << files.steps.back() << " in " << e->identifier;
     }
+  }
+}
+
+// A save that could not keep the file it replaced as its .bak says why,
+// after its message.
+TEST(SaveCommand, ASaveThatKeptNoBakSaysWhy) {
+  struct {
+    const char* what;
+    void (*plant)(memory_file_system&, const std::string& bak);
+    const char* why;
+  } cases[] = {
+      {"a folder at its name",
+       [](memory_file_system& f, const std::string& bak) { f.folders.insert(bak); },
+       "同名的 .bak 是别的用户的文件、文件夹或其他不能替换的东西\n"},
+      {"a lock held on the file",
+       [](memory_file_system& f, const std::string&) {
+         f.no_hard_links = true;
+         f.busy = true;
+       },
+       "原来的文件正被另一个程序使用\n"},
+      {"no copy made",
+       [](memory_file_system& f, const std::string&) { f.fail_link = true; },
+       "不能在文件夹里建立 .bak 文件\n"},
+  };
+  for (const auto& c : cases) {
+    memory_file_system files;
+    files.files["singer.dat"] = "previous";
+    c.plant(files, "singer.dat.bak");
+    std::string p = " 请输入操作名\r";
+    EXPECT_EQ(run(dat_edition, std::string(entry) + "6", files),
+              entry_printed(p) + p + " 保存成功\n\n\n没有保留原来的文件（.bak）：" + c.why + p)
+        << c.what;
+    EXPECT_EQ(files.files["singer.dat"].size(), 36u) << c.what;
   }
 }
 

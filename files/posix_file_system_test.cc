@@ -15,6 +15,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -35,7 +36,11 @@ namespace {
 class seeded_file_system final : public file_system {
  public:
   explicit seeded_file_system(std::optional<std::uint64_t> seed) : seed_(seed) {}
-  bool look(const char* path, target& t) override { return real_.look(path, t); }
+  bool look(const char* path, target& t) override {
+    bool looked = real_.look(path, t);
+    if (after_look) after_look();
+    return looked;
+  }
   std::uint64_t name_seed() override { return seed_ ? *seed_ : real_.name_seed(); }
   open_result create_new(const char* path, new_file_access access, int& file) override {
     return noted(path, real_.create_new(path, access, file));
@@ -86,6 +91,7 @@ class seeded_file_system final : public file_system {
   bool sync_folder(const char* path) override { return real_.sync_folder(path); }
   void remove(const char* path) override { real_.remove(path); }
 
+  std::function<void()> after_look;   // what another program does then
   std::vector<std::string> made;      // every name made, in turn
   int taken = 0;                      // names found taken
   std::vector<struct stat> new_file;  // the new file before its permissions were carried
@@ -176,6 +182,96 @@ TEST(PosixFileSystem, LinksAreFollowedEachFromItsOwnFolderAndKept) {
 
   ASSERT_EQ(symlink("loop", (folder / "loop").c_str()), 0);
   EXPECT_EQ(save(folder / "loop", "new"), save_result::cannot_open);
+}
+
+// The way to the file is walked once: a folder on it that another program
+// swaps for a link once the save has looked (to steer it elsewhere) does
+// not move the save, nor its .bak, nor a save written in place.
+TEST(PosixFileSystem, AFolderSwappedForALinkOnceLookedAtCannotSteerTheSave) {
+  for (bool exists : {false, true}) {
+    scratch_folder folder;
+    std::string real = folder / "rep", elsewhere = folder / "elsewhere";
+    ASSERT_EQ(mkdir(real.c_str(), 0755), 0);
+    ASSERT_EQ(mkdir(elsewhere.c_str(), 0755), 0);
+    if (exists) write_file(real + "/out", "old");
+    seeded_file_system files(seed);
+    files.after_look = [&] {
+      ASSERT_EQ(rename(real.c_str(), (real + ".moved").c_str()), 0);
+      ASSERT_EQ(symlink(elsewhere.c_str(), real.c_str()), 0);
+    };
+    ASSERT_EQ(save_with(files, real + "/out", "new"), save_result::saved);
+    EXPECT_EQ(file_bytes(real + ".moved/out"), "new");
+    std::set<std::string> kept{"out"};
+    if (exists) kept.insert("out.bak");
+    EXPECT_EQ(folder_entries(real + ".moved"), kept);
+    EXPECT_TRUE(folder_entries(elsewhere).empty());
+  }
+}
+
+// In a folder that is sticky and open to all, whatever another user puts
+// at the .bak's name stays as it is, and the save goes on without a .bak
+// and says why; root is kept only by a folder there.
+TEST(PosixFileSystem, AnotherUsersNameAtTheBakNeverBlocksASave) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root, to give names to another user";
+  const passwd* entry = getpwnam("nobody");
+  if (entry == nullptr) GTEST_SKIP() << "there is no user nobody to save as";
+  const uid_t nobody = entry->pw_uid;
+  enum class planted { file, link, pipe, folder };
+  struct {
+    planted what;
+    bool as_nobody;  // the saving user; the names are root's
+    save_result result;
+  } cases[] = {
+      {planted::file, true, save_result::saved_previous_in_the_way},
+      {planted::link, true, save_result::saved_previous_in_the_way},
+      {planted::pipe, true, save_result::saved_previous_in_the_way},
+      {planted::folder, true, save_result::saved_previous_in_the_way},
+      {planted::folder, false, save_result::saved_previous_in_the_way},
+      {planted::pipe, false, save_result::saved_previous_in_the_way},
+  };
+  for (const auto& c : cases) {
+    scratch_folder folder(scratch_place::shared);
+    ASSERT_EQ(chmod(folder.path().c_str(), 01777), 0);
+    std::string target = folder / "singer.dat", bak = target + ".bak";
+    write_file(target, "old");
+    if (c.as_nobody) ASSERT_EQ(chown(target.c_str(), nobody, static_cast<gid_t>(-1)), 0);
+    switch (c.what) {
+      case planted::file:
+        write_file(bak, "theirs");
+        break;
+      case planted::link:
+        ASSERT_EQ(symlink("/etc/passwd", bak.c_str()), 0);
+        break;
+      case planted::pipe:
+        ASSERT_EQ(mkfifo(bak.c_str(), 0666), 0);
+        break;
+      case planted::folder:
+        ASSERT_EQ(mkdir(bak.c_str(), 0777), 0);
+        break;
+    }
+    struct stat before = status_of(bak);
+    for (int round = 0; round < 2; ++round) {  // and every later save
+      if (c.as_nobody) {
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+          bool said = setgroups(0, nullptr) == 0 && setuid(nobody) == 0 &&
+                      save(target, "new") == c.result;
+          _exit(said ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << int(c.what);
+      } else {
+        EXPECT_EQ(save(target, "new"), c.result) << int(c.what);
+      }
+      EXPECT_EQ(file_bytes(target), "new") << int(c.what);
+      struct stat after = status_of(bak);
+      EXPECT_EQ(after.st_ino, before.st_ino) << int(c.what);
+      EXPECT_EQ(after.st_mode, before.st_mode) << int(c.what);
+      EXPECT_EQ(folder_entries(folder.path()), (std::set<std::string>{"singer.dat", "singer.dat.bak"}));
+    }
+  }
 }
 
 // In a folder that is sticky and open to all, a link is followed only if

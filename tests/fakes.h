@@ -202,6 +202,7 @@ class memory_file_system final : public file_system {
   open_result open_existing(const char* path, std::size_t, int& file) override {
     log("open", path);
     if (fail_create) return open_result::failed;
+    if (busy) return open_result::busy;
     if (!files.count(path) || read_only.count(path)) return open_result::not_allowed;
     if (no_room) return open_result::no_room;
     open_path = path;
@@ -323,7 +324,7 @@ class memory_file_system final : public file_system {
   std::string open_path;
   std::string read_path;
   bool open_path_in_place = false;
-  bool busy = false;  // another program keeps the file locked
+  bool busy = false;  // another program keeps the file locked: to copy or write in place
   std::set<std::string> in_the_way;  // names that cannot be moved: another user's
   bool fail_set_aside = false;
   bool fail_look = false;
