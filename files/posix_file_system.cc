@@ -148,7 +148,8 @@ class posix_file_system final : public file_system {
 
   void forget_target() override {
     if (folder_ >= 0) ::close(folder_);
-    folder_ = -1;
+    if (readable_folder_ >= 0) ::close(readable_folder_);
+    folder_ = readable_folder_ = -1;
     folder_length_ = 0;
   }
 
@@ -369,18 +370,18 @@ class posix_file_system final : public file_system {
     const char* name = in_folder(path);
     if (name == nullptr) return false;
     // The folder held is a handle for finding names in it alone: it is
-    // opened again to be flushed.
-    int fd = open_retrying(folder_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
-    if (fd < 0) return errno == EACCES && sync_file_system_of(folder_, name);
+    // opened once more to be flushed, for the rest of the save.
+    if (readable_folder_ < 0) {
+      readable_folder_ = open_retrying(folder_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+      if (readable_folder_ < 0) return errno == EACCES && sync_file_system_of(folder_, name);
+    }
     int done;
     do {
-      done = ::fsync(fd);
+      done = ::fsync(readable_folder_);
     } while (done != 0 && errno == EINTR);
     // A file system that cannot sync a folder says EINVAL: there is
     // nothing more a program can do to make the entry last.
-    bool synced = done == 0 || errno == EINVAL;
-    ::close(fd);
-    return synced;
+    return done == 0 || errno == EINVAL;
   }
 
   void remove(const char* path) override {
@@ -435,6 +436,7 @@ class posix_file_system final : public file_system {
   // The folder look walked to, and how long its part of the target's
   // path is.
   int folder_ = -1;
+  int readable_folder_ = -1;  // the same folder opened for reading, once flushed
   char folder_path_[file_path_capacity] = {};
   std::size_t folder_length_ = 0;
   // hold_signals' depth, and the signal mask from before it.
