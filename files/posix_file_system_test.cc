@@ -274,6 +274,28 @@ TEST(PosixFileSystem, AnotherUsersNameAtTheBakNeverBlocksASave) {
   }
 }
 
+// Every name a folder takes can be saved to, again and again: the
+// temporary names stay within the limit on a name, and a name with no
+// room for ".bak" is saved without one.
+TEST(PosixFileSystem, ANameOfAnyLengthTheFolderTakesIsSavedEveryTime) {
+  scratch_folder folder;
+  for (std::size_t length : {200u, 239u, 242u, 251u, 252u, 255u}) {
+    std::string path = folder / std::string(length, 'n');
+    bool has_bak = length + 4 <= 255;
+    for (const char* bytes : {"first", "second", "third"}) {
+      bool replaces = std::string(bytes) != "first";
+      EXPECT_EQ(save(path, bytes), has_bak || !replaces ? save_result::saved
+                                                        : save_result::saved_previous_name_too_long)
+          << length;
+      EXPECT_EQ(file_bytes(path), bytes) << length;
+    }
+    EXPECT_EQ(file_bytes(path + ".bak"), has_bak ? "second" : "<missing>") << length;
+    unlink(path.c_str());
+    unlink((path + ".bak").c_str());
+    EXPECT_TRUE(folder_entries(folder.path()).empty()) << length;
+  }
+}
+
 // In a folder that is sticky and open to all, a link is followed only if
 // it is the saving user's own or the folder owner's, at every link of a
 // chain; elsewhere any link is followed.
