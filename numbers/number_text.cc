@@ -1,9 +1,10 @@
 #include "numbers/number_text.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
+#include <string_view>
 
 namespace {
 
@@ -33,7 +34,6 @@ constexpr std::uint64_t powers_of_ten[] = {1,
                                            100000000000000000,
                                            1000000000000000000,
                                            10000000000000000000u};
-constexpr int most_exact_decimals = 6;
 
 // Writes the digits of `value` backwards, ending just before `end`, at
 // least one; returns where they begin.
@@ -52,17 +52,92 @@ char* digits_before(char* end, std::uint64_t value) {
   return end;
 }
 
-// round(m * 2^exponent), ties to even, for m below 2^44 (a float's 24-bit
-// mantissa times at most 10^6) and a result that fits in 64 bits.
+// A float's shortest decimal form, the fewest digits that read back as
+// the same float (std::to_chars's): its magnitude is 0.digits * 10^point.
+// Zero is the one digit 0.
+struct shortest_form {
+  char digits[16];  // 9 at most
+  int count = 0;
+  int point = 0;
+};
+
+shortest_form shortest_of(float magnitude) {
+  // "d.ddde+XX", or "de+XX" for a single digit.
+  char text[32];
+  std::to_chars_result written =
+      std::to_chars(text, text + sizeof text, magnitude, std::chars_format::scientific);
+  shortest_form form;
+  const char* at = text;
+  const char* end = written.ptr;
+  for (; at < end && *at != 'e'; ++at) {
+    if (*at != '.' && form.count < static_cast<int>(sizeof form.digits)) {
+      form.digits[form.count++] = *at;
+    }
+  }
+  bool below_one = at + 1 < end && at[1] == '-';
+  int exponent = 0;
+  for (at += 2; at < end; ++at) exponent = exponent * 10 + (*at - '0');
+  form.point = (below_one ? -exponent : exponent) + 1;
+  return form;
+}
+
+// Adds one in the last place of the `size` digits at `digits`; returns
+// their count, one more when every digit was a 9 (or there was none).
+int add_one(char* digits, int size) {
+  for (int i = size - 1; i >= 0; --i) {
+    if (digits[i] != '9') {
+      ++digits[i];
+      return size;
+    }
+    digits[i] = '0';
+  }
+  std::memmove(digits + 1, digits, static_cast<std::size_t>(size));
+  digits[0] = '1';
+  return size + 1;
+}
+
+// Writes the sign, the whole part, and the point and the fraction where
+// there is a point, right-aligned in a field of `width` blanks.
+char* write_field(char* out, bool negative, std::string_view whole, bool point,
+                  std::string_view fraction, int width) {
+  int size = (negative ? 1 : 0) + static_cast<int>(whole.size()) +
+             (point ? 1 + static_cast<int>(fraction.size()) : 0);
+  if (size < width) {
+    std::memset(out, ' ', static_cast<std::size_t>(width - size));
+    out += width - size;
+  }
+  if (negative) *out++ = '-';
+  std::memcpy(out, whole.data(), whole.size());
+  out += whole.size();
+  if (point) {
+    *out++ = '.';
+    std::memcpy(out, fraction.data(), fraction.size());
+    out += fraction.size();
+  }
+  return out;
+}
+
+// round(m * 2^exponent), half upwards, for m below 2^54 (a float's 24-bit
+// mantissa times at most 10^9) and a result that fits in 64 bits.
 std::uint64_t round_scaled(std::uint64_t m, int exponent) {
   if (exponent >= 0) return m << exponent;
-  if (-exponent >= 64) return 0;  // m < 2^44 is well below half of 2^64
+  if (-exponent >= 64) return 0;  // m < 2^54 is well below half of 2^64
   int shift = -exponent;
   std::uint64_t whole = m >> shift;
   std::uint64_t rest = m & ((std::uint64_t{1} << shift) - 1);
-  std::uint64_t half = std::uint64_t{1} << (shift - 1);
-  if (rest > half || (rest == half && (whole & 1) != 0)) ++whole;
+  if (rest >= std::uint64_t{1} << (shift - 1)) ++whole;
   return whole;
+}
+
+// Whether mantissa * 2^exponent is a whole number of eighths below 2^17.
+// Then its exact decimal, of three decimals at most, is its shortest form:
+// a number of fewer digits and another value is 0.005 or more from it
+// (halfway between two of one decimal fewer, or a whole number away),
+// beyond the half step between floats there, 2^-8 at most.
+bool exact_eighths(std::uint64_t mantissa, int exponent) {
+  if (exponent > 17 - 24) return false;  // 2^17 or more (mantissa below 2^24)
+  int shift = -3 - exponent;
+  return shift >= 24 ? mantissa == 0 : (mantissa & ((std::uint64_t{1} << shift) - 1)) == 0;
 }
 
 // Writes scaled / 10^decimals with that many decimals, right-aligned in a
@@ -93,6 +168,9 @@ char* write_scaled(char* out, std::uint64_t scaled, bool negative, int width) {
   return end;
 }
 
+constexpr int widest_field = 15;
+constexpr int most_decimals = 9;
+
 }  // namespace
 
 char* write_decimal(char* out, long long value) {
@@ -119,39 +197,69 @@ char* write_decimal(char* out, long long value) {
 }
 
 char* write_fixed(char* out, float value, int width, int decimals) {
-  double v = value;
-  // Beyond this the exact arithmetic below would not fit in 64 bits
-  // (|v| * 10^decimals stays under 10^18); such numbers are rare enough to
-  // leave to printf, as are more decimals or a wider field.
-  if (!(std::fabs(v) < 1e12) || decimals < 0 || decimals > most_exact_decimals || width < 0 ||
-      width > 15) {
-    int size = std::snprintf(out, number_text_capacity, "%*.*f", width, decimals, v);
-    return out + (size < 0 ? 0 : size);
+  width = width < 0 ? 0 : width > widest_field ? widest_field : width;
+  decimals = decimals < 0 ? 0 : decimals > most_decimals ? most_decimals : decimals;
+  bool negative = std::signbit(value);
+  if (!std::isfinite(value)) {
+    return write_field(out, negative, std::isnan(value) ? "nan" : "inf", false, {}, width);
   }
 
-  // v = mantissa * 2^exponent exactly, from the float's own bits.
+  // value = mantissa * 2^exponent exactly, from the float's own bits.
   std::uint32_t bits;
   std::memcpy(&bits, &value, sizeof bits);
   int biased = static_cast<int>((bits >> 23) & 0xFF);
   std::uint64_t mantissa = bits & 0x7FFFFF;
   if (biased != 0) mantissa |= 0x800000;  // else subnormal
   int exponent = (biased == 0 ? 1 : biased) - 127 - 23;
-  std::uint64_t scaled = round_scaled(mantissa * powers_of_ten[decimals], exponent);
-
-  switch (decimals) {
-    case 0:
-      return write_scaled<0>(out, scaled, std::signbit(v), width);
-    case 1:
-      return write_scaled<1>(out, scaled, std::signbit(v), width);
-    case 2:
-      return write_scaled<2>(out, scaled, std::signbit(v), width);
-    case 3:
-      return write_scaled<3>(out, scaled, std::signbit(v), width);
-    case 4:
-      return write_scaled<4>(out, scaled, std::signbit(v), width);
-    case 5:
-      return write_scaled<5>(out, scaled, std::signbit(v), width);
-    default:
-      return write_scaled<6>(out, scaled, std::signbit(v), width);
+  if (exact_eighths(mantissa, exponent)) {
+    // Every final score worked out from judges' scores, in practice:
+    // rounded straight from the bits.
+    std::uint64_t scaled = round_scaled(mantissa * powers_of_ten[decimals], exponent);
+    switch (decimals) {
+      case 0:
+        return write_scaled<0>(out, scaled, negative, width);
+      case 1:
+        return write_scaled<1>(out, scaled, negative, width);
+      case 2:
+        return write_scaled<2>(out, scaled, negative, width);
+      case 3:
+        return write_scaled<3>(out, scaled, negative, width);
+      case 4:
+        return write_scaled<4>(out, scaled, negative, width);
+      case 5:
+        return write_scaled<5>(out, scaled, negative, width);
+      case 6:
+        return write_scaled<6>(out, scaled, negative, width);
+      case 7:
+        return write_scaled<7>(out, scaled, negative, width);
+      case 8:
+        return write_scaled<8>(out, scaled, negative, width);
+      default:
+        return write_scaled<9>(out, scaled, negative, width);
+    }
   }
+
+  // round(|value| * 10^decimals), half away from zero, as digits: those of
+  // the shortest form down to the last place kept (zeros past its end),
+  // and one more in that place where the first digit dropped is 5 or more.
+  // The largest float has 39 whole digits: with 9 decimals and a carry,
+  // 49 in all.
+  shortest_form form = shortest_of(std::fabs(value));
+  char scaled[number_text_capacity];
+  int kept = form.point + decimals;
+  int size = 0;
+  for (; size < kept; ++size) scaled[size] = size < form.count ? form.digits[size] : '0';
+  if (kept >= 0 && kept < form.count && form.digits[kept] >= '5') size = add_one(scaled, size);
+
+  // At least one whole digit: zeros in front of a number below one.
+  int zeros = decimals + 1 - size;
+  if (zeros > 0) {
+    std::memmove(scaled + zeros, scaled, static_cast<std::size_t>(size));
+    std::memset(scaled, '0', static_cast<std::size_t>(zeros));
+    size += zeros;
+  }
+  std::string_view digits(scaled, static_cast<std::size_t>(size));
+  std::size_t whole = digits.size() - static_cast<std::size_t>(decimals);
+  return write_field(out, negative, digits.substr(0, whole), decimals > 0, digits.substr(whole),
+                     width);
 }

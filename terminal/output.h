@@ -47,8 +47,10 @@ class output {
       put_converted(bytes);
     }
   }
-  // As printf's "%d" and "%*.*f" (of a float widened to double). Written
-  // straight into the buffer when any number fits in what is left.
+  // An integer as printf's "%d" writes it, and a score as write_fixed
+  // does ("%*.*f"'s layout, rounded half away from zero from the float's
+  // shortest form). Written straight into the buffer when any number fits
+  // in what is left.
   void put_int(long long value) {
     if (capacity - used_ >= number_text_capacity) {
       char* at = buffer_.get() + used_;

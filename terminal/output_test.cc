@@ -22,7 +22,7 @@ TEST(Output, WritesOnlyWhenFullOrFlushed) {
   EXPECT_EQ(sink.writes, 2);
 }
 
-TEST(Output, NumbersAsPrintfWritesThemAtEveryEdgeOfTheBuffer) {
+TEST(Output, NumbersAreTheSameAtEveryEdgeOfTheBuffer) {
   // Written straight into the buffer when there is room for any number,
   // else in pieces: the bytes are the same either way.
   const std::string filler(output::capacity, 'z');
@@ -37,7 +37,7 @@ TEST(Output, NumbersAsPrintfWritesThemAtEveryEdgeOfTheBuffer) {
     out.put_int(42);
     ASSERT_TRUE(out.flush());
     ASSERT_EQ(sink.bytes.compare(0, before.size(), before), 0) << left;
-    EXPECT_EQ(sink.bytes.substr(before.size()), "       -1234.12-21474836487.50000042") << left;
+    EXPECT_EQ(sink.bytes.substr(before.size()), "       -1234.13-21474836487.50000042") << left;
   }
 }
 

@@ -202,6 +202,49 @@ TEST_F(Program, TiesSharePlacesAndLeaveEmptyGroups) {
                       separator + "D是第4 得分为           6.00\n" + separator + p);
 }
 
+TEST_F(Program, FinalScoresEndingInHalfAHundredthRoundUp) {
+  // Means of 729, 685, 665 and 639 eighths: 91.125, 85.625, 83.125 and
+  // 79.875, each exactly halfway between two hundredths.
+  for (pe e : all_editions) {
+    std::string p = prompt(e);
+    std::string score_line =
+        e == pe::txt ? "这位选手的分数是83.125000\n" : "这位选手的分数是          83.13\n";
+    expect_dialogue(e,
+                    "1 4 A B C D 1 2 3 4\n2\n"
+                    "0 91 91 91 91 91 91 91 92 100\n10 85 85 85 85 85 85 85 90 99\n"
+                    "0 83 83 83 83 83 83 83 84 100\n0 80 80 80 80 80 80 80 79 100\n3\n4 C\n",
+                    opening(e) + p + entry + p + p + judges(1) + judges(2) + judges(3) + judges(4) +
+                        separator + p + p +
+                        "第1个选手的平均的分是          91.13\n"
+                        "第2个选手的平均的分是          85.63\n"
+                        "第3个选手的平均的分是          83.13\n"
+                        "第4个选手的平均的分是          79.88\n" +
+                        separator + "A是第1 得分为          91.13\n" + separator +
+                        "B是第2 得分为          85.63\n" + separator +
+                        "C是第3 得分为          83.13\n" + separator +
+                        "D是第4 得分为          79.88\n" + separator + p + p + query_prompt +
+                        score_line + "这位选手的编号是3\n这位选手的名次是3\n" + p + p);
+  }
+}
+
+TEST_F(Program, ATypedFinalScoreIsShownAsTyped) {
+  // 92.755 is held as the float 92.7549972...: shown from 92.755, the
+  // shortest number that reads back as that float. 8.125 and 8.1251 are
+  // shown alike, and placed as they are.
+  for (pe e : {pe::dat, pe::txt}) {
+    std::string p = prompt(e);
+    std::string score_line =
+        e == pe::txt ? "这位选手的分数是92.755000\n" : "这位选手的分数是          92.76\n";
+    expect_dialogue(e, "5 4 E F G H 5 6 7 8 92.755 -0.005 8.125 8.1251\n3\n4 E\n",
+                    opening(e) + p + appending + p + p + separator +
+                        "E是第1 得分为          92.76\n" + separator +
+                        "H是第2 得分为           8.13\n" + separator +
+                        "G是第3 得分为           8.13\n" + separator +
+                        "F是第4 得分为          -0.01\n" + separator + p + p + query_prompt +
+                        score_line + "这位选手的编号是5\n这位选手的名次是1\n" + p + p);
+  }
+}
+
 TEST_F(Program, QueriesMatchWholeNamesOnly) {
   std::string name20(20, 'a');
   for (pe e : all_editions) {
