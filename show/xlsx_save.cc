@@ -9,6 +9,7 @@
 #include "files/replace_file.h"
 #include "show/roster_sheet.h"
 #include "show/roster_xlsx.h"
+#include "show/workbook_check.h"
 
 xlsx_result save_roster_xlsx(const std::vector<singer>& singers, const char* path,
                              file_system& files) {
@@ -32,6 +33,9 @@ xlsx_result save_roster_xlsx(const std::vector<singer>& singers, const char* pat
         read_result::read) {
       return xlsx_result::not_made;
     }
+    // The library may have written a part cut short without a word: the
+    // workbook is put in place only once it reads back whole.
+    if (!workbook_whole(bytes)) return xlsx_result::not_made;
   }  // the folder removed, with the workbook
   switch (replace_file(files, path, bytes.data(), bytes.size())) {
     case save_result::saved:

@@ -1,10 +1,11 @@
 // singer_show's spreadsheet file put where the operator named it, with the
 // promises of a roster save: the workbook is written by the library in a
-// private folder (private_folder.h), read back, and put in place by
-// replace_file (a new file beside the target, flushed, moved onto it, the
-// file it replaces kept as "<file>.bak"; a link another user planted in a
-// shared folder refused), so that no crash or failure leaves a partial
-// file at the path named, nor writes where such a link points.
+// private folder (private_folder.h), read back and checked whole
+// (workbook_check.h), and put in place by replace_file (a new file beside
+// the target, flushed, moved onto it, the file it replaces kept as
+// "<file>.bak"; a link another user planted in a shared folder refused),
+// so that no crash or failure leaves a partial file at the path named,
+// nor writes where such a link points.
 #ifndef SHOW_XLSX_SAVE_H
 #define SHOW_XLSX_SAVE_H
 
@@ -23,7 +24,7 @@ enum class xlsx_result {
   saved_previous_not_made,
   no_temporary_folder,  // no private folder could be made; nothing written
   not_converted,        // a name or id holds a character with no Unicode here
-  not_made,             // the library did not write the workbook (or it could not be read back)
+  not_made,             // the library did not write the workbook, or it does not read back whole
   cannot_open,          // as replace_file's results: the target as it was
   busy,
   write_failed,

@@ -215,6 +215,46 @@ TEST(ShowXlsx, AFailingStepSaysSoAndLeavesThePreviousFile) {
   }
 }
 
+// The library writes each part of a workbook to a temporary file and does
+// not look at its writes: under a file size limit (ulimit -f) that a part
+// passes but the archive does not, the part is cut short and the archive
+// holds it whole as cut. The workbook is read back before it is put in
+// place, and refused.
+TEST(ShowXlsx, AWorkbookWithAPartCutShortIsNotPutInPlace) {
+  const std::size_t limit = 8192;
+  scratch_folder folder;
+  std::string singers;
+  for (int i = 1; i <= 99; ++i) {
+    std::string number = std::to_string(1000 + i).substr(1);
+    singers += roster_record(i, "Singer" + number, number);
+  }
+  write_file(folder / "singer.dat", singers);
+  ASSERT_EQ(mkdir((folder / "tmp").c_str(), 0700), 0);
+  run_options options;
+  options.folder = folder.path();
+  if (!windows_programs()) options.environment = {"TMPDIR=" + folder / "tmp"};
+  // Without the limit the archive is smaller than it, its worksheet larger.
+  options.arguments = {"--xlsx", "whole.xlsx"};
+  program_run whole = run_program(show_program_path(), "", options);
+  ASSERT_EQ(whole.status, 0) << utf8_from_gbk(whole.errors);
+  ASSERT_LT(file_bytes(folder / "whole.xlsx").size(), limit);
+  // A shell's limit leaves SIGXFSZ as it is, and the program ignores it;
+  // Wine does not.
+  options.file_size_limit = limit;
+  options.file_size_errors = windows_programs();
+  options.arguments = {"--xlsx", "cut.xlsx"};
+  program_run cut = run_program(show_program_path(), "", options);
+  EXPECT_EQ(cut.status, 1);
+  EXPECT_EQ(cut.output, "");
+  EXPECT_EQ(utf8_from_gbk(cut.errors),
+            as_printed("singer_show: 写入电子表格文件 cut.xlsx 失败：不能生成电子表格\n"));
+  EXPECT_EQ(folder_entries(folder.path()),
+            (std::set<std::string>{"singer.dat", "whole.xlsx", "tmp"}));
+  if (!windows_programs()) {
+    EXPECT_EQ(folder_entries(folder / "tmp"), std::set<std::string>{});
+  }
+}
+
 }  // namespace
 
 namespace {

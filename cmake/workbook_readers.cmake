@@ -1,0 +1,108 @@
+# What reads singer_show's spreadsheet files back before they are put in
+# place (show/workbook_check.h): minizip's unzip API as the target
+# singer_unzip, and expat as singer_expat. Included after xlsxwriter.cmake.
+#
+# Natively they are the system's (Debian: libminizip-dev and
+# libexpat1-dev), shared libraries the .deb then depends on. The
+# cross-built singer_show.exe takes no DLLs: there minizip's unzip.c and
+# ioapi.c come from the copy of minizip in libxlsxwriter's own source
+# (third_party/minizip, fetched for libxlsxwriter already) and expat from
+# its Debian source package, fetched as libxlsxwriter's is, into
+# SINGER_EXPAT_SOURCE; both built with the same MinGW-w64 toolchain as
+# static libraries.
+if(CMAKE_CROSSCOMPILING AND MINGW)
+  set(SINGER_EXPAT_SOURCE ${CMAKE_BINARY_DIR}/expat-source CACHE PATH
+      "Where expat's Debian source package is fetched and unpacked, once")
+  set(SINGER_EXPAT_VERSION "" CACHE STRING
+      "The Debian version of expat's source package; empty for the archive's")
+  if(NOT EXISTS ${SINGER_EXPAT_SOURCE}/source/.unpacked)
+    find_program(SINGER_DPKG_SOURCE dpkg-source)
+    find_program(SINGER_APT_GET apt-get)
+    if(NOT SINGER_DPKG_SOURCE OR NOT SINGER_APT_GET)
+      message(FATAL_ERROR "singer_show.exe needs expat built from its Debian source package, "
+                          "which apt-get source fetches with dpkg-source "
+                          "(Debian: apt-get install dpkg-dev)")
+    endif()
+  endif()
+  set(expat_version "")
+  if(NOT SINGER_EXPAT_VERSION STREQUAL "")
+    set(expat_version "=${SINGER_EXPAT_VERSION}")
+  endif()
+  include(ExternalProject)
+  set(expat_prefix ${CMAKE_BINARY_DIR}/expat)
+  ExternalProject_Add(expat_build
+    PREFIX ${expat_prefix}
+    DOWNLOAD_COMMAND sh ${CMAKE_SOURCE_DIR}/cmake/fetch_debian_source
+                     "expat${expat_version}" ${SINGER_EXPAT_SOURCE}
+    SOURCE_DIR ${SINGER_EXPAT_SOURCE}/source
+    SOURCE_SUBDIR expat
+    INSTALL_DIR ${expat_prefix}/install
+    CMAKE_ARGS -DCMAKE_TOOLCHAIN_FILE=${CMAKE_TOOLCHAIN_FILE}
+               -DCMAKE_BUILD_TYPE=Release
+               -DCMAKE_INSTALL_PREFIX=<INSTALL_DIR>
+               -DCMAKE_INSTALL_LIBDIR=lib
+               -DEXPAT_SHARED_LIBS=OFF
+               -DEXPAT_BUILD_TOOLS=OFF
+               -DEXPAT_BUILD_EXAMPLES=OFF
+               -DEXPAT_BUILD_TESTS=OFF
+               -DEXPAT_BUILD_DOCS=OFF
+               -DEXPAT_BUILD_PKGCONFIG=OFF
+               -Wno-dev
+    BUILD_BYPRODUCTS <INSTALL_DIR>/lib/libexpat.a
+    LOG_DOWNLOAD ON LOG_CONFIGURE ON LOG_BUILD ON LOG_INSTALL ON LOG_OUTPUT_ON_FAILURE ON)
+  ExternalProject_Add_Step(expat_build xml_dtd
+    COMMAND ${CMAKE_COMMAND} -DCONFIG=<BINARY_DIR>/expat_config.h
+            -P ${CMAKE_SOURCE_DIR}/cmake/expat_dtd.cmake
+    DEPENDEES configure DEPENDERS build)
+  ExternalProject_Get_Property(expat_build INSTALL_DIR)
+  file(MAKE_DIRECTORY ${INSTALL_DIR}/include)
+  add_library(singer_expat STATIC IMPORTED)
+  set_target_properties(singer_expat PROPERTIES
+    IMPORTED_LOCATION ${INSTALL_DIR}/lib/libexpat.a
+    INTERFACE_INCLUDE_DIRECTORIES ${INSTALL_DIR}/include
+    INTERFACE_COMPILE_DEFINITIONS XML_STATIC)
+  add_dependencies(singer_expat expat_build)
+
+  # unzip.c beside libxlsxwriter's zip.c, in a small project of its own
+  # (cmake/unzip/), built once libxlsxwriter's source is there.
+  set(unzip_prefix ${CMAKE_BINARY_DIR}/unzip)
+  ExternalProject_Add(unzip_build
+    PREFIX ${unzip_prefix}
+    DOWNLOAD_COMMAND ""
+    SOURCE_DIR ${CMAKE_SOURCE_DIR}/cmake/unzip
+    INSTALL_DIR ${unzip_prefix}/install
+    CMAKE_ARGS -DCMAKE_TOOLCHAIN_FILE=${CMAKE_TOOLCHAIN_FILE}
+               -DCMAKE_BUILD_TYPE=Release
+               -DCMAKE_INSTALL_PREFIX=<INSTALL_DIR>
+               -DMINIZIP_SOURCE=${SINGER_XLSXWRITER_SOURCE}/source/third_party/minizip
+               -DZLIB_INCLUDE_DIR=${SINGER_MINGW_ZLIB_INCLUDE}
+    DEPENDS libxlsxwriter_build
+    BUILD_BYPRODUCTS <INSTALL_DIR>/lib/libsinger_unzip.a
+    LOG_CONFIGURE ON LOG_BUILD ON LOG_INSTALL ON LOG_OUTPUT_ON_FAILURE ON)
+  ExternalProject_Get_Property(unzip_build INSTALL_DIR)
+  file(MAKE_DIRECTORY ${INSTALL_DIR}/include)
+  add_library(singer_unzip STATIC IMPORTED)
+  set_target_properties(singer_unzip PROPERTIES
+    IMPORTED_LOCATION ${INSTALL_DIR}/lib/libsinger_unzip.a
+    INTERFACE_INCLUDE_DIRECTORIES ${INSTALL_DIR}/include
+    INTERFACE_LINK_LIBRARIES ${SINGER_MINGW_ZLIB})
+  add_dependencies(singer_unzip unzip_build)
+else()
+  find_path(SINGER_MINIZIP_INCLUDE unzip.h PATH_SUFFIXES minizip)
+  find_library(SINGER_MINIZIP_LIBRARY minizip)
+  if(NOT SINGER_MINIZIP_INCLUDE OR NOT SINGER_MINIZIP_LIBRARY)
+    message(FATAL_ERROR "singer_show needs minizip to read its spreadsheet files back, which is "
+                        "not installed (Debian: apt-get install libminizip-dev)")
+  endif()
+  add_library(singer_unzip UNKNOWN IMPORTED)
+  set_target_properties(singer_unzip PROPERTIES
+    IMPORTED_LOCATION ${SINGER_MINIZIP_LIBRARY}
+    INTERFACE_INCLUDE_DIRECTORIES ${SINGER_MINIZIP_INCLUDE})
+  find_package(EXPAT QUIET)
+  if(NOT EXPAT_FOUND)
+    message(FATAL_ERROR "singer_show needs expat to read its spreadsheet files back, which is "
+                        "not installed (Debian: apt-get install libexpat1-dev)")
+  endif()
+  add_library(singer_expat INTERFACE)
+  target_link_libraries(singer_expat INTERFACE EXPAT::EXPAT)
+endif()
