@@ -234,7 +234,9 @@ TEST(PosixFileSystem, AnotherUsersNameAtTheBakNeverBlocksASave) {
     ASSERT_EQ(chmod(folder.path().c_str(), 01777), 0);
     std::string target = folder / "singer.dat", bak = target + ".bak";
     write_file(target, "old");
-    if (c.as_nobody) ASSERT_EQ(chown(target.c_str(), nobody, static_cast<gid_t>(-1)), 0);
+    if (c.as_nobody) {
+      ASSERT_EQ(chown(target.c_str(), nobody, static_cast<gid_t>(-1)), 0);
+    }
     switch (c.what) {
       case planted::file:
         write_file(bak, "theirs");
