@@ -427,7 +427,8 @@ TEST_F(Terminal, AFullWidthSpaceSeparatesAnswersAsABlankDoes) {
 TEST_F(Terminal, ACharacterTheConsoleCannotConvertIsRefused) {
   if (!windows_programs()) {
     GTEST_SKIP() << "on POSIX every character typed has a GB18030 form; bytes that are no "
-                    "character are refused above";
+                    "character are refused (Terminal.ControlsAndBytesThatAreNoCharacterAreRefused"
+                    "NotStored)";
   }
   if (windows_console_has_gb18030()) {
     GTEST_SKIP() << "this Wine has code page 54936 (GB18030), which holds every character";
