@@ -12,6 +12,8 @@
 constexpr int slot_count = 100;
 constexpr int max_singers = slot_count - 1;
 constexpr int judge_count = 10;
+// One highest and one lowest score are dropped: at least one is left.
+static_assert(judge_count >= 3, "a final score needs a score left to average");
 
 constexpr std::size_t name_width = 20;  // at most 19 bytes and a NUL
 constexpr std::size_t id_width = 12;    // at most 11 bytes and a NUL

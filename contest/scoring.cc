@@ -25,7 +25,7 @@ void fold_extremes(roster& r, int slot) {
 
 void compute_average(roster& r, int slot) {
   std::int64_t middle = r.total[slot] - r.highest[slot] - r.lowest[slot];
-  r.average[slot] = static_cast<float>(static_cast<double>(middle) / 8.0);
+  r.average[slot] = static_cast<float>(static_cast<double>(middle) / (judge_count - 2));
 }
 
 namespace {

@@ -51,6 +51,7 @@ step enter_scores(session& s) {
     std::int32_t* scores = s.r.scores[slot];
     // Ten plain scores already typed: prompt for them all at once. Else
     // judge by judge, each answer asked for again until it is taken.
+    static_assert(judge_count <= input::most_small_integers, "a singer's scores are taken at once");
     if (s.in.take_small_integers(scores, judge_count)) {
       s.out.put(prompts.all());
     } else {

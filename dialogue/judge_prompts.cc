@@ -5,10 +5,8 @@
 #include "numbers/number_text.h"
 
 void judge_prompts::set_slot(int slot) {
-  const std::string_view asks[judge_count] = {
-      texts_.judge_1_asks, texts_.judge_2_asks, texts_.judge_3_asks, texts_.judge_4_asks,
-      texts_.judge_5_asks, texts_.judge_6_asks, texts_.judge_7_asks, texts_.judge_8_asks,
-      texts_.judge_9_asks, texts_.judge_10_asks};
+  const std::string_view before = texts_.judge_before;
+  const std::string_view before_slot = texts_.judge_before_slot;
   const std::string_view score = texts_.judge_score;
   char number[number_text_capacity];
   std::size_t digits = static_cast<std::size_t>(write_decimal(number, slot) - number);
@@ -29,8 +27,12 @@ void judge_prompts::set_slot(int slot) {
   std::size_t at = 0;
   for (std::size_t judge = 0; judge < judge_count; ++judge) {
     starts_[judge] = at;
-    std::memcpy(text_ + at, asks[judge].data(), asks[judge].size());
-    at += asks[judge].size();
+    if (judge == 0) text_[at++] = '\n';  // the first judge's prompt starts a line
+    std::memcpy(text_ + at, before.data(), before.size());
+    at += before.size();
+    at = static_cast<std::size_t>(write_decimal(text_ + at, static_cast<int>(judge) + 1) - text_);
+    std::memcpy(text_ + at, before_slot.data(), before_slot.size());
+    at += before_slot.size();
     digit_at_[judge] = at;
     std::memcpy(text_ + at, number, digits);
     at += digits;

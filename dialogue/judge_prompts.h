@@ -1,6 +1,6 @@
-// The ten judges' prompts for one singer, "请输入评委%d对歌手%d的打分" (the
+// The judges' prompts for one singer, "请输入评委%d对歌手%d的打分" (the
 // first after a line feed), kept one after another so that a singer whose
-// ten scores are all at hand is prompted for in one piece.
+// scores are all at hand is prompted for in one piece.
 #ifndef DIALOGUE_JUDGE_PROMPTS_H
 #define DIALOGUE_JUDGE_PROMPTS_H
 
@@ -16,9 +16,9 @@ class judge_prompts {
 
   // Makes the prompts name singer `slot`.
   void set_slot(int slot);
-  // All ten, in judge order.
+  // All of them, in judge order.
   std::string_view all() const { return {text_, starts_[judge_count]}; }
-  // Judge `judge`'s (1 to 10).
+  // Judge `judge`'s (1 to judge_count).
   std::string_view prompt(int judge) const {
     return {text_ + starts_[judge - 1], starts_[judge] - starts_[judge - 1]};
   }
@@ -27,7 +27,9 @@ class judge_prompts {
   const text_table& texts_;
   // Each prompt takes 50 bytes at most: nine Chinese characters of three
   // bytes in UTF-8, a line feed, a judge's and an int's digits.
-  char text_[judge_count * 64];
+  static constexpr std::size_t most_prompt_bytes = 64;
+  static_assert(judge_count < 1000000, "a judge's number has a few digits");
+  char text_[judge_count * most_prompt_bytes];
   std::size_t starts_[judge_count + 1] = {};
   std::size_t digit_at_[judge_count] = {};
   std::size_t digit_count_ = 0;

@@ -257,8 +257,8 @@ bool input::drop_typed_ahead() {
 bool input::take_small_integer(std::int32_t& value) { return take_small_integers(&value, 1); }
 
 bool input::take_small_integers(std::int32_t* values, int count) {
-  std::int32_t taken[16];
-  if (count <= 0 || count > 16) return count == 0;
+  std::int32_t taken[most_small_integers];
+  if (count <= 0 || count > most_small_integers) return count == 0;
   // No check of the end: every scan stops at the stop byte, which is no
   // separator, so a number that reaches the end is left whole. `digit`
   // is the value of the byte at `at` if it is a digit, else above 9.

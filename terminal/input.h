@@ -85,8 +85,11 @@ class input {
   // line ends, and followed by one: the common answer, read in one pass.
   // Otherwise takes nothing and returns false.
   bool take_small_integer(std::int32_t& value);
-  // Takes `count` such tokens, or, if they are not all there, none.
+  // Takes `count` such tokens, or, if they are not all there, none; at
+  // most most_small_integers of them.
   bool take_small_integers(std::int32_t* values, int count);
+  // The most tokens take_small_integers takes at once (a singer's scores).
+  static constexpr int most_small_integers = 16;
 
   static constexpr std::size_t capacity = 64 * 1024;
 

@@ -1,5 +1,6 @@
 #include "tests/transcript.h"
 
+#include "contest/roster.h"
 #include "tests/roster_record.h"
 
 std::string opening(program_edition e) {
@@ -27,7 +28,7 @@ std::string judge(int judge, int singer) {
 
 std::string judges(int singer) {
   std::string text;
-  for (int j = 1; j <= 10; ++j) text += judge(j, singer);
+  for (int j = 1; j <= judge_count; ++j) text += judge(j, singer);
   return text;
 }
 
@@ -47,8 +48,8 @@ std::string show_usage() {
 }
 
 std::string three_placed(char save) {
-  return "1 3 Alice 张三 Bob 001 002 003\n2\n" + repeat("9 ", 10) + repeat("7 ", 10) +
-         repeat("8 ", 10) + "\n3\n" + save + "\n";
+  return "1 3 Alice 张三 Bob 001 002 003\n2\n" + repeat("9 ", judge_count) +
+         repeat("7 ", judge_count) + repeat("8 ", judge_count) + "\n3\n" + save + "\n";
 }
 
 std::string three_records() {

@@ -107,45 +107,13 @@ inline constexpr char rest_cut[] =
 inline constexpr char quit_unsaved[] =
     "\303\373\265\245\273\271\303\273\323\320\261\243\264\346\243\254\310\267\266\250\262\273\261\243\264\346\276\315\315\313\263\366\302\360\243\277(y/n)";
 
-// "\n请输入评委1对歌手"
-inline constexpr char judge_1_asks[] =
-    "\n\307\353\312\344\310\353\306\300\316\2571\266\324\270\350\312\326";
+// "请输入评委"
+inline constexpr char judge_before[] =
+    "\307\353\312\344\310\353\306\300\316\257";
 
-// "请输入评委2对歌手"
-inline constexpr char judge_2_asks[] =
-    "\307\353\312\344\310\353\306\300\316\2572\266\324\270\350\312\326";
-
-// "请输入评委3对歌手"
-inline constexpr char judge_3_asks[] =
-    "\307\353\312\344\310\353\306\300\316\2573\266\324\270\350\312\326";
-
-// "请输入评委4对歌手"
-inline constexpr char judge_4_asks[] =
-    "\307\353\312\344\310\353\306\300\316\2574\266\324\270\350\312\326";
-
-// "请输入评委5对歌手"
-inline constexpr char judge_5_asks[] =
-    "\307\353\312\344\310\353\306\300\316\2575\266\324\270\350\312\326";
-
-// "请输入评委6对歌手"
-inline constexpr char judge_6_asks[] =
-    "\307\353\312\344\310\353\306\300\316\2576\266\324\270\350\312\326";
-
-// "请输入评委7对歌手"
-inline constexpr char judge_7_asks[] =
-    "\307\353\312\344\310\353\306\300\316\2577\266\324\270\350\312\326";
-
-// "请输入评委8对歌手"
-inline constexpr char judge_8_asks[] =
-    "\307\353\312\344\310\353\306\300\316\2578\266\324\270\350\312\326";
-
-// "请输入评委9对歌手"
-inline constexpr char judge_9_asks[] =
-    "\307\353\312\344\310\353\306\300\316\2579\266\324\270\350\312\326";
-
-// "请输入评委10对歌手"
-inline constexpr char judge_10_asks[] =
-    "\307\353\312\344\310\353\306\300\316\25710\266\324\270\350\312\326";
+// "对歌手"
+inline constexpr char judge_before_slot[] =
+    "\266\324\270\350\312\326";
 
 // "的打分"
 inline constexpr char judge_score[] =
@@ -532,35 +500,11 @@ inline constexpr char rest_cut[] =
 inline constexpr char quit_unsaved[] =
     "\345\220\215\345\215\225\350\277\230\346\262\241\346\234\211\344\277\235\345\255\230\357\274\214\347\241\256\345\256\232\344\270\215\344\277\235\345\255\230\345\260\261\351\200\200\345\207\272\345\220\227\357\274\237(y/n)";
 
-inline constexpr char judge_1_asks[] =
-    "\n\350\257\267\350\276\223\345\205\245\350\257\204\345\247\2241\345\257\271\346\255\214\346\211\213";
+inline constexpr char judge_before[] =
+    "\350\257\267\350\276\223\345\205\245\350\257\204\345\247\224";
 
-inline constexpr char judge_2_asks[] =
-    "\350\257\267\350\276\223\345\205\245\350\257\204\345\247\2242\345\257\271\346\255\214\346\211\213";
-
-inline constexpr char judge_3_asks[] =
-    "\350\257\267\350\276\223\345\205\245\350\257\204\345\247\2243\345\257\271\346\255\214\346\211\213";
-
-inline constexpr char judge_4_asks[] =
-    "\350\257\267\350\276\223\345\205\245\350\257\204\345\247\2244\345\257\271\346\255\214\346\211\213";
-
-inline constexpr char judge_5_asks[] =
-    "\350\257\267\350\276\223\345\205\245\350\257\204\345\247\2245\345\257\271\346\255\214\346\211\213";
-
-inline constexpr char judge_6_asks[] =
-    "\350\257\267\350\276\223\345\205\245\350\257\204\345\247\2246\345\257\271\346\255\214\346\211\213";
-
-inline constexpr char judge_7_asks[] =
-    "\350\257\267\350\276\223\345\205\245\350\257\204\345\247\2247\345\257\271\346\255\214\346\211\213";
-
-inline constexpr char judge_8_asks[] =
-    "\350\257\267\350\276\223\345\205\245\350\257\204\345\247\2248\345\257\271\346\255\214\346\211\213";
-
-inline constexpr char judge_9_asks[] =
-    "\350\257\267\350\276\223\345\205\245\350\257\204\345\247\2249\345\257\271\346\255\214\346\211\213";
-
-inline constexpr char judge_10_asks[] =
-    "\350\257\267\350\276\223\345\205\245\350\257\204\345\247\22410\345\257\271\346\255\214\346\211\213";
+inline constexpr char judge_before_slot[] =
+    "\345\257\271\346\255\214\346\211\213";
 
 inline constexpr char judge_score[] =
     "\347\232\204\346\211\223\345\210\206";
@@ -822,16 +766,8 @@ struct text_table {
   std::string_view rest_dropped;
   std::string_view rest_cut;
   std::string_view quit_unsaved;
-  std::string_view judge_1_asks;
-  std::string_view judge_2_asks;
-  std::string_view judge_3_asks;
-  std::string_view judge_4_asks;
-  std::string_view judge_5_asks;
-  std::string_view judge_6_asks;
-  std::string_view judge_7_asks;
-  std::string_view judge_8_asks;
-  std::string_view judge_9_asks;
-  std::string_view judge_10_asks;
+  std::string_view judge_before;
+  std::string_view judge_before_slot;
   std::string_view judge_score;
   std::string_view average_before_slot;
   std::string_view average_after_slot;
@@ -936,16 +872,8 @@ inline constexpr text_table gbk_texts = {
     {text::rest_dropped, sizeof text::rest_dropped - 1},
     {text::rest_cut, sizeof text::rest_cut - 1},
     {text::quit_unsaved, sizeof text::quit_unsaved - 1},
-    {text::judge_1_asks, sizeof text::judge_1_asks - 1},
-    {text::judge_2_asks, sizeof text::judge_2_asks - 1},
-    {text::judge_3_asks, sizeof text::judge_3_asks - 1},
-    {text::judge_4_asks, sizeof text::judge_4_asks - 1},
-    {text::judge_5_asks, sizeof text::judge_5_asks - 1},
-    {text::judge_6_asks, sizeof text::judge_6_asks - 1},
-    {text::judge_7_asks, sizeof text::judge_7_asks - 1},
-    {text::judge_8_asks, sizeof text::judge_8_asks - 1},
-    {text::judge_9_asks, sizeof text::judge_9_asks - 1},
-    {text::judge_10_asks, sizeof text::judge_10_asks - 1},
+    {text::judge_before, sizeof text::judge_before - 1},
+    {text::judge_before_slot, sizeof text::judge_before_slot - 1},
     {text::judge_score, sizeof text::judge_score - 1},
     {text::average_before_slot, sizeof text::average_before_slot - 1},
     {text::average_after_slot, sizeof text::average_after_slot - 1},
@@ -1050,16 +978,8 @@ inline constexpr text_table utf8_texts = {
     {utf8_text::rest_dropped, sizeof utf8_text::rest_dropped - 1},
     {utf8_text::rest_cut, sizeof utf8_text::rest_cut - 1},
     {utf8_text::quit_unsaved, sizeof utf8_text::quit_unsaved - 1},
-    {utf8_text::judge_1_asks, sizeof utf8_text::judge_1_asks - 1},
-    {utf8_text::judge_2_asks, sizeof utf8_text::judge_2_asks - 1},
-    {utf8_text::judge_3_asks, sizeof utf8_text::judge_3_asks - 1},
-    {utf8_text::judge_4_asks, sizeof utf8_text::judge_4_asks - 1},
-    {utf8_text::judge_5_asks, sizeof utf8_text::judge_5_asks - 1},
-    {utf8_text::judge_6_asks, sizeof utf8_text::judge_6_asks - 1},
-    {utf8_text::judge_7_asks, sizeof utf8_text::judge_7_asks - 1},
-    {utf8_text::judge_8_asks, sizeof utf8_text::judge_8_asks - 1},
-    {utf8_text::judge_9_asks, sizeof utf8_text::judge_9_asks - 1},
-    {utf8_text::judge_10_asks, sizeof utf8_text::judge_10_asks - 1},
+    {utf8_text::judge_before, sizeof utf8_text::judge_before - 1},
+    {utf8_text::judge_before_slot, sizeof utf8_text::judge_before_slot - 1},
     {utf8_text::judge_score, sizeof utf8_text::judge_score - 1},
     {utf8_text::average_before_slot, sizeof utf8_text::average_before_slot - 1},
     {utf8_text::average_after_slot, sizeof utf8_text::average_after_slot - 1},
@@ -1170,16 +1090,8 @@ inline constexpr text_entry every_text[] = {
     {"rest_dropped", &text_table::rest_dropped},
     {"rest_cut", &text_table::rest_cut},
     {"quit_unsaved", &text_table::quit_unsaved},
-    {"judge_1_asks", &text_table::judge_1_asks},
-    {"judge_2_asks", &text_table::judge_2_asks},
-    {"judge_3_asks", &text_table::judge_3_asks},
-    {"judge_4_asks", &text_table::judge_4_asks},
-    {"judge_5_asks", &text_table::judge_5_asks},
-    {"judge_6_asks", &text_table::judge_6_asks},
-    {"judge_7_asks", &text_table::judge_7_asks},
-    {"judge_8_asks", &text_table::judge_8_asks},
-    {"judge_9_asks", &text_table::judge_9_asks},
-    {"judge_10_asks", &text_table::judge_10_asks},
+    {"judge_before", &text_table::judge_before},
+    {"judge_before_slot", &text_table::judge_before_slot},
     {"judge_score", &text_table::judge_score},
     {"average_before_slot", &text_table::average_before_slot},
     {"average_after_slot", &text_table::average_after_slot},
