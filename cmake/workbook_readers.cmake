@@ -94,10 +94,18 @@ else()
     message(FATAL_ERROR "singer_show needs minizip to read its spreadsheet files back, which is "
                         "not installed (Debian: apt-get install libminizip-dev)")
   endif()
+  # minizip's header includes zlib's, which its Debian package does not
+  # bring everywhere (Debian 12).
+  find_package(ZLIB QUIET)
+  if(NOT ZLIB_FOUND)
+    message(FATAL_ERROR "singer_show needs zlib's headers for minizip, which are not installed "
+                        "(Debian: apt-get install zlib1g-dev)")
+  endif()
   add_library(singer_unzip UNKNOWN IMPORTED)
   set_target_properties(singer_unzip PROPERTIES
     IMPORTED_LOCATION ${SINGER_MINIZIP_LIBRARY}
-    INTERFACE_INCLUDE_DIRECTORIES ${SINGER_MINIZIP_INCLUDE})
+    INTERFACE_INCLUDE_DIRECTORIES ${SINGER_MINIZIP_INCLUDE}
+    INTERFACE_LINK_LIBRARIES ZLIB::ZLIB)
   find_package(EXPAT QUIET)
   if(NOT EXPAT_FOUND)
     message(FATAL_ERROR "singer_show needs expat to read its spreadsheet files back, which is "
