@@ -6,6 +6,7 @@
 
 #include "characters/gb18030.h"
 #include "contest/roster.h"
+#include "texts/texts.h"
 
 namespace {
 

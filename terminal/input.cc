@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "characters/gb18030.h"
+#include "terminal/output.h"
 
 namespace {
 

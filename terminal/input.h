@@ -11,7 +11,8 @@
 #include "characters/white_space.h"
 #include "terminal/byte_streams.h"
 #include "terminal/guarded_bytes.h"
-#include "terminal/output.h"
+
+class output;  // terminal/output.h
 
 class input {
  public:

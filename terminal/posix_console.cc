@@ -18,6 +18,7 @@
 
 #include "terminal/posix_converting_streams.h"
 #include "terminal/standard_console.h"
+#include "texts/texts.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "terminal/input.h"
 #include "tests/fakes.h"
 #include "tests/gbk.h"
+#include "texts/texts.h"
 
 namespace {
 

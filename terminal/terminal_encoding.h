@@ -11,7 +11,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "texts/texts.h"
+struct text_table;  // texts/texts.h, which only the files that print texts need
 
 class utf8_printer {
  public:
@@ -36,6 +36,6 @@ struct terminal_encoding {
 // GBK texts and the operator's bytes as they are: what a GBK or GB18030
 // terminal, the C locale and the Windows console take, and what any other
 // terminal's converting sink converts.
-inline constexpr terminal_encoding gbk_terminal{&gbk_texts, nullptr};
+extern const terminal_encoding gbk_terminal;
 
 #endif  // TERMINAL_TERMINAL_ENCODING_H
