@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/programs_under_test.h"
+#include "tests/program_paths.h"
 
 extern char** environ;
 

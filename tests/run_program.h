@@ -12,7 +12,7 @@
 
 // What a run names and sets up beside the runner: the programs under
 // test, and the scratch folders the runs are made in.
-#include "tests/programs_under_test.h"
+#include "tests/program_paths.h"
 #include "tests/scratch_folder.h"
 
 constexpr std::size_t default_output_cap = std::size_t{64} << 20;

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <string>
 
-#include "tests/programs_under_test.h"
+#include "tests/program_paths.h"
 
 // Banner and menu, printed once at start-up.
 std::string opening(program_edition e);

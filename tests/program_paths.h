@@ -1,7 +1,7 @@
 // The programs the whole-program tests run: the native build's, or the
 // Windows build's under Wine, and how each is named and started.
-#ifndef TESTS_PROGRAMS_UNDER_TEST_H
-#define TESTS_PROGRAMS_UNDER_TEST_H
+#ifndef TESTS_PROGRAM_PATHS_H
+#define TESTS_PROGRAM_PATHS_H
 
 #include <string>
 #include <vector>
@@ -74,4 +74,4 @@ class basic_save_turn {
   int fd_;
 };
 
-#endif  // TESTS_PROGRAMS_UNDER_TEST_H
+#endif  // TESTS_PROGRAM_PATHS_H

@@ -1,4 +1,4 @@
-#include "tests/programs_under_test.h"
+#include "tests/program_paths.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
