@@ -3,9 +3,8 @@
 // saved files through singer_show's reading checks, saves through the real
 // file system, sessions with faults, whole runs of singer_show and text
 // through the converting streams through theirs:
-//   fuzz_replay DIR...   where each DIR ends in basic, dat, txt, show,
-//                        posix_files, sessions, show_program or
-//                        converting_streams.
+//   fuzz_replay DIR...   where each DIR ends in the name of a target of
+//                        fuzz/targets.
 #include <dirent.h>
 
 #include <cstdio>
@@ -26,12 +25,10 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     std::string folder = argv[i];
     std::string name = folder.substr(folder.find_last_of('/') + 1);
-    if (name != "basic" && name != "dat" && name != "txt" && name != "show" &&
-        name != "posix_files" && name != "sessions" && name != "show_program" &&
-        name != "converting_streams") {
-      std::fprintf(stderr,
-                   "%s: not a folder of fuzz inputs (basic, dat, txt, show, posix_files, "
-                   "sessions, show_program or converting_streams)\n",
+    bool edition_named = name == "basic" || name == "dat" || name == "txt";
+    if (!edition_named && name != "show" && name != "posix_files" && name != "sessions" &&
+        name != "show_program" && name != "converting_streams") {
+      std::fprintf(stderr, "%s: not a folder of fuzz inputs of a target in fuzz/targets\n",
                    folder.c_str());
       return 2;
     }
