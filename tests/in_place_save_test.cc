@@ -96,25 +96,34 @@ TEST(InPlaceSave, AnotherUsersWritableFileInAStickyFolderIsWrittenInPlace) {
 }
 
 // A folder that may be written and searched but not read cannot be opened
-// to flush it; the save is flushed by the new file instead, and says saved.
+// to flush it; the save is flushed by the new file instead, and says
+// saved: one that may be read, or one that may only be written.
 TEST(InPlaceSave, AFolderThatCannotBeReadStillTakesASave) {
-  scratch_folder folder(scratch_place::shared);
-  std::string why;
-  run_options options = as_another_user(folder.path(), false, why);
-  if (!why.empty()) GTEST_SKIP() << why;
-  std::string path = folder / "singer.dat";
-  write_file(path, "the previous roster");
-  if (options.user >= 0) {
-    ASSERT_EQ(chown(folder.path().c_str(), uid_t(options.user), gid_t(options.group)), 0);
-    ASSERT_EQ(chown(path.c_str(), uid_t(options.user), gid_t(options.group)), 0);
+  for (mode_t file_mode : {0644, 0200}) {
+    SCOPED_TRACE(file_mode == 0200 ? "a file that may only be written" : "a file to read");
+    scratch_folder folder(scratch_place::shared);
+    std::string why;
+    run_options options = as_another_user(folder.path(), false, why);
+    if (!why.empty()) GTEST_SKIP() << why;
+    std::string path = folder / "singer.dat";
+    write_file(path, "the previous roster");
+    ASSERT_EQ(chmod(path.c_str(), file_mode), 0);
+    if (options.user >= 0) {
+      ASSERT_EQ(chown(folder.path().c_str(), uid_t(options.user), gid_t(options.group)), 0);
+      ASSERT_EQ(chown(path.c_str(), uid_t(options.user), gid_t(options.group)), 0);
+    }
+    ASSERT_EQ(chmod(folder.path().c_str(), 0333), 0);
+    program_run r = run_program(program_for(options, pe::dat), gbk(three_placed('6')), options);
+    EXPECT_TRUE(ends_with(r.output, ends_saying(pe::dat, saved))) << utf8_from_gbk(r.output);
+    ASSERT_EQ(chmod(folder.path().c_str(), 0755), 0);
+    EXPECT_EQ(status_of(path).st_mode & 07777, file_mode);
+    chmod(path.c_str(), 0644);  // to be read back
+    chmod((path + ".bak").c_str(), 0644);
+    EXPECT_EQ(file_bytes(path), three_records());
+    EXPECT_EQ(file_bytes(path + ".bak"), "the previous roster");
+    EXPECT_EQ(folder_entries(folder.path()),
+              (std::set<std::string>{"singer.dat", "singer.dat.bak"}));
   }
-  ASSERT_EQ(chmod(folder.path().c_str(), 0333), 0);
-  program_run r = run_program(program_for(options, pe::dat), gbk(three_placed('6')), options);
-  EXPECT_TRUE(ends_with(r.output, ends_saying(pe::dat, saved)));
-  ASSERT_EQ(chmod(folder.path().c_str(), 0755), 0);
-  EXPECT_EQ(file_bytes(path), three_records());
-  EXPECT_EQ(file_bytes(path + ".bak"), "the previous roster");
-  EXPECT_EQ(folder_entries(folder.path()), (std::set<std::string>{"singer.dat", "singer.dat.bak"}));
 }
 
 // A save whose folder cannot be synced has not reached the disk for sure:
