@@ -178,6 +178,19 @@ TEST(PosixFileSystem, LinksAreFollowedEachFromItsOwnFolderAndKept) {
   EXPECT_EQ(save(folder / "loop", "new"), save_result::cannot_open);
 }
 
+// A path is walked only as far as the kernel would take it: one of 5,000
+// bytes, every folder on it there, is refused, and nothing is made.
+TEST(PosixFileSystem, APathLongerThanTheKernelTakesIsRefused) {
+  scratch_folder folder;
+  write_file(folder / "singer.dat", "old");
+  std::string path = folder.path() + "/";
+  while (path.size() < 5000) path += "./";
+  path += "singer.dat";
+  EXPECT_EQ(save(path, "new"), save_result::cannot_open);
+  EXPECT_EQ(file_bytes(folder / "singer.dat"), "old");
+  EXPECT_EQ(folder_entries(folder.path()), std::set<std::string>{"singer.dat"});
+}
+
 // In a folder that is sticky and open to all, a link is followed only if
 // it is the saving user's own or the folder owner's, at every link of a
 // chain; elsewhere any link is followed.
