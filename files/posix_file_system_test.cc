@@ -191,6 +191,36 @@ TEST(PosixFileSystem, APathLongerThanTheKernelTakesIsRefused) {
   EXPECT_EQ(folder_entries(folder.path()), std::set<std::string>{"singer.dat"});
 }
 
+// A chain of links is followed as far as the kernel follows one, 40 links
+// in a row, counting those met on the way to the file's folder; one more
+// is refused, and the file is as it was.
+TEST(PosixFileSystem, AsManyLinksAreFollowedAsTheKernelFollowsAndNoMore) {
+  struct {
+    int name_links;    // in the chain at the file's name
+    bool folder_link;  // the way to it goes through a link too
+    bool saved;
+  } const cases[] = {{40, false, true}, {41, false, false}, {39, true, true}, {40, true, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.name_links) + (c.folder_link ? " and one on the way" : ""));
+    scratch_folder folder;
+    write_file(folder / "singer.dat", "old");
+    // link1 names link2, and so on; the last names the roster.
+    for (int i = 1; i <= c.name_links; ++i) {
+      std::string next = i == c.name_links ? "singer.dat" : "link" + std::to_string(i + 1);
+      ASSERT_EQ(symlink(next.c_str(), (folder / ("link" + std::to_string(i))).c_str()), 0);
+    }
+    if (c.folder_link) {
+      ASSERT_EQ(symlink(".", (folder / "here").c_str()), 0);
+    }
+    std::string start = folder / (c.folder_link ? "here/link1" : "link1");
+    EXPECT_EQ(save(start, "new"), c.saved ? save_result::saved : save_result::cannot_open);
+    EXPECT_EQ(file_bytes(folder / "singer.dat"), c.saved ? "new" : "old");
+    // Nothing made beside the roster but its .bak.
+    std::size_t links = std::size_t(c.name_links) + (c.folder_link ? 1 : 0);
+    EXPECT_EQ(folder_entries(folder.path()).size(), links + (c.saved ? 2 : 1));
+  }
+}
+
 // In a folder that is sticky and open to all, a link is followed only if
 // it is the saving user's own or the folder owner's, at every link of a
 // chain; elsewhere any link is followed.
