@@ -311,6 +311,86 @@ TEST(PosixFileSystem, AFolderLinkPlantedByAnotherUserInASharedFolderIsNotFollowe
   }
 }
 
+// Another user planting a link at a folder's name on the way, over and
+// over, while the saves go that way: in a shared folder (sticky, open to
+// all) the name "rep" is now root's own folder, moved there and away
+// again, now the link of the user nobody to another folder, now nothing.
+// Every save lands in root's folder or is refused; none ever goes where
+// the link points, however the name changes between the save's steps.
+TEST(PosixFileSystem, AFolderLinkPlantedAtOnceWithSavesNeverSteersOne) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root, to plant the link as another user";
+  const passwd* entry = getpwnam("nobody");
+  if (entry == nullptr) GTEST_SKIP() << "there is no user nobody to plant the link";
+  scratch_folder folder(scratch_place::shared);
+  ASSERT_EQ(chmod(folder.path().c_str(), 0755), 0);  // the way to the shared folder
+  std::string shared = folder / "st", elsewhere = folder / "vdir", rep = shared + "/rep",
+              away = shared + "/away";
+  ASSERT_EQ(mkdir(shared.c_str(), 0755), 0);
+  ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
+  ASSERT_EQ(mkdir(elsewhere.c_str(), 0755), 0);
+  ASSERT_EQ(mkdir(away.c_str(), 0755), 0);
+  int real = open(away.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);  // root's folder, wherever
+  ASSERT_GE(real, 0);
+
+  pid_t planter = fork();
+  ASSERT_GE(planter, 0);
+  if (planter == 0) {
+    alarm(30);  // ended by the test, or else by this
+    if (setgroups(0, nullptr) != 0 || setgid(entry->pw_gid) != 0 || setuid(entry->pw_uid) != 0) {
+      _exit(1);
+    }
+    for (;;) {
+      symlink(elsewhere.c_str(), rep.c_str());
+      unlink(rep.c_str());
+    }
+  }
+  std::atomic<bool> saving{true};
+  std::thread mover([&] {
+    while (saving) {
+      if (renameat2(AT_FDCWD, away.c_str(), AT_FDCWD, rep.c_str(), RENAME_NOREPLACE) == 0) {
+        std::this_thread::yield();
+        renameat2(AT_FDCWD, rep.c_str(), AT_FDCWD, away.c_str(), RENAME_NOREPLACE);
+      }
+    }
+  });
+  int saved = 0, refused = 0;
+  const auto stop_at = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  for (int n = 0; n < 1000 && std::chrono::steady_clock::now() < stop_at; ++n) {
+    std::string bytes = "save " + std::to_string(n);
+    save_result result =
+        replace_file(native_file_system(), (rep + "/out.xlsx").c_str(), bytes.data(), bytes.size());
+    if (result == save_result::saved) {
+      ++saved;
+      char got[32] = {};
+      int fd = openat(real, "out.xlsx", O_RDONLY | O_CLOEXEC);
+      ssize_t size = fd >= 0 ? read(fd, got, sizeof got - 1) : -1;
+      if (fd >= 0) close(fd);
+      EXPECT_EQ(std::string(got, size > 0 ? std::size_t(size) : 0), bytes) << "save " << n;
+    } else {
+      ++refused;
+      EXPECT_EQ(result, save_result::cannot_open) << "save " << n;
+    }
+  }
+  saving = false;
+  mover.join();
+  kill(planter, SIGKILL);
+  int status = 0;
+  ASSERT_EQ(waitpid(planter, &status, 0), planter);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the planter could not start";
+  close(real);
+  EXPECT_EQ(folder_entries(elsewhere), std::set<std::string>{})
+      << saved << " saves saved, " << refused << " refused";
+  for (const std::string& name : {rep, away}) {
+    struct stat st;
+    if (lstat(name.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+      std::set<std::string> names = folder_entries(name);
+      names.erase("out.xlsx");
+      names.erase("out.xlsx.bak");
+      EXPECT_EQ(names, std::set<std::string>{}) << "left in root's folder";
+    }
+  }
+}
+
 TEST(PosixFileSystem, TheReplacedFileIsKeptAsItsBak) {
   scratch_folder folder;
   std::string target = folder / "singer.dat", bak = folder / "singer.dat.bak";
