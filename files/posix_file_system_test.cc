@@ -298,6 +298,49 @@ TEST(PosixFileSystem, ANameOfAnyLengthTheFolderTakesIsSavedEveryTime) {
   }
 }
 
+// A path is walked only as far as the kernel would take it: one of 5,000
+// bytes, every folder on it there, is refused, and nothing is made.
+TEST(PosixFileSystem, APathLongerThanTheKernelTakesIsRefused) {
+  scratch_folder folder;
+  write_file(folder / "singer.dat", "old");
+  std::string path = folder.path() + "/";
+  while (path.size() < 5000) path += "./";
+  path += "singer.dat";
+  EXPECT_EQ(save(path, "new"), save_result::cannot_open);
+  EXPECT_EQ(file_bytes(folder / "singer.dat"), "old");
+  EXPECT_EQ(folder_entries(folder.path()), std::set<std::string>{"singer.dat"});
+}
+
+// A chain of links is followed as far as the kernel follows one, 40 links
+// in a row, counting those met on the way to the file's folder; one more
+// is refused, and the file is as it was.
+TEST(PosixFileSystem, AsManyLinksAreFollowedAsTheKernelFollowsAndNoMore) {
+  struct {
+    int name_links;    // in the chain at the file's name
+    bool folder_link;  // the way to it goes through a link too
+    bool saved;
+  } const cases[] = {{40, false, true}, {41, false, false}, {39, true, true}, {40, true, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.name_links) + (c.folder_link ? " and one on the way" : ""));
+    scratch_folder folder;
+    write_file(folder / "singer.dat", "old");
+    // link1 names link2, and so on; the last names the roster.
+    for (int i = 1; i <= c.name_links; ++i) {
+      std::string next = i == c.name_links ? "singer.dat" : "link" + std::to_string(i + 1);
+      ASSERT_EQ(symlink(next.c_str(), (folder / ("link" + std::to_string(i))).c_str()), 0);
+    }
+    if (c.folder_link) {
+      ASSERT_EQ(symlink(".", (folder / "here").c_str()), 0);
+    }
+    std::string start = folder / (c.folder_link ? "here/link1" : "link1");
+    EXPECT_EQ(save(start, "new"), c.saved ? save_result::saved : save_result::cannot_open);
+    EXPECT_EQ(file_bytes(folder / "singer.dat"), c.saved ? "new" : "old");
+    // Nothing made beside the roster but its .bak.
+    std::size_t links = std::size_t(c.name_links) + (c.folder_link ? 1 : 0);
+    EXPECT_EQ(folder_entries(folder.path()).size(), links + (c.saved ? 2 : 1));
+  }
+}
+
 // In a folder that is sticky and open to all, a link is followed only if
 // it is the saving user's own or the folder owner's, at every link of a
 // chain; elsewhere any link is followed.
@@ -385,6 +428,86 @@ TEST(PosixFileSystem, AFolderLinkPlantedByAnotherUserInASharedFolderIsNotFollowe
       unlink((real + "/singer.dat.bak").c_str());
     }
     EXPECT_TRUE(folder_entries(real).empty());
+  }
+}
+
+// Another user planting a link at a folder's name on the way, over and
+// over, while the saves go that way: in a shared folder (sticky, open to
+// all) the name "rep" is now root's own folder, moved there and away
+// again, now the link of the user nobody to another folder, now nothing.
+// Every save lands in root's folder or is refused; none ever goes where
+// the link points, however the name changes between the save's steps.
+TEST(PosixFileSystem, AFolderLinkPlantedAtOnceWithSavesNeverSteersOne) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root, to plant the link as another user";
+  const passwd* entry = getpwnam("nobody");
+  if (entry == nullptr) GTEST_SKIP() << "there is no user nobody to plant the link";
+  scratch_folder folder(scratch_place::shared);
+  ASSERT_EQ(chmod(folder.path().c_str(), 0755), 0);  // the way to the shared folder
+  std::string shared = folder / "st", elsewhere = folder / "vdir", rep = shared + "/rep",
+              away = shared + "/away";
+  ASSERT_EQ(mkdir(shared.c_str(), 0755), 0);
+  ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
+  ASSERT_EQ(mkdir(elsewhere.c_str(), 0755), 0);
+  ASSERT_EQ(mkdir(away.c_str(), 0755), 0);
+  int real = open(away.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);  // root's folder, wherever
+  ASSERT_GE(real, 0);
+
+  pid_t planter = fork();
+  ASSERT_GE(planter, 0);
+  if (planter == 0) {
+    alarm(30);  // ended by the test, or else by this
+    if (setgroups(0, nullptr) != 0 || setgid(entry->pw_gid) != 0 || setuid(entry->pw_uid) != 0) {
+      _exit(1);
+    }
+    for (;;) {
+      symlink(elsewhere.c_str(), rep.c_str());
+      unlink(rep.c_str());
+    }
+  }
+  std::atomic<bool> saving{true};
+  std::thread mover([&] {
+    while (saving) {
+      if (renameat2(AT_FDCWD, away.c_str(), AT_FDCWD, rep.c_str(), RENAME_NOREPLACE) == 0) {
+        std::this_thread::yield();
+        renameat2(AT_FDCWD, rep.c_str(), AT_FDCWD, away.c_str(), RENAME_NOREPLACE);
+      }
+    }
+  });
+  int saved = 0, refused = 0;
+  const auto stop_at = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  for (int n = 0; n < 1000 && std::chrono::steady_clock::now() < stop_at; ++n) {
+    std::string bytes = "save " + std::to_string(n);
+    save_result result =
+        replace_file(native_file_system(), (rep + "/out.xlsx").c_str(), bytes.data(), bytes.size());
+    if (result == save_result::saved) {
+      ++saved;
+      char got[32] = {};
+      int fd = openat(real, "out.xlsx", O_RDONLY | O_CLOEXEC);
+      ssize_t size = fd >= 0 ? read(fd, got, sizeof got - 1) : -1;
+      if (fd >= 0) close(fd);
+      EXPECT_EQ(std::string(got, size > 0 ? std::size_t(size) : 0), bytes) << "save " << n;
+    } else {
+      ++refused;
+      EXPECT_EQ(result, save_result::cannot_open) << "save " << n;
+    }
+  }
+  saving = false;
+  mover.join();
+  kill(planter, SIGKILL);
+  int status = 0;
+  ASSERT_EQ(waitpid(planter, &status, 0), planter);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the planter could not start";
+  close(real);
+  EXPECT_EQ(folder_entries(elsewhere), std::set<std::string>{})
+      << saved << " saves saved, " << refused << " refused";
+  for (const std::string& name : {rep, away}) {
+    struct stat st;
+    if (lstat(name.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+      std::set<std::string> names = folder_entries(name);
+      names.erase("out.xlsx");
+      names.erase("out.xlsx.bak");
+      EXPECT_EQ(names, std::set<std::string>{}) << "left in root's folder";
+    }
   }
 }
 

@@ -93,7 +93,9 @@ std::string session_printed() {
 }
 
 // A locale named but not installed still names its codeset: the part
-// after the '.', up to an '@', of LC_ALL, else LC_CTYPE, else LANG.
+// after the '.', up to an '@', of LC_ALL, else LC_CTYPE, else LANG. A
+// codeset that iconv does not know is no terminal's the programs can
+// convert for: the bytes pass as they are, as in the C locale.
 TEST_F(Encoding, ALocaleThatIsNotInstalledStillGivesItsCodeset) {
   struct {
     std::vector<std::string> environment;
@@ -106,6 +108,7 @@ TEST_F(Encoding, ALocaleThatIsNotInstalledStillGivesItsCodeset) {
       {{"LC_ALL", "LC_CTYPE", "LANG=qq_QQ.GB18030"}, false},
       {{"LC_ALL", "LC_CTYPE", "LANG=qq_QQ"}, false},
       {{"LC_ALL", "LC_CTYPE=qq_QQ@euro", "LANG=qq_QQ.UTF-8"}, false},
+      {{"LC_ALL", "LC_CTYPE", "LANG=zz_ZZ.FOO"}, false},
   };
   for (const auto& c : cases) {
     std::string what;

@@ -96,25 +96,34 @@ TEST(InPlaceSave, AnotherUsersWritableFileInAStickyFolderIsWrittenInPlace) {
 }
 
 // A folder that may be written and searched but not read cannot be opened
-// to flush it; the save is flushed by the new file instead, and says saved.
+// to flush it; the save is flushed by the new file instead, and says
+// saved: one that may be read, or one that may only be written.
 TEST(InPlaceSave, AFolderThatCannotBeReadStillTakesASave) {
-  scratch_folder folder(scratch_place::shared);
-  std::string why;
-  run_options options = as_another_user(folder.path(), false, why);
-  if (!why.empty()) GTEST_SKIP() << why;
-  std::string path = folder / "singer.dat";
-  write_file(path, "the previous roster");
-  if (options.user >= 0) {
-    ASSERT_EQ(chown(folder.path().c_str(), uid_t(options.user), gid_t(options.group)), 0);
-    ASSERT_EQ(chown(path.c_str(), uid_t(options.user), gid_t(options.group)), 0);
+  for (mode_t file_mode : {0644, 0200}) {
+    SCOPED_TRACE(file_mode == 0200 ? "a file that may only be written" : "a file to read");
+    scratch_folder folder(scratch_place::shared);
+    std::string why;
+    run_options options = as_another_user(folder.path(), false, why);
+    if (!why.empty()) GTEST_SKIP() << why;
+    std::string path = folder / "singer.dat";
+    write_file(path, "the previous roster");
+    ASSERT_EQ(chmod(path.c_str(), file_mode), 0);
+    if (options.user >= 0) {
+      ASSERT_EQ(chown(folder.path().c_str(), uid_t(options.user), gid_t(options.group)), 0);
+      ASSERT_EQ(chown(path.c_str(), uid_t(options.user), gid_t(options.group)), 0);
+    }
+    ASSERT_EQ(chmod(folder.path().c_str(), 0333), 0);
+    program_run r = run_program(program_for(options, pe::dat), gbk(three_placed('6')), options);
+    EXPECT_TRUE(ends_with(r.output, ends_saying(pe::dat, saved))) << utf8_from_gbk(r.output);
+    ASSERT_EQ(chmod(folder.path().c_str(), 0755), 0);
+    EXPECT_EQ(status_of(path).st_mode & 07777, file_mode);
+    chmod(path.c_str(), 0644);  // to be read back
+    chmod((path + ".bak").c_str(), 0644);
+    EXPECT_EQ(file_bytes(path), three_records());
+    EXPECT_EQ(file_bytes(path + ".bak"), "the previous roster");
+    EXPECT_EQ(folder_entries(folder.path()),
+              (std::set<std::string>{"singer.dat", "singer.dat.bak"}));
   }
-  ASSERT_EQ(chmod(folder.path().c_str(), 0333), 0);
-  program_run r = run_program(program_for(options, pe::dat), gbk(three_placed('6')), options);
-  EXPECT_TRUE(ends_with(r.output, ends_saying(pe::dat, saved)));
-  ASSERT_EQ(chmod(folder.path().c_str(), 0755), 0);
-  EXPECT_EQ(file_bytes(path), three_records());
-  EXPECT_EQ(file_bytes(path + ".bak"), "the previous roster");
-  EXPECT_EQ(folder_entries(folder.path()), (std::set<std::string>{"singer.dat", "singer.dat.bak"}));
 }
 
 // A save whose folder cannot be synced has not reached the disk for sure:
@@ -302,6 +311,64 @@ TEST(InPlaceSave, ShowingAtOnceWithASaveInPlaceWaitsForIt) {
   EXPECT_EQ(shown.status, 0);
   EXPECT_EQ(utf8_from_gbk(shown.output),
             "名次  姓名  编号\n1     Ann   7\n2     Bo    8\n共 2 位选手\n");
+}
+
+// On a file system without locks (some network ones), no wait for a lock
+// keeps a program: a save in place, which may not empty the file unlocked,
+// fails at once with the file as it was; a .bak that has to be copied (no
+// hard links either) is not made, the save going on and saying why; and
+// singer_show reads the file anyway. Each run is given twice as long as a
+// lock is ever waited for, and is ended should it wait on.
+TEST(InPlaceSave, AFileSystemWithoutLocksKeepsNoOneWaiting) {
+  if (windows_programs()) GTEST_SKIP() << "preloads a library into POSIX programs";
+  {
+    SCOPED_TRACE("a save in place");
+    scratch_folder folder(scratch_place::shared);
+    std::string path = folder / "singer.dat";
+    write_file(path, "the previous roster");
+    closed_folder c = close_folder(folder.path(), path);
+    if (!c.why.empty()) GTEST_SKIP() << c.why;
+    c.options.environment = failing_lock_environment();
+    c.options.timeout_seconds = 20;
+    program_run r = run_program(program_for(c.options, pe::dat), gbk(three_placed('6')), c.options);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(ends_with(r.output, ends_saying(pe::dat, "不能打开文件\n")))
+        << utf8_from_gbk(r.output);
+    ASSERT_EQ(chmod(folder.path().c_str(), 0755), 0);
+    EXPECT_EQ(file_bytes(path), "the previous roster");
+    EXPECT_EQ(folder_entries(folder.path()), std::set<std::string>{"singer.dat"});
+  }
+  {
+    SCOPED_TRACE("a .bak to copy");
+    scratch_folder folder;
+    std::string path = folder / "singer.dat";
+    write_file(path, "the previous roster");
+    run_options options;
+    options.folder = folder.path();
+    options.environment = failing_lock_environment(false);
+    options.timeout_seconds = 20;
+    program_run r = run_program(program_path(pe::dat), gbk(three_placed('6')), options);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(ends_with(
+        r.output,
+        ends_saying(pe::dat, std::string(saved) +
+                                 "没有保留原来的文件（.bak）：不能在文件夹里建立 .bak 文件\n")))
+        << utf8_from_gbk(r.output);
+    EXPECT_EQ(file_bytes(path), three_records());
+    EXPECT_EQ(folder_entries(folder.path()), std::set<std::string>{"singer.dat"});
+  }
+  {
+    SCOPED_TRACE("singer_show");
+    scratch_folder folder;
+    write_file(folder / "singer.dat", roster_record(1, "Ann", "7"));
+    run_options options;
+    options.folder = folder.path();
+    options.environment = failing_lock_environment();
+    options.timeout_seconds = 20;
+    program_run shown = run_program(show_program_path(), "", options);
+    EXPECT_EQ(shown.status, 0);
+    EXPECT_EQ(utf8_from_gbk(shown.output), "名次  姓名  编号\n1     Ann   7\n共 1 位选手\n");
+  }
 }
 
 }  // namespace

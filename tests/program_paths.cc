@@ -51,7 +51,8 @@ std::string shared_copy(const std::string& from) {
     bool all = chmod(folder.path().c_str(), 0755) == 0;
     for (std::string each :
          {program_path(program_edition::basic), program_path(program_edition::dat),
-          program_path(program_edition::txt), std::string(SINGER_FAILING_SYNC_PATH)}) {
+          program_path(program_edition::txt), std::string(SINGER_FAILING_SYNC_PATH),
+          std::string(SINGER_FAILING_LOCK_PATH)}) {
       std::string to = folder / each.substr(each.rfind('/') + 1);
       write_file(to, file_bytes(each));
       all = chmod(to.c_str(), 0755) == 0 && all;
@@ -66,14 +67,30 @@ std::string shared_copy(const std::string& from) {
 
 std::string shared_program_path(program_edition e) { return shared_copy(program_path(e)); }
 
-std::vector<std::string> failing_folder_sync_environment(const char* which) {
+namespace {
+
+// Environment entries that preload `library`'s copy in the shared folder.
+std::vector<std::string> preloading(const char* library) {
   // A sanitized program wants its runtime loaded first; the preloaded
   // library comes before it, and needs none of its own.
   const char* asan = std::getenv("ASAN_OPTIONS");
   std::string asan_options = asan == nullptr ? "" : std::string(asan) + ":";
-  return {"LD_PRELOAD=" + shared_copy(SINGER_FAILING_SYNC_PATH),
-          "SINGER_TEST_FAILING_SYNC=" + std::string(which),
+  return {"LD_PRELOAD=" + shared_copy(library),
           "ASAN_OPTIONS=" + asan_options + "verify_asan_link_order=0"};
+}
+
+}  // namespace
+
+std::vector<std::string> failing_folder_sync_environment(const char* which) {
+  std::vector<std::string> environment = preloading(SINGER_FAILING_SYNC_PATH);
+  environment.push_back("SINGER_TEST_FAILING_SYNC=" + std::string(which));
+  return environment;
+}
+
+std::vector<std::string> failing_lock_environment(bool hard_links) {
+  std::vector<std::string> environment = preloading(SINGER_FAILING_LOCK_PATH);
+  if (!hard_links) environment.push_back("SINGER_TEST_NO_HARD_LINKS=1");
+  return environment;
 }
 
 std::vector<std::string> command_line(const std::string& program,

@@ -38,6 +38,12 @@ std::string shared_program_path(program_edition e);
 // folder of shared_program_path, which every user can load.
 std::vector<std::string> failing_folder_sync_environment(const char* which = "folder");
 
+// Environment entries that make a native program's every flock fail with
+// ENOLCK, as on a network file system without locks, and, with
+// `hard_links` false, its every linkat with EPERM too; preloaded from the
+// shared folder, as above.
+std::vector<std::string> failing_lock_environment(bool hard_links = true);
+
 // The command line that starts `program` with `arguments`: under Wine for
 // a Windows program under test, unless it is `native`, a program of this
 // system run as it is.

@@ -182,6 +182,7 @@ TEST(ShowXlsx, ALinkPlantedAtTheNameInASharedFolderIsNotFollowed) {
 // A step that fails: status 1, the step named, the file there before as
 // it was and nothing left beside it.
 TEST(ShowXlsx, AFailingStepSaysSoAndLeavesThePreviousFile) {
+  const std::string too_long = std::string(4995, 'n') + ".xlsx";  // past any path's limit
   struct {
     const char* what;
     std::vector<std::string> environment;
@@ -196,10 +197,16 @@ TEST(ShowXlsx, AFailingStepSaysSoAndLeavesThePreviousFile) {
        {},
        "folder.xlsx",
        "写入电子表格文件 folder.xlsx 失败：不能创建或打开这个文件，原来的文件不变\n"},
+      {"a name longer than a path may be",
+       {},
+       too_long.c_str(),
+       "写入电子表格文件 " + too_long + " 失败：不能创建或打开这个文件，原来的文件不变\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     if (windows_programs() && !c.environment.empty()) continue;  // Wine sets TEMP itself
+    // Windows keeps a limit on paths of its own.
+    if (windows_programs() && c.target == too_long) continue;
     scratch_folder folder;
     write_file(folder / "singer.dat", without_rare);
     write_file(folder / "out.xlsx", "the previous file");
