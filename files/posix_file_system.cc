@@ -408,7 +408,10 @@ class posix_file_system final : public file_system {
   }
 
   // Takes the lock `operation` on the open file, waiting a bounded time
-  // for another program's. A signal that asks the program to end gives
+  // for another program's. On a file system without locks (some network
+  // ones) a file is read as singer_show reads it, with no save to wait
+  // for, but none is written in place: nothing would keep two such saves
+  // from mixing their rosters. A signal that asks the program to end gives
   // the wait up (nothing of the save's is written yet): it acts as soon as
   // the save has said it failed, ending the program, or, where it is
   // caught (the dialogue's Ctrl+C at a terminal), asking whether to quit.
@@ -427,6 +430,8 @@ class posix_file_system final : public file_system {
       case lock_result::interrupted:
         return open_result::interrupted;
       case lock_result::unavailable:
+        if (operation == LOCK_SH) return open_result::opened;
+        break;
       case lock_result::failed:
         break;
     }

@@ -316,8 +316,7 @@ TEST(InPlaceSave, ShowingAtOnceWithASaveInPlaceWaitsForIt) {
 // On a file system without locks (some network ones), no wait for a lock
 // keeps a program: a save in place, which may not empty the file unlocked,
 // fails at once with the file as it was; a .bak that has to be copied (no
-// hard links either) is not made, the save going on and saying why; and
-// singer_show reads the file anyway. Each run is given twice as long as a
+// hard links either) is copied unlocked, as singer_show reads the file. Each run is given twice as long as a
 // lock is ever waited for, and is ended should it wait on.
 TEST(InPlaceSave, AFileSystemWithoutLocksKeepsNoOneWaiting) {
   if (windows_programs()) GTEST_SKIP() << "preloads a library into POSIX programs";
@@ -349,13 +348,11 @@ TEST(InPlaceSave, AFileSystemWithoutLocksKeepsNoOneWaiting) {
     options.timeout_seconds = 20;
     program_run r = run_program(program_path(pe::dat), gbk(three_placed('6')), options);
     EXPECT_EQ(r.status, 0);
-    EXPECT_TRUE(ends_with(
-        r.output,
-        ends_saying(pe::dat, std::string(saved) +
-                                 "没有保留原来的文件（.bak）：不能在文件夹里建立 .bak 文件\n")))
-        << utf8_from_gbk(r.output);
+    // Copied unlocked, as singer_show reads it.
+    EXPECT_TRUE(ends_with(r.output, ends_saying(pe::dat, saved))) << utf8_from_gbk(r.output);
     EXPECT_EQ(file_bytes(path), three_records());
-    EXPECT_EQ(folder_entries(folder.path()), std::set<std::string>{"singer.dat"});
+    EXPECT_EQ(file_bytes(path + ".bak"), "the previous roster");
+    EXPECT_EQ(folder_entries(folder.path()), (std::set<std::string>{"singer.dat", "singer.dat.bak"}));
   }
   {
     SCOPED_TRACE("singer_show");
