@@ -394,11 +394,9 @@ TEST(PosixFileSystem, ALinkPlantedByAnotherUserInASharedFolderIsNotFollowed) {
   }
 }
 
-// The replaced file is kept as the .bak, the very file with its
-// permissions and owner; whatever was at that name before is replaced,
-// never written through.
-// The same for a link in place of a folder on the way: given in the path,
-// or met in what a link of the user's own names.
+// A link planted by another user in place of a folder on the way is not
+// followed either: given in the path, or met in what a link of the user's
+// own names.
 TEST(PosixFileSystem, AFolderLinkPlantedByAnotherUserInASharedFolderIsNotFollowed) {
   if (geteuid() != 0) GTEST_SKIP() << "needs root, to give links to another user";
   const passwd* entry = getpwnam("nobody");
@@ -511,6 +509,9 @@ TEST(PosixFileSystem, AFolderLinkPlantedAtOnceWithSavesNeverSteersOne) {
   }
 }
 
+// The replaced file is kept as the .bak, the very file with its
+// permissions and owner; whatever was at that name before is replaced,
+// never written through.
 TEST(PosixFileSystem, TheReplacedFileIsKeptAsItsBak) {
   scratch_folder folder;
   std::string target = folder / "singer.dat", bak = folder / "singer.dat.bak";
