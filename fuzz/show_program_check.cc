@@ -93,15 +93,18 @@ std::string_view previous_not_kept(xlsx_result result) {
 class answering_saver final : public xlsx_saver {
  public:
   explicit answering_saver(xlsx_result answer) : answer_(answer) {}
-  xlsx_result save(const std::vector<singer>& singers, const char* path) override {
+  xlsx_result save(const std::vector<singer>& singers, std::string_view roster_name,
+                   const char* path) override {
     ++calls;
     saved = singers;
+    saved_roster_name = roster_name;
     saved_path = path;
     return answer_;
   }
 
   int calls = 0;
   std::vector<singer> saved;
+  std::string saved_roster_name;
   std::string saved_path;
 
  private:
@@ -320,6 +323,8 @@ void check_show_program(const unsigned char* data, std::size_t size) {
       require(saver.calls == 1 && same_singers(saver.saved, singers) &&
                   saver.saved_path == line.arguments[1],
               "the spreadsheet file holds the roster read, at the path named");
+      require(saver.saved_roster_name == shown_files[0],
+              "the spreadsheet file's pages are titled with the roster's name");
       auto answer = static_cast<xlsx_result>((flags >> 4) % xlsx_results);
       std::string said = text::show_xlsx_saved + line.arguments[1] + "\n";
       std::string_view why = previous_not_kept(answer);

@@ -148,7 +148,7 @@ class run {
       }
       std::vector<singer> singers;
       if (!roster_of(path, result, bytes, singers)) return 1;
-      if (r.xlsx) return save_xlsx(singers, r.xlsx_file);
+      if (r.xlsx) return save_xlsx(singers, path, r.xlsx_file);
       shown = shown_roster(singers, r.csv);
     } else {
       // Each file under its own heading when there are several; one that
@@ -163,7 +163,7 @@ class run {
           every_one = false;
           continue;
         }
-        if (r.xlsx) return save_xlsx(singers, r.xlsx_file);  // the one file
+        if (r.xlsx) return save_xlsx(singers, path, r.xlsx_file);  // the one file
         if (several) {
           if (!shown.empty()) shown += '\n';
           shown += text::show_heading_before + printable(path) + text::show_heading_after;
@@ -218,10 +218,12 @@ class run {
     return shown_text(console_.printable ? console_.printable(argument) : std::string(argument));
   }
 
-  // The spreadsheet file written, or why not.
-  int save_xlsx(const std::vector<singer>& singers, const std::string& path) {
-    xlsx_result result =
-        xlsx_ != nullptr ? xlsx_->save(singers, path.c_str()) : xlsx_result::not_made;
+  // The spreadsheet file written, its pages titled with the roster's
+  // name as the headings print it, or why not.
+  int save_xlsx(const std::vector<singer>& singers, const std::string& roster,
+                const std::string& path) {
+    xlsx_result result = xlsx_ != nullptr ? xlsx_->save(singers, printable(roster), path.c_str())
+                                          : xlsx_result::not_made;
     std::string name = text::show_xlsx_before + printable(path);
     std::string why;
     switch (result) {

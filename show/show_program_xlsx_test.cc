@@ -15,13 +15,16 @@ namespace {
 
 class fake_saver final : public xlsx_saver {
  public:
-  xlsx_result save(const std::vector<singer>& singers, const char* path) override {
+  xlsx_result save(const std::vector<singer>& singers, std::string_view roster_name,
+                   const char* path) override {
+    roster_names.emplace_back(roster_name);
     saved_paths.push_back(path);
     saved_count = singers.size();
     return result;
   }
 
   xlsx_result result = xlsx_result::saved;
+  std::vector<std::string> roster_names;  // the pages' titles
   std::vector<std::string> saved_paths;
   std::size_t saved_count = 0;
 };
@@ -34,12 +37,15 @@ struct outcome {
 outcome run(const std::vector<std::string>& arguments, fake_saver& saver) {
   memory_file_reader files;
   files.files["singer.dat"] = roster_record(1, "A", "1") + roster_record(0, "B", "2");
+  files.files[gbk("初赛\x1b.dat")] = files.files["singer.dat"];
   memory_sink out, err;
   show_console console{out, err};
   int status = show_roster(arguments, console, files, &saver);
   return {status, utf8_from_gbk(out.bytes), utf8_from_gbk(err.bytes)};
 }
 
+// The roster's name goes with it, to title the pages: the file found, or
+// the one named, as the headings print it.
 TEST(ShowProgramXlsx, SavesTheRosterReadAndNamesTheFileWritten) {
   fake_saver saver;
   outcome o = run({"--xlsx", gbk("成绩.XLSX")}, saver);
@@ -48,9 +54,10 @@ TEST(ShowProgramXlsx, SavesTheRosterReadAndNamesTheFileWritten) {
   EXPECT_EQ(o.errors, "");
   EXPECT_EQ(saver.saved_paths, std::vector<std::string>{gbk("成绩.XLSX")});
   EXPECT_EQ(saver.saved_count, 2u);
-  o = run({"singer.dat", "--xlsx", "b.xlsx"}, saver);
+  o = run({gbk("初赛\x1b.dat"), "--xlsx", "b.xlsx"}, saver);
   EXPECT_EQ(o.status, 0);
   EXPECT_EQ(saver.saved_paths.back(), "b.xlsx");
+  EXPECT_EQ(saver.roster_names, (std::vector<std::string>{"singer.dat", gbk("初赛\\x1b.dat")}));
 }
 
 TEST(ShowProgramXlsx, EachFailureIsNamedOnStandardErrorWithStatus1) {

@@ -74,7 +74,8 @@ std::string written_workbook() {
   store_word(singers[1].name, name_width, "Bob");
   store_word(singers[1].id, id_width, "002");
   std::string path = folder / "roster.xlsx";
-  EXPECT_EQ(write_workbook(sheet_of(singers), path, folder.path()), workbook_result::written);
+  EXPECT_EQ(write_workbook(sheet_of(singers), "singer.dat", path, folder.path()),
+            workbook_result::written);
   return file_bytes(path);
 }
 

@@ -11,8 +11,8 @@
 #include "show/roster_xlsx.h"
 #include "show/workbook_check.h"
 
-xlsx_result save_roster_xlsx(const std::vector<singer>& singers, const char* path,
-                             file_system& files) {
+xlsx_result save_roster_xlsx(const std::vector<singer>& singers, std::string_view roster_name,
+                             const char* path, file_system& files) {
   // A Ctrl+C takes effect once the private folder is gone again, never
   // leaving it behind with a workbook half written.
   held_signals held(files);
@@ -21,7 +21,7 @@ xlsx_result save_roster_xlsx(const std::vector<singer>& singers, const char* pat
     private_folder folder;
     if (!folder.made()) return xlsx_result::no_temporary_folder;
     std::string workbook_path = folder / "roster.xlsx";
-    switch (write_workbook(sheet_of(singers), workbook_path, folder.path())) {
+    switch (write_workbook(sheet_of(singers), roster_name, workbook_path, folder.path())) {
       case workbook_result::written:
         break;
       case workbook_result::not_converted:
@@ -64,8 +64,9 @@ namespace {
 
 class native_saver final : public xlsx_saver {
  public:
-  xlsx_result save(const std::vector<singer>& singers, const char* path) override {
-    return save_roster_xlsx(singers, path, native_file_system());
+  xlsx_result save(const std::vector<singer>& singers, std::string_view roster_name,
+                   const char* path) override {
+    return save_roster_xlsx(singers, roster_name, path, native_file_system());
   }
 };
 

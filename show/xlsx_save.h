@@ -9,6 +9,7 @@
 #ifndef SHOW_XLSX_SAVE_H
 #define SHOW_XLSX_SAVE_H
 
+#include <string_view>
 #include <vector>
 
 #include "contest/roster.h"
@@ -34,14 +35,17 @@ enum class xlsx_result {
 // The largest workbook read back: far more than any roster's.
 constexpr std::size_t workbook_limit = 4 * 1024 * 1024;
 
-// Writes `singers` as an .xlsx file at `path` through `files`.
-xlsx_result save_roster_xlsx(const std::vector<singer>& singers, const char* path,
-                             file_system& files);
+// Writes `singers`, the roster read from the file named `roster_name`
+// (GB18030, as printed; its pages' title), as an .xlsx file at `path`
+// through `files`.
+xlsx_result save_roster_xlsx(const std::vector<singer>& singers, std::string_view roster_name,
+                             const char* path, file_system& files);
 
 // What singer_show calls to save one, so that its test can stand in for it.
 class xlsx_saver {
  public:
-  virtual xlsx_result save(const std::vector<singer>& singers, const char* path) = 0;
+  virtual xlsx_result save(const std::vector<singer>& singers, std::string_view roster_name,
+                           const char* path) = 0;
 
  protected:
   ~xlsx_saver() = default;

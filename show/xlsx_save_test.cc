@@ -51,7 +51,7 @@ TEST(XlsxSave, TheWorkbookIsPutInPlaceAsARosterIsAndNothingIsLeftBehind) {
   temporary_folder_at tmp(folder.path());
   memory_file_system files;
   files.files["out.xlsx"] = "the previous file";
-  ASSERT_EQ(save_roster_xlsx(two_singers(), "out.xlsx", files), xlsx_result::saved);
+  ASSERT_EQ(save_roster_xlsx(two_singers(), "singer.dat", "out.xlsx", files), xlsx_result::saved);
   EXPECT_TRUE(is_zip(files.files["out.xlsx"]));
   EXPECT_EQ(files.files["out.xlsx.bak"], "the previous file");
   EXPECT_EQ(files.files.size(), 2u);
@@ -80,7 +80,7 @@ TEST(XlsxSave, AFailingStepLeavesThePreviousFileAndSaysWhich) {
     memory_file_system files;
     files.files["out.xlsx"] = "the previous file";
     files.*c.fails = true;
-    EXPECT_EQ(save_roster_xlsx(two_singers(), "out.xlsx", files), c.result);
+    EXPECT_EQ(save_roster_xlsx(two_singers(), "singer.dat", "out.xlsx", files), c.result);
     EXPECT_EQ(files.files["out.xlsx"], "the previous file");
     for (const auto& [name, bytes] : files.files) {
       EXPECT_TRUE(name == "out.xlsx" || (name == "out.xlsx.bak" && bytes == "the previous file"))
@@ -97,7 +97,8 @@ TEST(XlsxSave, WrittenInPlaceAFailureSaysTheFileIsPartial) {
   files.files["out.xlsx"] = "the previous file";
   files.folder_takes_no_new_files = true;
   files.fail_write = true;
-  EXPECT_EQ(save_roster_xlsx(two_singers(), "out.xlsx", files), xlsx_result::in_place_failed);
+  EXPECT_EQ(save_roster_xlsx(two_singers(), "singer.dat", "out.xlsx", files),
+            xlsx_result::in_place_failed);
 }
 
 TEST(XlsxSave, WithoutAPrivateFolderNothingIsWritten) {
@@ -105,7 +106,8 @@ TEST(XlsxSave, WithoutAPrivateFolderNothingIsWritten) {
   temporary_folder_at tmp(folder / "missing");
   memory_file_system files;
   files.files["out.xlsx"] = "the previous file";
-  EXPECT_EQ(save_roster_xlsx(two_singers(), "out.xlsx", files), xlsx_result::no_temporary_folder);
+  EXPECT_EQ(save_roster_xlsx(two_singers(), "singer.dat", "out.xlsx", files),
+            xlsx_result::no_temporary_folder);
   EXPECT_TRUE(files.steps.empty());
 }
 
@@ -166,7 +168,7 @@ TEST(XlsxSave, SignalsAreHeldFromTheWorkbookToTheFileInPlace) {
   scratch_folder folder;
   temporary_folder_at tmp(folder.path());
   holding_file_system files;
-  ASSERT_EQ(save_roster_xlsx(two_singers(), "out.xlsx", files), xlsx_result::saved);
+  ASSERT_EQ(save_roster_xlsx(two_singers(), "singer.dat", "out.xlsx", files), xlsx_result::saved);
   EXPECT_EQ(files.events, (std::vector<std::string>{"hold 1", "hold 2", "look at depth 2",
                                                     "release 2", "release 1"}));
 }

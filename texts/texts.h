@@ -227,6 +227,10 @@ inline constexpr char show_csv_header[] =
 inline constexpr char show_sheet_name[] =
     "\263\311\274\250";
 
+// "第 &P 页，共 &N 页"
+inline constexpr char show_page_numbers[] =
+    "\265\332 &P \322\263\243\254\271\262 &N \322\263";
+
 // "共 "
 inline constexpr char show_count_before[] =
     "\271\262 ";
@@ -590,6 +594,9 @@ inline constexpr char show_csv_header[] =
 inline constexpr char show_sheet_name[] =
     "\346\210\220\347\273\251";
 
+inline constexpr char show_page_numbers[] =
+    "\347\254\254 &P \351\241\265\357\274\214\345\205\261 &N \351\241\265";
+
 inline constexpr char show_count_before[] =
     "\345\205\261 ";
 
@@ -796,6 +803,7 @@ struct text_table {
   std::string_view show_id;
   std::string_view show_csv_header;
   std::string_view show_sheet_name;
+  std::string_view show_page_numbers;
   std::string_view show_count_before;
   std::string_view show_count_after;
   std::string_view show_usage;
@@ -902,6 +910,7 @@ inline constexpr text_table gbk_texts = {
     {text::show_id, sizeof text::show_id - 1},
     {text::show_csv_header, sizeof text::show_csv_header - 1},
     {text::show_sheet_name, sizeof text::show_sheet_name - 1},
+    {text::show_page_numbers, sizeof text::show_page_numbers - 1},
     {text::show_count_before, sizeof text::show_count_before - 1},
     {text::show_count_after, sizeof text::show_count_after - 1},
     {text::show_usage, sizeof text::show_usage - 1},
@@ -1008,6 +1017,7 @@ inline constexpr text_table utf8_texts = {
     {utf8_text::show_id, sizeof utf8_text::show_id - 1},
     {utf8_text::show_csv_header, sizeof utf8_text::show_csv_header - 1},
     {utf8_text::show_sheet_name, sizeof utf8_text::show_sheet_name - 1},
+    {utf8_text::show_page_numbers, sizeof utf8_text::show_page_numbers - 1},
     {utf8_text::show_count_before, sizeof utf8_text::show_count_before - 1},
     {utf8_text::show_count_after, sizeof utf8_text::show_count_after - 1},
     {utf8_text::show_usage, sizeof utf8_text::show_usage - 1},
@@ -1120,6 +1130,7 @@ inline constexpr text_entry every_text[] = {
     {"show_id", &text_table::show_id},
     {"show_csv_header", &text_table::show_csv_header},
     {"show_sheet_name", &text_table::show_sheet_name},
+    {"show_page_numbers", &text_table::show_page_numbers},
     {"show_count_before", &text_table::show_count_before},
     {"show_count_after", &text_table::show_count_after},
     {"show_usage", &text_table::show_usage},
