@@ -2,12 +2,12 @@
 
 #include <utility>
 
+#include "characters/shown_text.h"
 #include "characters/utf8_text.h"
 #include "files/read_whole_file.h"
 #include "rosterfiles/roster_reader.h"
 #include "show/roster_csv.h"
 #include "show/roster_table.h"
-#include "show/shown_text.h"
 #include "show/xlsx_save.h"
 #include "texts/texts.h"
 
