@@ -301,7 +301,7 @@ void check_show_program(const unsigned char* data, std::size_t size) {
     case asked::help:
       if (out.fail) {
         require(
-            status == 1 && errors.bytes == std::string("singer_show: ") + text::show_stdout_failed,
+            status == 1 && errors.bytes == std::string("singer_show: ") + text::stdout_failed,
             "--help that cannot be printed says so");
       } else {
         require(status == 0 && out.bytes == text::show_usage, "--help prints the usage");
