@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "characters/shown_text.h"
 #include "characters/utf8_text.h"
 #include "fuzz/gb18030_model.h"
 #include "fuzz/require.h"
@@ -24,7 +25,6 @@
 #include "show/roster_csv.h"
 #include "show/roster_table.h"
 #include "show/show_program.h"
-#include "show/shown_text.h"
 #include "show/text_width.h"
 #include "terminal/standard_console.h"
 #include "tests/fakes.h"
@@ -304,7 +304,7 @@ void check_show_program(const unsigned char* data, std::size_t size) {
     case asked::help:
       if (out.fail) {
         require(
-            status == 1 && errors.bytes == std::string("singer_show: ") + text::show_stdout_failed,
+            status == 1 && errors.bytes == std::string("singer_show: ") + text::stdout_failed,
             "--help that cannot be printed says so");
       } else {
         require(status == 0 && out.bytes == text::show_usage, "--help prints the usage");

@@ -1,10 +1,23 @@
 // singer_dat: the dat edition of the singing competition program.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "dialogue/command_line.h"
 #include "dialogue/command_loop.h"
 #include "dialogue/edition.h"
 #include "files/native_file_system.h"
 #include "terminal/standard_console.h"
 
-int main() {
+int main(int argc, char** argv) {
+  // With no arguments the contest starts at once, as it always has.
+  if (argc > 1) {
+    std::vector<std::string> arguments(argv + 1, argv + argc);
+    command_line_console streams{standard_output(), standard_error(), gbk_from_command_line};
+    std::optional<int> ended =
+        answer_command_line(dat_edition, {"singer_dat", SINGER_VERSION}, arguments, streams);
+    if (ended) return *ended;
+  }
   // The file system before the console's input: on Windows each sets a
   // handler of Ctrl+C, and the console's, set last, is asked first.
   file_system& files = native_file_system();

@@ -17,5 +17,6 @@ int main(int argc, char** argv) {
 #endif
   console.printable = gbk_from_command_line;
   console.width = &standard_output_width();
+  console.version = SINGER_VERSION;
   return show_roster(arguments, console, native_file_reader(), &native_xlsx_saver());
 }

@@ -1,8 +1,8 @@
 #include "show/roster_csv.h"
 
+#include "characters/shown_text.h"
 #include "show/place_order.h"
 #include "show/place_text.h"
-#include "show/shown_text.h"
 #include "texts/texts.h"
 
 namespace {

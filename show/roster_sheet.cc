@@ -1,9 +1,9 @@
 #include "show/roster_sheet.h"
 
+#include "characters/shown_text.h"
 #include "show/display_width.h"
 #include "show/place_order.h"
 #include "show/place_text.h"
-#include "show/shown_text.h"
 #include "texts/texts.h"
 
 namespace {

@@ -2,9 +2,9 @@
 
 #include <array>
 
+#include "characters/shown_text.h"
 #include "show/place_order.h"
 #include "show/place_text.h"
-#include "show/shown_text.h"
 #include "show/text_width.h"
 #include "texts/texts.h"
 

@@ -2,12 +2,12 @@
 
 #include <utility>
 
+#include "characters/shown_text.h"
 #include "characters/utf8_text.h"
 #include "files/read_whole_file.h"
 #include "rosterfiles/roster_reader.h"
 #include "show/roster_csv.h"
 #include "show/roster_table.h"
-#include "show/shown_text.h"
 #include "show/xlsx_save.h"
 #include "texts/texts.h"
 
@@ -17,9 +17,13 @@ const char* const usage = text::show_usage;
 
 const char program_name[] = "singer_show: ";
 
+// The first of --help and --version given, which wins over anything
+// else.
+enum class asked { roster, help, version };
+
 struct request {
   bool csv = false;
-  bool help = false;
+  asked what = asked::roster;
   bool xlsx = false;      // --xlsx, followed by the file to write
   std::string xlsx_file;  // empty if none followed
   std::vector<std::string> files;
@@ -45,8 +49,8 @@ request read_arguments(const std::vector<std::string>& arguments) {
     } else if (a == "--xlsx") {
       r.xlsx = true;
       xlsx_next = true;
-    } else if (a == "--help") {
-      r.help = true;
+    } else if (a == "--help" || a == "--version") {
+      if (r.what == asked::roster) r.what = a == "--help" ? asked::help : asked::version;
     } else if (r.wrong_option.empty()) {
       r.wrong_option = a;
     }
@@ -116,9 +120,13 @@ class run {
 
   int show(const std::vector<std::string>& arguments) {
     request r = read_arguments(arguments);
-    if (r.help) return print(usage) ? 0 : fail(text::show_stdout_failed);
+    if (r.what == asked::help) return print(usage) ? 0 : fail(text::stdout_failed);
+    if (r.what == asked::version) {
+      std::string line = std::string("singer_show (singer) ") + console_.version + "\n";
+      return print(line) ? 0 : fail(text::stdout_failed);
+    }
     if (!r.wrong_option.empty()) {
-      return fail(text::show_unknown_option + printable(r.wrong_option) + "\n" + usage);
+      return fail(text::unknown_option + printable(r.wrong_option) + "\n" + usage);
     }
     if (r.xlsx) {
       if (r.xlsx_file.empty()) return fail(std::string(text::show_xlsx_needs_file) + usage);
@@ -171,11 +179,11 @@ class run {
         shown += shown_roster(singers, r.csv);
       }
       if (!every_one) {
-        if (!shown.empty() && !print(shown)) fail(text::show_stdout_failed);
+        if (!shown.empty() && !print(shown)) fail(text::stdout_failed);
         return 1;
       }
     }
-    if (!print(shown)) return fail(text::show_stdout_failed);
+    if (!print(shown)) return fail(text::stdout_failed);
     return 0;
   }
 
@@ -250,7 +258,7 @@ class run {
       case xlsx_result::saved_previous_not_made: {
         std::string said = text::show_xlsx_saved + printable(path) + "\n";
         if (!why.empty()) said += text::previous_not_kept + why;
-        if (!print(said)) return fail(text::show_stdout_failed);
+        if (!print(said)) return fail(text::stdout_failed);
         return 0;
       }
       case xlsx_result::busy:

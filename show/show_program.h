@@ -1,8 +1,9 @@
 // singer_show's whole run: reads a saved roster (the file named, or else
 // singer.dat in the current folder, or else singer.txt) and prints it as a
 // table or, with --csv, as CSV, or writes it, with --xlsx FILE, as a
-// spreadsheet file. A file that cannot be read or is damaged
-// is named on standard error, with status 1 and nothing on standard output.
+// spreadsheet file; --help prints its usage and --version its version. A
+// file that cannot be read or is damaged is named on standard error, with
+// status 1 and nothing on standard output.
 // Several files named are shown as tables, each under a heading
 // "== <file> ==", a blank line between; one that cannot be shown is named
 // on standard error, the others shown still, and the status is 1. CSV
@@ -32,6 +33,9 @@ struct show_console {
   std::string (*printable)(std::string_view argument) = nullptr;
   // How wide the table's cells show; nullptr: by the GBK rule.
   const text_width* width = nullptr;
+  // The package's version, which --version prints after the program's
+  // name: "singer_show (singer) 1.0.0".
+  const char* version = "";
 };
 
 // The largest file read: far more than any saved roster.

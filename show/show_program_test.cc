@@ -30,6 +30,7 @@ class ShowProgram : public ::testing::Test {
                   const std::string& errors) {
     memory_sink out, err;
     show_console console{out, err};
+    console.version = "1.2.3";
     EXPECT_EQ(show_roster(arguments, console, files_), status);
     EXPECT_EQ(utf8_from_gbk(out.bytes), printed);
     EXPECT_EQ(utf8_from_gbk(err.bytes), errors);
@@ -65,6 +66,7 @@ TEST_F(ShowProgram, ReadsTheFileNamedWhateverItsName) {
   expect_run({"--csv", "results"}, 0, "名次,姓名,编号\r\n1,T,2\r\n", "");
   expect_run({"results", "--csv"}, 0, "名次,姓名,编号\r\n1,T,2\r\n", "");
   expect_run({"--", "--csv"}, 0, dat_table, "");
+  expect_run({"--", "--version"}, 1, "", "singer_show: 文件 --version 不存在\n");
   expect_run({"gone.dat"}, 1, "", "singer_show: 文件 gone.dat 不存在\n");
   files_.files["big"] = std::string(show_file_limit + 1, '\0');
   expect_run({"big"}, 1, "",
@@ -75,6 +77,11 @@ TEST_F(ShowProgram, HelpGoesToStandardOutputAndAWrongCommandLineIsAnError) {
   expect_run({"--help"}, 0, usage, "");
   expect_run({"--csv", "x", "--help"}, 0, usage, "");
   expect_run({"-c"}, 1, "", "singer_show: 未知的选项 -c\n" + usage);
+  // --version likewise, the first of the two winning.
+  expect_run({"--version"}, 0, "singer_show (singer) 1.2.3\n", "");
+  expect_run({"-c", "x", "--version", "--help"}, 0, "singer_show (singer) 1.2.3\n", "");
+  expect_run({"--help", "--version"}, 0, usage, "");
+  expect_run({"--Version"}, 1, "", "singer_show: 未知的选项 --Version\n" + usage);
   expect_run({"--CSV", "singer.dat"}, 1, "", "singer_show: 未知的选项 --CSV\n" + usage);
   expect_run({"--csv", "a", "b"}, 1, "", "singer_show: 只能读取一个文件\n" + usage);
   expect_run({"singer.dat", "--csv", "singer.dat"}, 1, "",
@@ -139,7 +146,8 @@ TEST_F(ShowProgram, FileNamesArePrintedAsTheConsoleWantsThem) {
 
 TEST_F(ShowProgram, AFailedWriteIsAnError) {
   for (const std::vector<std::string>& arguments :
-       {std::vector<std::string>{}, std::vector<std::string>{"--help"}}) {
+       {std::vector<std::string>{}, std::vector<std::string>{"--help"},
+        std::vector<std::string>{"--version"}}) {
     memory_sink out, err;
     out.fail = true;
     show_console console{out, err};

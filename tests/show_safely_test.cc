@@ -184,10 +184,12 @@ std::vector<std::vector<std::string>> as_imported(const std::string& soffice,
   return csv_cells(file_bytes(folder + "/out/roster.csv"));
 }
 
-// Imported as the operator's guide says (GB18030, comma separated, the
-// name and id columns as text), every cell is as the CSV holds it: ids
-// such as 007 and 3/4 kept as saved. Imported with the spreadsheet's own
-// defaults, still no formula is run.
+// Imported as the operator's guide says (the CSV's character set, which
+// is the locale's: GB18030 in the C locale, UTF-8 in a UTF-8 one; comma
+// separated; the name and id columns as text), every cell is as the CSV
+// holds it: ids such as 007 and 3/4 kept as saved. Imported with the
+// spreadsheet's own defaults but the character set, still no formula is
+// run.
 TEST(ShowSafely, ASpreadsheetImportingTheCsvAsTheGuideSaysKeepsEveryCell) {
   if (windows_programs()) GTEST_SKIP() << "checked once, with the native singer_show's CSV";
   std::string soffice = on_path("soffice");  // LibreOffice
@@ -197,24 +199,43 @@ TEST(ShowSafely, ASpreadsheetImportingTheCsvAsTheGuideSaysKeepsEveryCell) {
   }
   scratch_folder folder;
   write_file(folder / "singer.dat", formula_roster());
-  run_options options;
-  options.folder = folder.path();
-  options.arguments = {"--csv"};
-  program_run csv = run_program(show_program_path(), "", options);
-  ASSERT_EQ(csv.status, 0);
-  write_file(folder / "roster.csv", csv.output);
-  // 85 is LibreOffice's number for GB18030; 1/1/2/2/3/2: column 1
-  // standard, columns 2 and 3 text.
-  EXPECT_EQ(as_imported(soffice, folder.path(), "44,34,85,1,1/1/2/2/3/2"), formula_cells);
-  std::vector<std::vector<std::string>> by_default =
-      as_imported(soffice, folder.path(), "44,34,85,1");
-  ASSERT_EQ(by_default.size(), formula_cells.size());
-  for (std::size_t row = 0; row < by_default.size(); ++row) {
-    ASSERT_EQ(by_default[row].size(), 3u);
-    for (std::size_t column = 1; column < 3; ++column) {
-      const std::string& cell = formula_cells[row][column];
-      if (cell[0] == '\'') {
-        EXPECT_EQ(by_default[row][column], cell);
+  auto csv_in = [&](const std::string& locale) {
+    run_options options;
+    options.folder = folder.path();
+    options.locale = locale;
+    options.arguments = {"--csv"};
+    program_run csv = run_program(show_program_path(), "", options);
+    EXPECT_EQ(csv.status, 0) << locale;
+    return csv.output;
+  };
+  std::string gb18030_csv = csv_in("C");
+  std::string utf8_csv = csv_in("C.UTF-8");
+  EXPECT_EQ(utf8_csv, utf8_from_gb18030(gb18030_csv));
+  // A UTF-8 locale that is not installed still names its encoding.
+  EXPECT_EQ(csv_in("zh_CN.UTF-8"), utf8_csv);
+  // LibreOffice's numbers for the character sets: 85 is GB18030, 76
+  // UTF-8. 1/1/2/2/3/2: column 1 standard, columns 2 and 3 text.
+  const struct {
+    const char* what;
+    const std::string& csv;
+    std::string character_set;
+  } imports[] = {{"GB18030", gb18030_csv, "85"}, {"UTF-8", utf8_csv, "76"}};
+  for (const auto& import : imports) {
+    SCOPED_TRACE(import.what);
+    write_file(folder / "roster.csv", import.csv);
+    EXPECT_EQ(
+        as_imported(soffice, folder.path(), "44,34," + import.character_set + ",1,1/1/2/2/3/2"),
+        formula_cells);
+    std::vector<std::vector<std::string>> by_default =
+        as_imported(soffice, folder.path(), "44,34," + import.character_set + ",1");
+    ASSERT_EQ(by_default.size(), formula_cells.size());
+    for (std::size_t row = 0; row < by_default.size(); ++row) {
+      ASSERT_EQ(by_default[row].size(), 3u);
+      for (std::size_t column = 1; column < 3; ++column) {
+        const std::string& cell = formula_cells[row][column];
+        if (cell[0] == '\'') {
+          EXPECT_EQ(by_default[row][column], cell);
+        }
       }
     }
   }

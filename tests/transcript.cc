@@ -44,7 +44,37 @@ std::string show_usage() {
          "标准错误上说明，其余照常显示，退出状态为 1。\n"
          "  --csv              输出 CSV，供其他程序和脚本使用\n"
          "  --xlsx 文件.xlsx   把名单写成电子表格文件（Excel、LibreOffice Calc 可直接打开）\n"
-         "  --help             显示本说明\n";
+         "  --help             显示本说明\n"
+         "  --version          显示版本\n";
+}
+
+std::string contest_usage(program_edition e, const std::string& basic_save_path) {
+  const std::string options =
+      "  --help     显示本说明\n"
+      "  --version  显示版本\n";
+  switch (e) {
+    case program_edition::basic:
+      return "用法：singer_basic [--help | --version]\n"
+             "进行歌手比赛：输入选手和十位评委的打分，排出名次，按姓名查询选手。\n"
+             "不带参数启动，按菜单中的数字键操作。名单保存在 " +
+             basic_save_path +
+             "，\n"
+             "用 singer_show 查看。\n" +
+             options;
+    case program_edition::dat:
+      return "用法：singer_dat [--help | --version]\n"
+             "进行歌手比赛：输入选手和十位评委的打分，排出名次，按姓名查询选手，追加选手。\n"
+             "不带参数启动，按菜单中的数字键操作。名单保存在当前文件夹中的 singer.dat，\n"
+             "用 singer_show 查看。\n" +
+             options;
+    case program_edition::txt:
+      return "用法：singer_txt [--help | --version]\n"
+             "进行歌手比赛：输入选手和十位评委的打分，排出名次，按姓名查询选手，追加选手。\n"
+             "不带参数启动，按菜单中的数字键操作。名单保存在当前文件夹中的 singer.txt，\n"
+             "用 singer_show 查看。\n" +
+             options;
+  }
+  return "";
 }
 
 std::string three_placed(char save) {

@@ -47,6 +47,10 @@ inline constexpr char saved[] = " 保存成功\n\n\n";
 // singer_show's usage, as --help prints it.
 std::string show_usage();
 
+// A contest program's usage, as --help prints it; singer_basic's names
+// the file it saves, `basic_save_path`.
+std::string contest_usage(program_edition e, const std::string& basic_save_path = "/singer.dat");
+
 // Three singers entered, scored to places 1, 3 and 2, ranked and saved
 // with key `save`; and the records that save writes.
 std::string three_placed(char save);

@@ -203,6 +203,46 @@ inline constexpr char report_id[] =
 inline constexpr char report_place[] =
     " \303\373\264\316:";
 
+// "用法："
+inline constexpr char usage_before[] =
+    "\323\303\267\250\243\272";
+
+// "进行歌手比赛：输入选手和十位评委的打分，排出名次，按姓名查询选手"
+inline constexpr char contest_does[] =
+    "\275\370\320\320\270\350\312\326\261\310\310\374\243\272\312\344\310\353\321\241\312\326\272\315\312\256\316\273\306\300\316\257\265\304\264\362\267\326\243\254\305\305\263\366\303\373\264\316\243\254\260\264\320\325\303\373\262\351\321\257\321\241\312\326";
+
+// "，追加选手"
+inline constexpr char contest_appends[] =
+    "\243\254\327\267\274\323\321\241\312\326";
+
+// "。\n不带参数启动，按菜单中的数字键操作。"
+inline constexpr char contest_runs[] =
+    "\241\243\n\262\273\264\370\262\316\312\375\306\364\266\257\243\254\260\264\262\313\265\245\326\320\265\304\312\375\327\326\274\374\262\331\327\367\241\243";
+
+// "名单保存在当前文件夹中的 "
+inline constexpr char contest_saves_here[] =
+    "\303\373\265\245\261\243\264\346\324\332\265\261\307\260\316\304\274\376\274\320\326\320\265\304 ";
+
+// "名单保存在 "
+inline constexpr char contest_saves_at[] =
+    "\303\373\265\245\261\243\264\346\324\332 ";
+
+// "，\n用 singer_show 查看。\n  --help     显示本说明\n  --version  显示版本\n"
+inline constexpr char contest_usage_after[] =
+    "\243\254\n\323\303 singer_show \262\351\277\264\241\243\n  --help     \317\324\312\276\261\276\313\265\303\367\n  --version  \317\324\312\276\260\346\261\276\n";
+
+// "未知的选项 "
+inline constexpr char unknown_option[] =
+    "\316\264\326\252\265\304\321\241\317\356 ";
+
+// "多余的参数 "
+inline constexpr char contest_extra_argument[] =
+    "\266\340\323\340\265\304\262\316\312\375 ";
+
+// "写入标准输出失败\n"
+inline constexpr char stdout_failed[] =
+    "\320\264\310\353\261\352\327\274\312\344\263\366\312\247\260\334\n";
+
 // "未排名"
 inline constexpr char show_unranked[] =
     "\316\264\305\305\303\373";
@@ -239,9 +279,9 @@ inline constexpr char show_count_before[] =
 inline constexpr char show_count_after[] =
     " \316\273\321\241\312\326\n";
 
-// "用法：singer_show [文件...]\n      singer_show --csv [文件]\n      singer_show --xlsx 文件.xlsx [文件]\n按名次显示比赛程序保存的选手名单（singer.dat 或 singer.txt）。\n不给文件时，只在当前文件夹中找：读取 singer.dat，没有则读取 singer.txt。\nsinger_basic 的名单保存在根目录，要写明文件名：singer_show /singer.dat\n（Windows 上为 singer_show C:\singer.dat）。\n给出几个文件时逐个显示，各以一行“== 文件名 ==”开头；读不出的文件在\n标准错误上说明，其余照常显示，退出状态为 1。\n  --csv              输出 CSV，供其他程序和脚本使用\n  --xlsx 文件.xlsx   把名单写成电子表格文件（Excel、LibreOffice Calc 可直接打开）\n  --help             显示本说明\n"
+// "用法：singer_show [文件...]\n      singer_show --csv [文件]\n      singer_show --xlsx 文件.xlsx [文件]\n按名次显示比赛程序保存的选手名单（singer.dat 或 singer.txt）。\n不给文件时，只在当前文件夹中找：读取 singer.dat，没有则读取 singer.txt。\nsinger_basic 的名单保存在根目录，要写明文件名：singer_show /singer.dat\n（Windows 上为 singer_show C:\singer.dat）。\n给出几个文件时逐个显示，各以一行“== 文件名 ==”开头；读不出的文件在\n标准错误上说明，其余照常显示，退出状态为 1。\n  --csv              输出 CSV，供其他程序和脚本使用\n  --xlsx 文件.xlsx   把名单写成电子表格文件（Excel、LibreOffice Calc 可直接打开）\n  --help             显示本说明\n  --version          显示版本\n"
 inline constexpr char show_usage[] =
-    "\323\303\267\250\243\272singer_show [\316\304\274\376...]\n      singer_show --csv [\316\304\274\376]\n      singer_show --xlsx \316\304\274\376.xlsx [\316\304\274\376]\n\260\264\303\373\264\316\317\324\312\276\261\310\310\374\263\314\320\362\261\243\264\346\265\304\321\241\312\326\303\373\265\245\243\250singer.dat \273\362 singer.txt\243\251\241\243\n\262\273\270\370\316\304\274\376\312\261\243\254\326\273\324\332\265\261\307\260\316\304\274\376\274\320\326\320\325\322\243\272\266\301\310\241 singer.dat\243\254\303\273\323\320\324\362\266\301\310\241 singer.txt\241\243\nsinger_basic \265\304\303\373\265\245\261\243\264\346\324\332\270\371\304\277\302\274\243\254\322\252\320\264\303\367\316\304\274\376\303\373\243\272singer_show /singer.dat\n\243\250Windows \311\317\316\252 singer_show C:\\singer.dat\243\251\241\243\n\270\370\263\366\274\270\270\366\316\304\274\376\312\261\326\360\270\366\317\324\312\276\243\254\270\367\322\324\322\273\320\320\241\260== \316\304\274\376\303\373 ==\241\261\277\252\315\267\243\273\266\301\262\273\263\366\265\304\316\304\274\376\324\332\n\261\352\327\274\264\355\316\363\311\317\313\265\303\367\243\254\306\344\323\340\325\325\263\243\317\324\312\276\243\254\315\313\263\366\327\264\314\254\316\252 1\241\243\n  --csv              \312\344\263\366 CSV\243\254\271\251\306\344\313\373\263\314\320\362\272\315\275\305\261\276\312\271\323\303\n  --xlsx \316\304\274\376.xlsx   \260\321\303\373\265\245\320\264\263\311\265\347\327\323\261\355\270\361\316\304\274\376\243\250Excel\241\242LibreOffice Calc \277\311\326\261\275\323\264\362\277\252\243\251\n  --help             \317\324\312\276\261\276\313\265\303\367\n";
+    "\323\303\267\250\243\272singer_show [\316\304\274\376...]\n      singer_show --csv [\316\304\274\376]\n      singer_show --xlsx \316\304\274\376.xlsx [\316\304\274\376]\n\260\264\303\373\264\316\317\324\312\276\261\310\310\374\263\314\320\362\261\243\264\346\265\304\321\241\312\326\303\373\265\245\243\250singer.dat \273\362 singer.txt\243\251\241\243\n\262\273\270\370\316\304\274\376\312\261\243\254\326\273\324\332\265\261\307\260\316\304\274\376\274\320\326\320\325\322\243\272\266\301\310\241 singer.dat\243\254\303\273\323\320\324\362\266\301\310\241 singer.txt\241\243\nsinger_basic \265\304\303\373\265\245\261\243\264\346\324\332\270\371\304\277\302\274\243\254\322\252\320\264\303\367\316\304\274\376\303\373\243\272singer_show /singer.dat\n\243\250Windows \311\317\316\252 singer_show C:\\singer.dat\243\251\241\243\n\270\370\263\366\274\270\270\366\316\304\274\376\312\261\326\360\270\366\317\324\312\276\243\254\270\367\322\324\322\273\320\320\241\260== \316\304\274\376\303\373 ==\241\261\277\252\315\267\243\273\266\301\262\273\263\366\265\304\316\304\274\376\324\332\n\261\352\327\274\264\355\316\363\311\317\313\265\303\367\243\254\306\344\323\340\325\325\263\243\317\324\312\276\243\254\315\313\263\366\327\264\314\254\316\252 1\241\243\n  --csv              \312\344\263\366 CSV\243\254\271\251\306\344\313\373\263\314\320\362\272\315\275\305\261\276\312\271\323\303\n  --xlsx \316\304\274\376.xlsx   \260\321\303\373\265\245\320\264\263\311\265\347\327\323\261\355\270\361\316\304\274\376\243\250Excel\241\242LibreOffice Calc \277\311\326\261\275\323\264\362\277\252\243\251\n  --help             \317\324\312\276\261\276\313\265\303\367\n  --version          \317\324\312\276\260\346\261\276\n";
 
 // "第 "
 inline constexpr char show_record_before[] =
@@ -319,10 +359,6 @@ inline constexpr char show_place_negative[] =
 inline constexpr char show_place_too_high[] =
     " \264\363\323\332\322\273\267\335\303\373\265\245\327\356\266\340\265\304 99 \316\273\321\241\312\326";
 
-// "未知的选项 "
-inline constexpr char show_unknown_option[] =
-    "\316\264\326\252\265\304\321\241\317\356 ";
-
 // "只能读取一个文件\n"
 inline constexpr char show_one_file_only[] =
     "\326\273\304\334\266\301\310\241\322\273\270\366\316\304\274\376\n";
@@ -362,10 +398,6 @@ inline constexpr char show_too_big_after[] =
 // " 已损坏："
 inline constexpr char show_damaged[] =
     " \322\321\313\360\273\265\243\272";
-
-// "写入标准输出失败\n"
-inline constexpr char show_stdout_failed[] =
-    "\320\264\310\353\261\352\327\274\312\344\263\366\312\247\260\334\n";
 
 // "== "
 inline constexpr char show_heading_before[] =
@@ -576,6 +608,36 @@ inline constexpr char report_id[] =
 inline constexpr char report_place[] =
     " \345\220\215\346\254\241:";
 
+inline constexpr char usage_before[] =
+    "\347\224\250\346\263\225\357\274\232";
+
+inline constexpr char contest_does[] =
+    "\350\277\233\350\241\214\346\255\214\346\211\213\346\257\224\350\265\233\357\274\232\350\276\223\345\205\245\351\200\211\346\211\213\345\222\214\345\215\201\344\275\215\350\257\204\345\247\224\347\232\204\346\211\223\345\210\206\357\274\214\346\216\222\345\207\272\345\220\215\346\254\241\357\274\214\346\214\211\345\247\223\345\220\215\346\237\245\350\257\242\351\200\211\346\211\213";
+
+inline constexpr char contest_appends[] =
+    "\357\274\214\350\277\275\345\212\240\351\200\211\346\211\213";
+
+inline constexpr char contest_runs[] =
+    "\343\200\202\n\344\270\215\345\270\246\345\217\202\346\225\260\345\220\257\345\212\250\357\274\214\346\214\211\350\217\234\345\215\225\344\270\255\347\232\204\346\225\260\345\255\227\351\224\256\346\223\215\344\275\234\343\200\202";
+
+inline constexpr char contest_saves_here[] =
+    "\345\220\215\345\215\225\344\277\235\345\255\230\345\234\250\345\275\223\345\211\215\346\226\207\344\273\266\345\244\271\344\270\255\347\232\204 ";
+
+inline constexpr char contest_saves_at[] =
+    "\345\220\215\345\215\225\344\277\235\345\255\230\345\234\250 ";
+
+inline constexpr char contest_usage_after[] =
+    "\357\274\214\n\347\224\250 singer_show \346\237\245\347\234\213\343\200\202\n  --help     \346\230\276\347\244\272\346\234\254\350\257\264\346\230\216\n  --version  \346\230\276\347\244\272\347\211\210\346\234\254\n";
+
+inline constexpr char unknown_option[] =
+    "\346\234\252\347\237\245\347\232\204\351\200\211\351\241\271 ";
+
+inline constexpr char contest_extra_argument[] =
+    "\345\244\232\344\275\231\347\232\204\345\217\202\346\225\260 ";
+
+inline constexpr char stdout_failed[] =
+    "\345\206\231\345\205\245\346\240\207\345\207\206\350\276\223\345\207\272\345\244\261\350\264\245\n";
+
 inline constexpr char show_unranked[] =
     "\346\234\252\346\216\222\345\220\215";
 
@@ -604,7 +666,7 @@ inline constexpr char show_count_after[] =
     " \344\275\215\351\200\211\346\211\213\n";
 
 inline constexpr char show_usage[] =
-    "\347\224\250\346\263\225\357\274\232singer_show [\346\226\207\344\273\266...]\n      singer_show --csv [\346\226\207\344\273\266]\n      singer_show --xlsx \346\226\207\344\273\266.xlsx [\346\226\207\344\273\266]\n\346\214\211\345\220\215\346\254\241\346\230\276\347\244\272\346\257\224\350\265\233\347\250\213\345\272\217\344\277\235\345\255\230\347\232\204\351\200\211\346\211\213\345\220\215\345\215\225\357\274\210singer.dat \346\210\226 singer.txt\357\274\211\343\200\202\n\344\270\215\347\273\231\346\226\207\344\273\266\346\227\266\357\274\214\345\217\252\345\234\250\345\275\223\345\211\215\346\226\207\344\273\266\345\244\271\344\270\255\346\211\276\357\274\232\350\257\273\345\217\226 singer.dat\357\274\214\346\262\241\346\234\211\345\210\231\350\257\273\345\217\226 singer.txt\343\200\202\nsinger_basic \347\232\204\345\220\215\345\215\225\344\277\235\345\255\230\345\234\250\346\240\271\347\233\256\345\275\225\357\274\214\350\246\201\345\206\231\346\230\216\346\226\207\344\273\266\345\220\215\357\274\232singer_show /singer.dat\n\357\274\210Windows \344\270\212\344\270\272 singer_show C:\\singer.dat\357\274\211\343\200\202\n\347\273\231\345\207\272\345\207\240\344\270\252\346\226\207\344\273\266\346\227\266\351\200\220\344\270\252\346\230\276\347\244\272\357\274\214\345\220\204\344\273\245\344\270\200\350\241\214\342\200\234== \346\226\207\344\273\266\345\220\215 ==\342\200\235\345\274\200\345\244\264\357\274\233\350\257\273\344\270\215\345\207\272\347\232\204\346\226\207\344\273\266\345\234\250\n\346\240\207\345\207\206\351\224\231\350\257\257\344\270\212\350\257\264\346\230\216\357\274\214\345\205\266\344\275\231\347\205\247\345\270\270\346\230\276\347\244\272\357\274\214\351\200\200\345\207\272\347\212\266\346\200\201\344\270\272 1\343\200\202\n  --csv              \350\276\223\345\207\272 CSV\357\274\214\344\276\233\345\205\266\344\273\226\347\250\213\345\272\217\345\222\214\350\204\232\346\234\254\344\275\277\347\224\250\n  --xlsx \346\226\207\344\273\266.xlsx   \346\212\212\345\220\215\345\215\225\345\206\231\346\210\220\347\224\265\345\255\220\350\241\250\346\240\274\346\226\207\344\273\266\357\274\210Excel\343\200\201LibreOffice Calc \345\217\257\347\233\264\346\216\245\346\211\223\345\274\200\357\274\211\n  --help             \346\230\276\347\244\272\346\234\254\350\257\264\346\230\216\n";
+    "\347\224\250\346\263\225\357\274\232singer_show [\346\226\207\344\273\266...]\n      singer_show --csv [\346\226\207\344\273\266]\n      singer_show --xlsx \346\226\207\344\273\266.xlsx [\346\226\207\344\273\266]\n\346\214\211\345\220\215\346\254\241\346\230\276\347\244\272\346\257\224\350\265\233\347\250\213\345\272\217\344\277\235\345\255\230\347\232\204\351\200\211\346\211\213\345\220\215\345\215\225\357\274\210singer.dat \346\210\226 singer.txt\357\274\211\343\200\202\n\344\270\215\347\273\231\346\226\207\344\273\266\346\227\266\357\274\214\345\217\252\345\234\250\345\275\223\345\211\215\346\226\207\344\273\266\345\244\271\344\270\255\346\211\276\357\274\232\350\257\273\345\217\226 singer.dat\357\274\214\346\262\241\346\234\211\345\210\231\350\257\273\345\217\226 singer.txt\343\200\202\nsinger_basic \347\232\204\345\220\215\345\215\225\344\277\235\345\255\230\345\234\250\346\240\271\347\233\256\345\275\225\357\274\214\350\246\201\345\206\231\346\230\216\346\226\207\344\273\266\345\220\215\357\274\232singer_show /singer.dat\n\357\274\210Windows \344\270\212\344\270\272 singer_show C:\\singer.dat\357\274\211\343\200\202\n\347\273\231\345\207\272\345\207\240\344\270\252\346\226\207\344\273\266\346\227\266\351\200\220\344\270\252\346\230\276\347\244\272\357\274\214\345\220\204\344\273\245\344\270\200\350\241\214\342\200\234== \346\226\207\344\273\266\345\220\215 ==\342\200\235\345\274\200\345\244\264\357\274\233\350\257\273\344\270\215\345\207\272\347\232\204\346\226\207\344\273\266\345\234\250\n\346\240\207\345\207\206\351\224\231\350\257\257\344\270\212\350\257\264\346\230\216\357\274\214\345\205\266\344\275\231\347\205\247\345\270\270\346\230\276\347\244\272\357\274\214\351\200\200\345\207\272\347\212\266\346\200\201\344\270\272 1\343\200\202\n  --csv              \350\276\223\345\207\272 CSV\357\274\214\344\276\233\345\205\266\344\273\226\347\250\213\345\272\217\345\222\214\350\204\232\346\234\254\344\275\277\347\224\250\n  --xlsx \346\226\207\344\273\266.xlsx   \346\212\212\345\220\215\345\215\225\345\206\231\346\210\220\347\224\265\345\255\220\350\241\250\346\240\274\346\226\207\344\273\266\357\274\210Excel\343\200\201LibreOffice Calc \345\217\257\347\233\264\346\216\245\346\211\223\345\274\200\357\274\211\n  --help             \346\230\276\347\244\272\346\234\254\350\257\264\346\230\216\n  --version          \346\230\276\347\244\272\347\211\210\346\234\254\n";
 
 inline constexpr char show_record_before[] =
     "\347\254\254 ";
@@ -663,9 +725,6 @@ inline constexpr char show_place_negative[] =
 inline constexpr char show_place_too_high[] =
     " \345\244\247\344\272\216\344\270\200\344\273\275\345\220\215\345\215\225\346\234\200\345\244\232\347\232\204 99 \344\275\215\351\200\211\346\211\213";
 
-inline constexpr char show_unknown_option[] =
-    "\346\234\252\347\237\245\347\232\204\351\200\211\351\241\271 ";
-
 inline constexpr char show_one_file_only[] =
     "\345\217\252\350\203\275\350\257\273\345\217\226\344\270\200\344\270\252\346\226\207\344\273\266\n";
 
@@ -695,9 +754,6 @@ inline constexpr char show_too_big_after[] =
 
 inline constexpr char show_damaged[] =
     " \345\267\262\346\215\237\345\235\217\357\274\232";
-
-inline constexpr char show_stdout_failed[] =
-    "\345\206\231\345\205\245\346\240\207\345\207\206\350\276\223\345\207\272\345\244\261\350\264\245\n";
 
 inline constexpr char show_heading_before[] =
     "== ";
@@ -797,6 +853,16 @@ struct text_table {
   std::string_view report_name;
   std::string_view report_id;
   std::string_view report_place;
+  std::string_view usage_before;
+  std::string_view contest_does;
+  std::string_view contest_appends;
+  std::string_view contest_runs;
+  std::string_view contest_saves_here;
+  std::string_view contest_saves_at;
+  std::string_view contest_usage_after;
+  std::string_view unknown_option;
+  std::string_view contest_extra_argument;
+  std::string_view stdout_failed;
   std::string_view show_unranked;
   std::string_view show_place;
   std::string_view show_name;
@@ -826,7 +892,6 @@ struct text_table {
   std::string_view show_place_before;
   std::string_view show_place_negative;
   std::string_view show_place_too_high;
-  std::string_view show_unknown_option;
   std::string_view show_one_file_only;
   std::string_view show_no_file_here;
   std::string_view show_file;
@@ -837,7 +902,6 @@ struct text_table {
   std::string_view show_too_big_before;
   std::string_view show_too_big_after;
   std::string_view show_damaged;
-  std::string_view show_stdout_failed;
   std::string_view show_heading_before;
   std::string_view show_heading_after;
   std::string_view show_xlsx_saved;
@@ -904,6 +968,16 @@ inline constexpr text_table gbk_texts = {
     {text::report_name, sizeof text::report_name - 1},
     {text::report_id, sizeof text::report_id - 1},
     {text::report_place, sizeof text::report_place - 1},
+    {text::usage_before, sizeof text::usage_before - 1},
+    {text::contest_does, sizeof text::contest_does - 1},
+    {text::contest_appends, sizeof text::contest_appends - 1},
+    {text::contest_runs, sizeof text::contest_runs - 1},
+    {text::contest_saves_here, sizeof text::contest_saves_here - 1},
+    {text::contest_saves_at, sizeof text::contest_saves_at - 1},
+    {text::contest_usage_after, sizeof text::contest_usage_after - 1},
+    {text::unknown_option, sizeof text::unknown_option - 1},
+    {text::contest_extra_argument, sizeof text::contest_extra_argument - 1},
+    {text::stdout_failed, sizeof text::stdout_failed - 1},
     {text::show_unranked, sizeof text::show_unranked - 1},
     {text::show_place, sizeof text::show_place - 1},
     {text::show_name, sizeof text::show_name - 1},
@@ -933,7 +1007,6 @@ inline constexpr text_table gbk_texts = {
     {text::show_place_before, sizeof text::show_place_before - 1},
     {text::show_place_negative, sizeof text::show_place_negative - 1},
     {text::show_place_too_high, sizeof text::show_place_too_high - 1},
-    {text::show_unknown_option, sizeof text::show_unknown_option - 1},
     {text::show_one_file_only, sizeof text::show_one_file_only - 1},
     {text::show_no_file_here, sizeof text::show_no_file_here - 1},
     {text::show_file, sizeof text::show_file - 1},
@@ -944,7 +1017,6 @@ inline constexpr text_table gbk_texts = {
     {text::show_too_big_before, sizeof text::show_too_big_before - 1},
     {text::show_too_big_after, sizeof text::show_too_big_after - 1},
     {text::show_damaged, sizeof text::show_damaged - 1},
-    {text::show_stdout_failed, sizeof text::show_stdout_failed - 1},
     {text::show_heading_before, sizeof text::show_heading_before - 1},
     {text::show_heading_after, sizeof text::show_heading_after - 1},
     {text::show_xlsx_saved, sizeof text::show_xlsx_saved - 1},
@@ -1011,6 +1083,16 @@ inline constexpr text_table utf8_texts = {
     {utf8_text::report_name, sizeof utf8_text::report_name - 1},
     {utf8_text::report_id, sizeof utf8_text::report_id - 1},
     {utf8_text::report_place, sizeof utf8_text::report_place - 1},
+    {utf8_text::usage_before, sizeof utf8_text::usage_before - 1},
+    {utf8_text::contest_does, sizeof utf8_text::contest_does - 1},
+    {utf8_text::contest_appends, sizeof utf8_text::contest_appends - 1},
+    {utf8_text::contest_runs, sizeof utf8_text::contest_runs - 1},
+    {utf8_text::contest_saves_here, sizeof utf8_text::contest_saves_here - 1},
+    {utf8_text::contest_saves_at, sizeof utf8_text::contest_saves_at - 1},
+    {utf8_text::contest_usage_after, sizeof utf8_text::contest_usage_after - 1},
+    {utf8_text::unknown_option, sizeof utf8_text::unknown_option - 1},
+    {utf8_text::contest_extra_argument, sizeof utf8_text::contest_extra_argument - 1},
+    {utf8_text::stdout_failed, sizeof utf8_text::stdout_failed - 1},
     {utf8_text::show_unranked, sizeof utf8_text::show_unranked - 1},
     {utf8_text::show_place, sizeof utf8_text::show_place - 1},
     {utf8_text::show_name, sizeof utf8_text::show_name - 1},
@@ -1040,7 +1122,6 @@ inline constexpr text_table utf8_texts = {
     {utf8_text::show_place_before, sizeof utf8_text::show_place_before - 1},
     {utf8_text::show_place_negative, sizeof utf8_text::show_place_negative - 1},
     {utf8_text::show_place_too_high, sizeof utf8_text::show_place_too_high - 1},
-    {utf8_text::show_unknown_option, sizeof utf8_text::show_unknown_option - 1},
     {utf8_text::show_one_file_only, sizeof utf8_text::show_one_file_only - 1},
     {utf8_text::show_no_file_here, sizeof utf8_text::show_no_file_here - 1},
     {utf8_text::show_file, sizeof utf8_text::show_file - 1},
@@ -1051,7 +1132,6 @@ inline constexpr text_table utf8_texts = {
     {utf8_text::show_too_big_before, sizeof utf8_text::show_too_big_before - 1},
     {utf8_text::show_too_big_after, sizeof utf8_text::show_too_big_after - 1},
     {utf8_text::show_damaged, sizeof utf8_text::show_damaged - 1},
-    {utf8_text::show_stdout_failed, sizeof utf8_text::show_stdout_failed - 1},
     {utf8_text::show_heading_before, sizeof utf8_text::show_heading_before - 1},
     {utf8_text::show_heading_after, sizeof utf8_text::show_heading_after - 1},
     {utf8_text::show_xlsx_saved, sizeof utf8_text::show_xlsx_saved - 1},
@@ -1124,6 +1204,16 @@ inline constexpr text_entry every_text[] = {
     {"report_name", &text_table::report_name},
     {"report_id", &text_table::report_id},
     {"report_place", &text_table::report_place},
+    {"usage_before", &text_table::usage_before},
+    {"contest_does", &text_table::contest_does},
+    {"contest_appends", &text_table::contest_appends},
+    {"contest_runs", &text_table::contest_runs},
+    {"contest_saves_here", &text_table::contest_saves_here},
+    {"contest_saves_at", &text_table::contest_saves_at},
+    {"contest_usage_after", &text_table::contest_usage_after},
+    {"unknown_option", &text_table::unknown_option},
+    {"contest_extra_argument", &text_table::contest_extra_argument},
+    {"stdout_failed", &text_table::stdout_failed},
     {"show_unranked", &text_table::show_unranked},
     {"show_place", &text_table::show_place},
     {"show_name", &text_table::show_name},
@@ -1153,7 +1243,6 @@ inline constexpr text_entry every_text[] = {
     {"show_place_before", &text_table::show_place_before},
     {"show_place_negative", &text_table::show_place_negative},
     {"show_place_too_high", &text_table::show_place_too_high},
-    {"show_unknown_option", &text_table::show_unknown_option},
     {"show_one_file_only", &text_table::show_one_file_only},
     {"show_no_file_here", &text_table::show_no_file_here},
     {"show_file", &text_table::show_file},
@@ -1164,7 +1253,6 @@ inline constexpr text_entry every_text[] = {
     {"show_too_big_before", &text_table::show_too_big_before},
     {"show_too_big_after", &text_table::show_too_big_after},
     {"show_damaged", &text_table::show_damaged},
-    {"show_stdout_failed", &text_table::show_stdout_failed},
     {"show_heading_before", &text_table::show_heading_before},
     {"show_heading_after", &text_table::show_heading_after},
     {"show_xlsx_saved", &text_table::show_xlsx_saved},

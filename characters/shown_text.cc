@@ -1,4 +1,4 @@
-#include "show/shown_text.h"
+#include "characters/shown_text.h"
 
 #include "characters/gb18030.h"
 

@@ -1,8 +1,8 @@
 // Text from a saved roster or the command line as it may safely reach a
 // terminal or a spreadsheet: nothing in it can move the cursor, clear the
 // screen or end a line.
-#ifndef SHOW_SHOWN_TEXT_H
-#define SHOW_SHOWN_TEXT_H
+#ifndef CHARACTERS_SHOWN_TEXT_H
+#define CHARACTERS_SHOWN_TEXT_H
 
 #include <string>
 #include <string_view>
@@ -16,4 +16,4 @@
 // a character cut short before it.
 std::string shown_text(std::string_view bytes);
 
-#endif  // SHOW_SHOWN_TEXT_H
+#endif  // CHARACTERS_SHOWN_TEXT_H

@@ -1,4 +1,4 @@
-#include "show/shown_text.h"
+#include "characters/shown_text.h"
 
 #include <gtest/gtest.h>
 
