@@ -4,9 +4,11 @@
 // Each round enters a full field (99 singers; 95 and 4 appended in dat and
 // txt) with ASCII and Chinese names, some as long as a name may be, scores
 // them one singer per line, ranks, queries about 20 names (some absent) and
-// saves. With SAVES, only that many of the rounds save, spread evenly over
-// the session, the last round one of them; the contests are the same. The
-// quit key ends the session.
+// saves. With SAVES, the session saves that many times instead, spread
+// evenly over the rounds, the last round among them: with fewer saves than
+// rounds only some rounds save, with more each saves several times over
+// (one round saving 601 times, say); the contests are the same. The quit
+// key ends the session.
 #include <iconv.h>
 
 #include <cstdint>
@@ -82,8 +84,8 @@ int main(int argc, char** argv) {
   bool basic = std::strcmp(argv[1], "basic") == 0;
   int rounds = std::atoi(argv[2]);
   int saves = argc == 5 ? std::atoi(argv[4]) : rounds;
-  if (rounds < 0 || saves < 0 || saves > rounds) {
-    std::fprintf(stderr, "make_session: SAVES must be 0 to ROUNDS\n");
+  if (rounds < 0 || saves < 0 || (rounds == 0 && saves > 0)) {
+    std::fprintf(stderr, "make_session: SAVES must be 0 or more, and 0 with no rounds\n");
     return 2;
   }
   random_source r{std::strtoull(argv[3], nullptr, 10) * 2 + 1};
@@ -126,10 +128,11 @@ int main(int argc, char** argv) {
     for (int q = 0; q < 20; ++q) {
       out += "4\n" + (q % 4 == 3 ? absent + std::to_string(q) : names[1 + r.below(99)]) + "\n";
     }
-    // Round `round` saves where the count of saves so far steps up.
+    // Round `round` saves as many times as the count of saves so far steps
+    // up by in it.
     long long before = static_cast<long long>(round) * saves / rounds;
     long long after = static_cast<long long>(round + 1) * saves / rounds;
-    if (after > before) out += basic ? "5\n" : "6\n";
+    for (long long save = before; save < after; ++save) out += basic ? "5\n" : "6\n";
     std::fwrite(out.data(), 1, out.size(), stdout);
     out.clear();
   }

@@ -1,5 +1,10 @@
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
 #include "dialogue/commands.h"
 #include "dialogue/edition.h"
+#include "files/replace_file.h"
 #include "rosterfiles/roster_file.h"
 #include "rosterfiles/roster_report.h"
 
@@ -21,8 +26,33 @@ std::string_view previous_not_kept(const text_table& t, save_result result) {
   }
 }
 
+// Shows the report's lines as saved, each ending in a line feed, in the
+// terminal's encoding: the saved bytes themselves where the terminal
+// takes GBK as it is, else each line again with the labels from its
+// texts and only the names and ids converted.
+void show_report(session& s, int extent, std::string_view saved) {
+  if (s.out.takes_gbk_as_is()) {
+    // Every line the report holds ends in CR LF.
+    while (!saved.empty()) {
+      std::size_t end = saved.find("\r\n");
+      if (end == std::string_view::npos) end = saved.size();
+      s.out.put(saved.substr(0, end));
+      s.out.put("\n");
+      saved.remove_prefix(end + 2 <= saved.size() ? end + 2 : saved.size());
+    }
+    return;
+  }
+  for (int slot = 1; slot <= extent; ++slot) {
+    put_report_line(
+        s.r, slot, s.texts, [&](std::string_view text) { s.out.put(text); },
+        [&](std::string_view field) { s.out.put_gb18030(field); },
+        [&](std::int32_t rank) { s.out.put_int(rank); });
+    s.out.put("\n");
+  }
+}
+
 // What the save did, for the operator.
-void tell(session& s, save_result result, int extent) {
+void tell(session& s, save_result result) {
   switch (result) {
     case save_result::cannot_open:
       s.out.put(s.texts.cannot_open);
@@ -48,17 +78,6 @@ void tell(session& s, save_result result, int extent) {
     s.out.put(s.texts.previous_not_kept);
     s.out.put(why);
   }
-  if (s.e.save == save_kind::roster_report) {
-    // The report's lines are shown as saved, in the terminal's encoding:
-    // the labels from its texts, only the names and ids converted.
-    for (int slot = 1; slot <= extent; ++slot) {
-      put_report_line(
-          s.r, slot, s.texts, [&](std::string_view text) { s.out.put(text); },
-          [&](std::string_view field) { s.out.put_gb18030(field); },
-          [&](std::int32_t rank) { s.out.put_int(rank); });
-      s.out.put("\n");
-    }
-  }
 }
 
 }  // namespace
@@ -71,11 +90,19 @@ step save_roster(session& s) {
   // reads, keeps them held till it does).
   held_signals held(s.files);
   int extent = roster_extent(s.e, s.r);
-  save_result result = s.e.save == save_kind::roster_file
-                           ? write_roster_file(s.r, extent, s.files, s.e.save_path)
-                           : write_roster_report(s.r, extent, s.files, s.e.save_path);
+  save_result result;
+  if (s.e.save == save_kind::roster_file) {
+    result = write_roster_file(s.r, extent, s.files, s.e.save_path);
+    tell(s, result);
+  } else {
+    // The report is formatted once, to be saved and shown.
+    char report[roster_report_capacity];
+    std::size_t size = format_roster_report(s.r, extent, report);
+    result = replace_file(s.files, s.e.save_path, report, size);
+    tell(s, result);
+    if (is_saved(result)) show_report(s, extent, {report, size});
+  }
   if (is_saved(result)) s.saved = s.r;
-  tell(s, result, extent);
   s.out.flush();
   return step::carry_on;
 }

@@ -32,6 +32,11 @@ TEST(SaveCommand, TheReportIsShownAfterTheSuccessMessage) {
                 "请输入操作名\r 保存成功\n\n\n"
                 "姓名:A 编号:1 名次:0\n请输入操作名\r");
   EXPECT_EQ(files.files["singer.txt"], gbk("姓名:A 编号:1 名次:0\r\n"));
+
+  // No singers: an empty file, and no lines shown.
+  memory_file_system empty;
+  EXPECT_EQ(run(txt_edition, "6", empty), "请输入操作名\r 保存成功\n\n\n请输入操作名\r");
+  EXPECT_EQ(empty.files.at("singer.txt"), "");
 }
 
 TEST(SaveCommand, AFailedSaveSaysSoAndKeepsThePreviousFile) {

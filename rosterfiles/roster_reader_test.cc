@@ -59,12 +59,8 @@ TEST(RosterReader, WhatTheProgramsWriteReadsBackAsItWas) {
     r.singers[slot].rank = ranks[slot - 1];
   }
   char binary[roster_file_capacity];
-  std::string report;
-  for (int slot = 1; slot <= count; ++slot) {
-    char line[report_line_capacity];
-    report.append(line, format_report_line(r, slot, line));
-    report += "\r\n";
-  }
+  char report_bytes[roster_report_capacity];
+  std::string report(report_bytes, format_roster_report(r, count, report_bytes));
   for (std::string bytes : {std::string(binary, encode_roster_file(r, count, binary)), report}) {
     roster_reading reading = read_roster(bytes);
     ASSERT_EQ(reading.fault, roster_fault::none) << "at " << reading.at;

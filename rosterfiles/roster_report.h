@@ -12,13 +12,13 @@
 
 #include "characters/utf8_text.h"
 #include "contest/roster.h"
-#include "files/file_system.h"
-#include "files/replace_file.h"
 #include "rosterfiles/roster_reading.h"
 #include "texts/texts.h"
 
-// Room for the longest line, its line end and a NUL.
+// Room for the longest line, its line end and a NUL, and for the longest
+// report.
 constexpr std::size_t report_line_capacity = 80;
+constexpr std::size_t roster_report_capacity = report_line_capacity * max_singers;
 
 // Hands slot's line, without a line end, over piece by piece, in order:
 // its labels from `texts` (in the encoding of `texts`) to put_text, the
@@ -38,11 +38,11 @@ void put_report_line(const roster& r, int slot, const text_table& texts, Text pu
   put_rank(one.rank);
 }
 
-// Writes slot's line as the file holds it, without a line end, into
-// `out`; returns its length.
-std::size_t format_report_line(const roster& r, int slot, char* out);
-
-save_result write_roster_report(const roster& r, int extent, file_system& files, const char* path);
+// Writes the report of slots 1..extent as the file holds it, each line
+// ending in CR LF, into `out` (room for roster_report_capacity bytes);
+// returns the byte count. The save command saves these bytes and, where
+// the terminal takes GBK as it is, shows them.
+std::size_t format_roster_report(const roster& r, int extent, char* out);
 
 // How a report's first bytes say it is written: "姓名:" in GB18030, or
 // in UTF-8 after a byte-order mark or not; `none` where they begin

@@ -5,7 +5,6 @@
 #include <string>
 #include <utility>
 
-#include "tests/fakes.h"
 #include "tests/gbk.h"
 
 namespace {
@@ -18,18 +17,16 @@ TEST(RosterReport, OneCrLfLinePerSlot) {
   store_word(r.singers[2].name, name_width, gbk("一二三四五六七八九"));
   store_word(r.singers[2].id, id_width, std::string(11, '9'));
   r.singers[2].rank = -2147483647 - 1;
-  memory_file_system files;
-  ASSERT_EQ(write_roster_report(r, 2, files, "singer.txt"), save_result::saved);
-  EXPECT_EQ(files.files["singer.txt"],
+  char report[roster_report_capacity];
+  EXPECT_EQ(std::string(report, format_roster_report(r, 2, report)),
             gbk("姓名:Alpha 编号:007 名次:2\r\n"
                 "姓名:一二三四五六七八九 编号:99999999999 名次:-2147483648\r\n"));
 }
 
-TEST(RosterReport, NoSingersGiveAnEmptyFile) {
+TEST(RosterReport, NoSingersGiveNoBytes) {
   roster r{};
-  memory_file_system files;
-  ASSERT_EQ(write_roster_report(r, 0, files, "singer.txt"), save_result::saved);
-  EXPECT_EQ(files.files.at("singer.txt"), "");
+  char report[roster_report_capacity];
+  EXPECT_EQ(format_roster_report(r, 0, report), 0u);
 }
 
 struct damage {

@@ -28,6 +28,11 @@ class output {
 
   // The program's texts, in the terminal's encoding.
   const text_table& texts() const { return texts_; }
+  // Whether GBK bytes are put as they are: the texts are GBK and the
+  // operator's bytes go unconverted (a GBK or GB18030 terminal, the C
+  // locale, or a sink that converts everything). Bytes saved in GBK then
+  // come out as they would printed piece by piece.
+  bool takes_gbk_as_is() const { return &texts_ == gbk_terminal.texts && names_ == nullptr; }
 
   // Bytes already in the terminal's encoding: texts(), digits, ASCII.
   void put(std::string_view bytes) {

@@ -7,6 +7,7 @@
 
 #include "numbers/number_text.h"
 #include "tests/fakes.h"
+#include "texts/texts.h"
 
 namespace {
 
@@ -38,6 +39,29 @@ TEST(Output, NumbersAreTheSameAtEveryEdgeOfTheBuffer) {
     ASSERT_TRUE(out.flush());
     ASSERT_EQ(sink.bytes.compare(0, before.size(), before), 0) << left;
     EXPECT_EQ(sink.bytes.substr(before.size()), "       -1234.13-21474836487.50000042") << left;
+  }
+}
+
+// A saved report's GBK bytes may be shown as they are only where both
+// the texts and the operator's bytes go out as GBK.
+TEST(Output, TakesGbkAsItIsWithTheGbkTextsAndNamesUnconverted) {
+  struct : utf8_printer {
+    std::size_t to_utf8(std::string_view, char*) override { return 0; }
+  } printer;
+  const struct {
+    terminal_encoding encoding;
+    bool as_is;
+  } cases[] = {
+      {gbk_terminal, true},
+      {{&utf8_texts, &printer}, false},
+      {{&gbk_texts, &printer}, false},
+      {{&utf8_texts, nullptr}, false},
+  };
+  for (const auto& c : cases) {
+    memory_sink sink;
+    output out(sink, c.encoding);
+    EXPECT_EQ(out.takes_gbk_as_is(), c.as_is) << (&out.texts() == &gbk_texts ? "GBK" : "UTF-8")
+                                              << (c.encoding.names ? ", converted" : "");
   }
 }
 
