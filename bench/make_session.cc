@@ -17,6 +17,8 @@
 #include <cstring>
 #include <string>
 
+#include "contest/roster.h"
+
 namespace {
 
 // A small deterministic generator (xorshift64*).
@@ -104,8 +106,8 @@ int main(int argc, char** argv) {
     }
     out += "2\n";
     for (int s = 1; s <= entered; ++s) {
-      for (int k = 0; k < 10; ++k) {
-        out += std::to_string(r.below(101)) + (k == 9 ? "\n" : " ");
+      for (int k = 0; k < judge_count; ++k) {
+        out += std::to_string(r.below(101)) + (k == judge_count - 1 ? "\n" : " ");
       }
     }
     if (!basic) {
