@@ -118,10 +118,12 @@ class posix_file_system final : public file_system {
   // held, and every later step is taken in it by name.
   bool look(const char* path, target& t) override {
     forget_target();
+    user_ = ::geteuid();  // asked at each save: a process may change it between saves
     walk_end end;
     if (!walk(path, end)) return false;
     std::memcpy(t.path, end.path, std::strlen(end.path) + 1);
     folder_ = end.folder;
+    if (end.readable) readable_folder_ = end.folder;
     folder_length_ = end.name_at;
     std::memcpy(folder_path_, end.path, folder_length_);
     if (!end.exists) {
@@ -138,7 +140,7 @@ class posix_file_system final : public file_system {
     t.group = end.status.st_gid;
     // The mode answers for the file's owner; root may write any file (a
     // read-only file system refuses the save's own file as it would this).
-    uid_t me = ::geteuid();
+    uid_t me = user_;
     t.writable = me == 0 ? true
                  : end.status.st_uid == me
                      ? (end.status.st_mode & S_IWUSR) != 0
@@ -147,8 +149,8 @@ class posix_file_system final : public file_system {
   }
 
   void forget_target() override {
+    if (readable_folder_ >= 0 && readable_folder_ != folder_) ::close(readable_folder_);
     if (folder_ >= 0) ::close(folder_);
-    if (readable_folder_ >= 0) ::close(readable_folder_);
     folder_ = readable_folder_ = -1;
     folder_length_ = 0;
   }
@@ -220,10 +222,9 @@ class posix_file_system final : public file_system {
     // root move or remove a name of the file: a further name made there
     // for another user's file could never go again. Root may move or
     // remove any name, and the file's owner its own: neither looks at the
-    // folder (nor root at the file). The user is asked each time: a
-    // process may change it between saves.
+    // folder (nor root at the file).
     struct stat st;
-    uid_t me = ::geteuid();
+    uid_t me = user_;
     if (me != 0) {
       if (::fstatat(folder_, from, &st, AT_SYMLINK_NOFOLLOW) != 0) return open_result::failed;
       if (st.st_uid != me) {
@@ -369,8 +370,8 @@ class posix_file_system final : public file_system {
   bool sync_folder(const char* path) override {
     const char* name = in_folder(path);
     if (name == nullptr) return false;
-    // The folder held is a handle for finding names in it alone: it is
-    // opened once more to be flushed, for the rest of the save.
+    // A folder held only as a handle for finding names in it is opened once
+    // more to be flushed, for the rest of the save.
     if (readable_folder_ < 0) {
       readable_folder_ = open_retrying(folder_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
       if (readable_folder_ < 0) return errno == EACCES && sync_file_system_of(folder_, name);
@@ -441,7 +442,10 @@ class posix_file_system final : public file_system {
   // The folder look walked to, and how long its part of the target's
   // path is.
   int folder_ = -1;
-  int readable_folder_ = -1;  // the same folder opened for reading, once flushed
+  uid_t user_ = 0;  // the process's user, as look found it
+  // The same folder open for reading, to be flushed: folder_ itself where
+  // the walk could open it so, else opened again once it is flushed.
+  int readable_folder_ = -1;
   char folder_path_[file_path_capacity] = {};
   std::size_t folder_length_ = 0;
   // hold_signals' depth, and the signal mask from before it.

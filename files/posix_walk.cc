@@ -14,6 +14,9 @@ namespace {
 
 // A name as it is, whatever it is: a link is opened as the link itself.
 constexpr int name_flags = O_PATH | O_NOFOLLOW | O_CLOEXEC;
+// A folder that may be read, and only that: anything else (a link, a
+// file, a folder that may not be read) is left to be opened as it is.
+constexpr int folder_flags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 
 int open_at(int folder, const char* name, int flags) {
   int fd;
@@ -52,11 +55,29 @@ class walker {
       name[name_length] = '\0';
       bool last = rest_[name_end] == '\0';
 
-      int fd = open_at(folder_, name, name_flags);
-      if (fd < 0) {
-        // Nothing at the last name yet: the save makes the file there.
-        return last && errno == ENOENT && finish(name, false, nullptr, end);
+      if (!last) {
+        // A folder on the way, most often: opened for reading at once.
+        int folder = open_at(folder_, name, folder_flags);
+        if (folder >= 0) {
+          if (!step_into(folder, name, true)) {
+            ::close(folder);
+            return false;
+          }
+          at = name_end;
+          continue;
+        }
+      } else {
+        // The last name is looked at; only a link there is opened, to be
+        // read as it was looked at.
+        struct stat status;
+        if (::fstatat(folder_, name, &status, AT_SYMLINK_NOFOLLOW) != 0) {
+          // Nothing at the last name yet: the save makes the file there.
+          return errno == ENOENT && finish(name, false, nullptr, end);
+        }
+        if (!S_ISLNK(status.st_mode)) return finish(name, true, &status, end);
       }
+      int fd = open_at(folder_, name, name_flags);
+      if (fd < 0) return false;
       struct stat status;
       if (::fstat(fd, &status) != 0) {
         ::close(fd);
@@ -69,11 +90,11 @@ class walker {
         at = 0;
         continue;
       }
-      if (last) {
+      if (last) {  // no longer a link: another program changed it meanwhile
         ::close(fd);
-        return finish(name, true, &status, end);
+        return false;
       }
-      if (!S_ISDIR(status.st_mode) || !step_into(fd, name)) {
+      if (!S_ISDIR(status.st_mode) || !step_into(fd, name, false)) {
         ::close(fd);
         return false;
       }
@@ -84,15 +105,19 @@ class walker {
  private:
   bool start(bool from_root) {
     if (folder_ >= 0) ::close(folder_);
-    folder_ = open_at(AT_FDCWD, from_root ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    const char* first = from_root ? "/" : ".";
+    folder_ = open_at(AT_FDCWD, first, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    readable_ = folder_ >= 0;
+    if (!readable_) folder_ = open_at(AT_FDCWD, first, O_PATH | O_DIRECTORY | O_CLOEXEC);
     walked_length_ = 0;
     if (from_root) walked_[walked_length_++] = '/';
     walked_[walked_length_] = '\0';
     return folder_ >= 0;
   }
 
-  // The walk goes on in the folder `fd`, named `name` in the one before.
-  bool step_into(int fd, const char* name) {
+  // The walk goes on in the folder `fd`, named `name` in the one before,
+  // open for reading or not.
+  bool step_into(int fd, const char* name, bool readable) {
     std::size_t length = std::strlen(name);
     if (walked_length_ + length + 1 >= sizeof walked_) return false;
     std::memcpy(walked_ + walked_length_, name, length);
@@ -101,6 +126,7 @@ class walker {
     walked_[walked_length_] = '\0';
     ::close(folder_);
     folder_ = fd;
+    readable_ = readable;
     return true;
   }
 
@@ -135,6 +161,7 @@ class walker {
     end.exists = exists;
     if (status != nullptr) end.status = *status;
     end.folder = folder_;
+    end.readable = readable_;
     folder_ = -1;
     return true;
   }
@@ -145,6 +172,7 @@ class walker {
   }
 
   int folder_ = -1;
+  bool readable_ = false;  // folder_ is open for reading, not only with O_PATH
   char walked_[file_path_capacity] = {};  // ends in '/' unless empty
   std::size_t walked_length_ = 0;
   char rest_[file_path_capacity] = {};

@@ -16,9 +16,11 @@ constexpr int most_links = 40;
 
 // Where a walk ended.
 struct walk_end {
-  // An open descriptor on the folder that holds the last name (O_PATH
-  // where the platform has it): the caller closes it.
+  // An open descriptor on the folder that holds the last name: the caller
+  // closes it. It is open for reading where the folder may be read (so it
+  // can be flushed), else with O_PATH.
   int folder = -1;
+  bool readable = false;
   // The path as walked, each link replaced by what it names: the folder's
   // part ends at its last '/', and the last name follows it.
   char path[file_path_capacity] = {};
