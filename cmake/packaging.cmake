@@ -56,7 +56,8 @@ the programs compute each final score (the mean of the eight scores left
 after one highest and one lowest are dropped), place the singers, list them,
 look singers up by name, append late singers and save the roster to a file.
 singer_basic, singer_dat and singer_txt are three editions of the contest
-program; singer_show shows a saved roster as a table or as CSV.")
+program; singer_show shows a saved roster as a table or as CSV, or writes
+it with --xlsx as a spreadsheet file for Excel or LibreOffice Calc.")
 set(CPACK_STRIP_FILES ON)
 if(WIN32)
   set(CPACK_GENERATOR ZIP)
