@@ -98,7 +98,15 @@ look singers up by name, append late singers and save the roster to a file.
 singer_basic, singer_dat and singer_txt are three editions of the contest
 program; singer_show shows a saved roster as a table or as CSV, or writes
 it with --xlsx as a spreadsheet file for Excel or LibreOffice Calc.")
-set(CPACK_STRIP_FILES ON)
+if(MINGW)
+  # The Windows programs are stripped as they are linked: strip itself
+  # would write the time of day into each one's header.
+  foreach(program IN LISTS singer_programs)
+    target_link_options(${program} PRIVATE -s)
+  endforeach()
+else()
+  set(CPACK_STRIP_FILES ON)
+endif()
 if(WIN32)
   set(CPACK_GENERATOR ZIP)
   set(CPACK_PACKAGE_FILE_NAME singer-${PROJECT_VERSION}-windows-x64)
