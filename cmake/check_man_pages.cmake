@@ -1,7 +1,8 @@
 # Fails unless each checked-in manual page in doc/man/ is what pandoc makes
-# of its Markdown source. Pandoc's output differs from one version to the
-# next: with a pandoc other than the one that made them, the pages are not
-# compared and the test says it was skipped.
+# of its Markdown source, read as MARKDOWN (the format and its extensions,
+# as cmake/man_pages.cmake names them). Pandoc's output differs from one
+# version to the next: with a pandoc other than the one that made them, the
+# pages are not compared and the test says it was skipped.
 if(NOT PANDOC)
   message(NOTICE "skipped: needs pandoc (Debian: apt-get install pandoc)")
   return()
@@ -19,7 +20,8 @@ foreach(markdown IN LISTS sources)
                    "differs from this pandoc's (${version})")
     return()
   endif()
-  execute_process(COMMAND ${PANDOC} --standalone --to man ${markdown} OUTPUT_VARIABLE made
+  execute_process(COMMAND ${PANDOC} --from ${MARKDOWN} --standalone --to man ${markdown}
+                  OUTPUT_VARIABLE made
                   RESULT_VARIABLE status)
   file(READ ${checked_in} kept)
   if(NOT status EQUAL 0 OR NOT made STREQUAL kept)

@@ -5,6 +5,13 @@
 # --target update_man` remakes the checked-in pages, and the test
 # man_pages_up_to_date fails when they are out of date.
 find_program(SINGER_PANDOC pandoc)
+# Chinese runs on without blanks: a line end of the Markdown between two
+# wide characters (a Chinese character or full-width punctuation) is
+# dropped, as pandoc's east_asian_line_breaks does, instead of becoming a
+# blank on the page. The pages are laid out in lines of any length, and
+# groff's Chinese macros (zh.tmac, which man loads for pages in a zh_CN
+# folder) break the lines between any two Chinese characters.
+set(SINGER_MAN_MARKDOWN markdown+east_asian_line_breaks)
 find_program(SINGER_GZIP gzip REQUIRED)
 
 set(man_source ${CMAKE_SOURCE_DIR}/doc/man)
@@ -32,9 +39,10 @@ foreach(language IN LISTS man_languages)
     set(markdown ${man_source}/${language}/${name}.1.md)
     set(checked_in ${man_source}/${language}/${name}.1)
     if(SINGER_PANDOC)
-      set(make_roff ${SINGER_PANDOC} --standalone --to man ${markdown} --output ${into}/${name}.1)
-      list(APPEND man_updates COMMAND ${SINGER_PANDOC} --standalone --to man ${markdown}
-                              --output ${checked_in})
+      set(make_roff ${SINGER_PANDOC} --from ${SINGER_MAN_MARKDOWN} --standalone --to man ${markdown}
+                    --output ${into}/${name}.1)
+      list(APPEND man_updates COMMAND ${SINGER_PANDOC} --from ${SINGER_MAN_MARKDOWN} --standalone
+                              --to man ${markdown} --output ${checked_in})
     else()
       set(make_roff ${CMAKE_COMMAND} -E copy ${checked_in} ${into}/${name}.1)
     endif()

@@ -19,6 +19,46 @@ if(WIN32)
   file(COPY_FILE ${guide_file}.new ${guide_file} ONLY_IF_DIFFERENT)
   file(REMOVE ${guide_file}.new)
   install(FILES ${guide_file} DESTINATION .)
+  # The programs' licence beside the guide, and in notices\ those of the
+  # libraries the cross-build links into them (cmake/third_party_notices.cmake):
+  # libxlsxwriter and the parts it holds, expat and zlib in singer_show.exe,
+  # and MinGW-w64's runtime in every program.
+  install(FILES ${CMAKE_SOURCE_DIR}/LICENSE DESTINATION . RENAME LICENSE.txt)
+  if(CMAKE_CROSSCOMPILING AND MINGW)
+    set(notices ${CMAKE_BINARY_DIR}/notices)
+    # The notices the build machine's Debian packages give, found where
+    # Debian installs them.
+    find_file(SINGER_ZLIB_NOTICE copyright PATHS /usr/share/doc/libz-mingw-w64-dev
+              NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+    if(NOT SINGER_ZLIB_NOTICE)
+      # zlib.h opens with zlib's notice.
+      set(SINGER_ZLIB_NOTICE ${SINGER_MINGW_ZLIB_INCLUDE}/zlib.h)
+    endif()
+    find_file(SINGER_MINGW_NOTICE copyright PATHS /usr/share/doc/mingw-w64-x86-64-dev
+              NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+    find_file(SINGER_MPL_TEXT MPL-2.0 PATHS /usr/share/common-licenses
+              NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+    if(NOT SINGER_MINGW_NOTICE OR NOT SINGER_MPL_TEXT)
+      message(FATAL_ERROR "The .zip's notices need MinGW-w64's copyright file and the text of "
+                          "the MPL 2.0 (Debian: mingw-w64-x86-64-dev and base-files give "
+                          "/usr/share/doc/mingw-w64-x86-64-dev/copyright and "
+                          "/usr/share/common-licenses/MPL-2.0)")
+    endif()
+    set(notice_names README.txt libxlsxwriter.txt minizip.txt tmpfileplus-MPL-2.0.txt expat.txt
+        zlib.txt mingw-w64.txt)
+    list(TRANSFORM notice_names PREPEND ${notices}/ OUTPUT_VARIABLE notice_files)
+    add_custom_target(third_party_notices ALL
+      COMMAND ${CMAKE_COMMAND} -DXLSXWRITER=${SINGER_XLSXWRITER_SOURCE}/source
+              -DEXPAT=${SINGER_EXPAT_SOURCE}/source -DZLIB=${SINGER_ZLIB_NOTICE}
+              -DZLIB_HEADER=${SINGER_MINGW_ZLIB_INCLUDE}/zlib.h -DMINGW=${SINGER_MINGW_NOTICE}
+              -DMPL=${SINGER_MPL_TEXT} -DINTO=${notices}
+              -P ${CMAKE_SOURCE_DIR}/cmake/third_party_notices.cmake
+      BYPRODUCTS ${notice_files}
+      COMMENT "Gathering the libraries' notices")
+    # Once the sources are fetched.
+    add_dependencies(third_party_notices libxlsxwriter_build expat_build)
+    install(FILES ${notice_files} DESTINATION notices)
+  endif()
 else()
   # Debian keeps the documentation in /usr/share/doc compressed, all but
   # the copyright and files of a few kilobytes: each source, and the name
@@ -56,8 +96,17 @@ the programs compute each final score (the mean of the eight scores left
 after one highest and one lowest are dropped), place the singers, list them,
 look singers up by name, append late singers and save the roster to a file.
 singer_basic, singer_dat and singer_txt are three editions of the contest
-program; singer_show shows a saved roster as a table or as CSV.")
-set(CPACK_STRIP_FILES ON)
+program; singer_show shows a saved roster as a table or as CSV, or writes
+it with --xlsx as a spreadsheet file for Excel or LibreOffice Calc.")
+if(MINGW)
+  # The Windows programs are stripped as they are linked: strip itself
+  # would write the time of day into each one's header.
+  foreach(program IN LISTS singer_programs)
+    target_link_options(${program} PRIVATE -s)
+  endforeach()
+else()
+  set(CPACK_STRIP_FILES ON)
+endif()
 if(WIN32)
   set(CPACK_GENERATOR ZIP)
   set(CPACK_PACKAGE_FILE_NAME singer-${PROJECT_VERSION}-windows-x64)

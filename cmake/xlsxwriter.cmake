@@ -32,6 +32,10 @@ if(CMAKE_CROSSCOMPILING AND MINGW)
   if(NOT SINGER_XLSXWRITER_VERSION STREQUAL "")
     set(xlsxwriter_version "=${SINGER_XLSXWRITER_VERSION}")
   endif()
+  # The libraries built from source write their folders as the programs
+  # do (SINGER_PREFIX_MAPS): libxlsxwriter's messages name its files by
+  # __FILE__.
+  list(JOIN SINGER_PREFIX_MAPS " " SINGER_EXTERNAL_C_FLAGS)
   include(ExternalProject)
   set(xlsxwriter_prefix ${CMAKE_BINARY_DIR}/libxlsxwriter)
   ExternalProject_Add(libxlsxwriter_build
@@ -42,6 +46,7 @@ if(CMAKE_CROSSCOMPILING AND MINGW)
     INSTALL_DIR ${xlsxwriter_prefix}/install
     CMAKE_ARGS -DCMAKE_TOOLCHAIN_FILE=${CMAKE_TOOLCHAIN_FILE}
                -DCMAKE_BUILD_TYPE=Release
+               -DCMAKE_C_FLAGS=${SINGER_EXTERNAL_C_FLAGS}
                -DCMAKE_INSTALL_PREFIX=<INSTALL_DIR>
                -DCMAKE_INSTALL_LIBDIR=lib
                -DBUILD_SHARED_LIBS=OFF
