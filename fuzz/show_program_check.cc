@@ -70,19 +70,19 @@ const std::vector<command_line>& command_lines() {
 }
 
 // How many results a spreadsheet save has (in_place_failed is the last).
-constexpr int xlsx_results = static_cast<int>(xlsx_result::in_place_failed) + 1;
+constexpr int xlsx_results = static_cast<int>(results_file_result::in_place_failed) + 1;
 
 // Why a spreadsheet file written kept no .bak of the file it replaced, or
 // nothing.
-std::string_view previous_not_kept(xlsx_result result) {
+std::string_view previous_not_kept(results_file_result result) {
   switch (result) {
-    case xlsx_result::saved_previous_in_the_way:
+    case results_file_result::saved_previous_in_the_way:
       return text::previous_in_the_way;
-    case xlsx_result::saved_previous_busy:
+    case results_file_result::saved_previous_busy:
       return text::previous_busy;
-    case xlsx_result::saved_previous_name_too_long:
+    case results_file_result::saved_previous_name_too_long:
       return text::previous_name_too_long;
-    case xlsx_result::saved_previous_not_made:
+    case results_file_result::saved_previous_not_made:
       return text::previous_not_made;
     default:
       return {};
@@ -90,10 +90,10 @@ std::string_view previous_not_kept(xlsx_result result) {
 }
 
 // Stands in for the spreadsheet file: answers as told, keeping what it got.
-class answering_saver final : public xlsx_saver {
+class answering_saver final : public results_file_saver {
  public:
-  explicit answering_saver(xlsx_result answer) : answer_(answer) {}
-  xlsx_result save(const std::vector<singer>& singers, std::string_view roster_name,
+  explicit answering_saver(results_file_result answer) : answer_(answer) {}
+  results_file_result save(const std::vector<singer>& singers, std::string_view roster_name,
                    const char* path) override {
     ++calls;
     saved = singers;
@@ -108,7 +108,7 @@ class answering_saver final : public xlsx_saver {
   std::string saved_path;
 
  private:
-  xlsx_result answer_;
+  results_file_result answer_;
 };
 
 bool same_singers(const std::vector<singer>& a, const std::vector<singer>& b) {
@@ -273,7 +273,7 @@ void check_show_program(const unsigned char* data, std::size_t size) {
   out.fail = (flags & 1) != 0;
   show_console console{out, errors};
   console.width = &standard_output_width();
-  answering_saver saver(static_cast<xlsx_result>((flags >> 4) % xlsx_results));
+  answering_saver saver(static_cast<results_file_result>((flags >> 4) % xlsx_results));
   int status = show_roster(line.arguments, console, files, &saver);
 
   require(files.open_files == 0, "every file opened is closed");
@@ -325,11 +325,11 @@ void check_show_program(const unsigned char* data, std::size_t size) {
               "the spreadsheet file holds the roster read, at the path named");
       require(saver.saved_roster_name == shown_files[0],
               "the spreadsheet file's pages are titled with the roster's name");
-      auto answer = static_cast<xlsx_result>((flags >> 4) % xlsx_results);
+      auto answer = static_cast<results_file_result>((flags >> 4) % xlsx_results);
       std::string said = text::show_xlsx_saved + line.arguments[1] + "\n";
       std::string_view why = previous_not_kept(answer);
       if (!why.empty()) said += text::previous_not_kept + std::string(why);
-      bool saved = answer == xlsx_result::saved || !why.empty();
+      bool saved = answer == results_file_result::saved || !why.empty();
       if (saved && !out.fail) {
         require(status == 0 && out.bytes == said,
                 "a spreadsheet file written is said so, and a .bak not kept");

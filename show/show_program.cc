@@ -4,11 +4,11 @@
 
 #include "characters/shown_text.h"
 #include "characters/utf8_text.h"
+#include "files/file_reader.h"
 #include "files/read_whole_file.h"
 #include "rosterfiles/roster_reader.h"
 #include "show/roster_csv.h"
 #include "show/roster_table.h"
-#include "show/xlsx_save.h"
 #include "texts/texts.h"
 
 namespace {
@@ -21,11 +21,28 @@ const char program_name[] = "singer_show: ";
 // else.
 enum class asked { roster, help, version };
 
+// What a roster is shown as: a table on standard output, CSV there, or
+// a file of a format of its own, written where the command line names it.
+enum class output { table, csv, xlsx };
+
+// The outputs other than the table, each with its option; those that
+// write a file take its name after the option.
+struct output_option {
+  output kind;
+  const char* option;
+  bool takes_file;
+};
+constexpr output_option output_options[] = {
+    {output::csv, "--csv", false},
+    {output::xlsx, "--xlsx", true},
+};
+
 struct request {
-  bool csv = false;
   asked what = asked::roster;
-  bool xlsx = false;      // --xlsx, followed by the file to write
-  std::string xlsx_file;  // empty if none followed
+  output shown_as = output::table;
+  bool outputs_clash = false;  // two outputs other than the table asked
+  bool writes_file = false;    // an output that writes a file was asked
+  std::string output_file;     // its file, empty if none followed
   std::vector<std::string> files;
   std::string wrong_option;
 };
@@ -33,22 +50,26 @@ struct request {
 request read_arguments(const std::vector<std::string>& arguments) {
   request r;
   bool options_end = false;
-  bool xlsx_next = false;
+  bool file_next = false;
   for (const std::string& a : arguments) {
-    if (xlsx_next) {
-      r.xlsx_file = a;
-      xlsx_next = false;
+    if (file_next) {
+      r.output_file = a;
+      file_next = false;
       continue;
+    }
+    const output_option* chosen = nullptr;
+    for (const output_option& o : output_options) {
+      if (a == o.option) chosen = &o;
     }
     if (options_end || a.size() < 2 || a[0] != '-') {
       r.files.push_back(a);
     } else if (a == "--") {
       options_end = true;
-    } else if (a == "--csv") {
-      r.csv = true;
-    } else if (a == "--xlsx") {
-      r.xlsx = true;
-      xlsx_next = true;
+    } else if (chosen != nullptr) {
+      if (r.shown_as != output::table && r.shown_as != chosen->kind) r.outputs_clash = true;
+      r.shown_as = chosen->kind;
+      file_next = chosen->takes_file;
+      r.writes_file = r.writes_file || chosen->takes_file;
     } else if (a == "--help" || a == "--version") {
       if (r.what == asked::roster) r.what = a == "--help" ? asked::help : asked::version;
     } else if (r.wrong_option.empty()) {
@@ -115,79 +136,87 @@ std::string fault_text(const roster_reading& reading) {
 
 class run {
  public:
-  run(show_console& console, file_reader& files, xlsx_saver* xlsx)
+  run(show_console& console, file_reader& files, results_file_saver* xlsx)
       : console_(console), files_(files), xlsx_(xlsx) {}
 
   int show(const std::vector<std::string>& arguments) {
     request r = read_arguments(arguments);
     if (r.what == asked::help) return print(usage) ? 0 : fail(text::stdout_failed);
-    if (r.what == asked::version) {
-      std::string line = std::string("singer_show (singer) ") + console_.version + "\n";
-      return print(line) ? 0 : fail(text::stdout_failed);
-    }
-    if (!r.wrong_option.empty()) {
-      return fail(text::unknown_option + printable(r.wrong_option) + "\n" + usage);
-    }
-    if (r.xlsx) {
-      if (r.xlsx_file.empty()) return fail(std::string(text::show_xlsx_needs_file) + usage);
-      if (r.csv) return fail(std::string(text::show_csv_and_xlsx) + usage);
-      if (!xlsx_name(r.xlsx_file)) {
-        return fail(text::show_xlsx_name_before + printable(r.xlsx_file) +
-                    text::show_xlsx_name_after);
-      }
-    }
-    // CSV is for scripts and a spreadsheet file holds one roster: one file,
-    // nothing around it.
-    if ((r.csv || r.xlsx) && r.files.size() > 1) {
-      return fail(std::string(text::show_one_file_only) + usage);
-    }
-
-    std::string shown;
-    if (r.files.empty()) {
-      std::string path = "singer.dat";
-      std::string bytes;
-      read_result result = read_whole_file(files_, path.c_str(), show_file_limit, bytes);
-      if (result == read_result::missing) {
-        path = "singer.txt";
-        result = read_whole_file(files_, path.c_str(), show_file_limit, bytes);
-        if (result == read_result::missing) {
-          return fail(text::show_no_file_here);
-        }
-      }
-      std::vector<singer> singers;
-      if (!roster_of(path, result, bytes, singers)) return 1;
-      if (r.xlsx) return save_xlsx(singers, path, r.xlsx_file);
-      shown = shown_roster(singers, r.csv);
-    } else {
-      // Each file under its own heading when there are several; one that
-      // cannot be shown is named and the others are shown still.
-      bool every_one = true;
-      bool several = r.files.size() > 1;
-      for (const std::string& path : r.files) {
-        std::string bytes;
-        read_result result = read_whole_file(files_, path.c_str(), show_file_limit, bytes);
-        std::vector<singer> singers;
-        if (!roster_of(path, result, bytes, singers)) {
-          every_one = false;
-          continue;
-        }
-        if (r.xlsx) return save_xlsx(singers, path, r.xlsx_file);  // the one file
-        if (several) {
-          if (!shown.empty()) shown += '\n';
-          shown += text::show_heading_before + printable(path) + text::show_heading_after;
-        }
-        shown += shown_roster(singers, r.csv);
-      }
-      if (!every_one) {
-        if (!shown.empty() && !print(shown)) fail(text::stdout_failed);
-        return 1;
-      }
-    }
-    if (!print(shown)) return fail(text::stdout_failed);
-    return 0;
+    if (r.what == asked::version) return print(version_line()) ? 0 : fail(text::stdout_failed);
+    if (std::string wrong = refusal(r); !wrong.empty()) return fail(wrong);
+    if (r.files.empty()) return show_the_one_here(r);
+    return show_each(r);
   }
 
  private:
+  std::string version_line() const {
+    return std::string("singer_show (singer) ") + console_.version + "\n";
+  }
+
+  // What is wrong with the command line, or nothing.
+  std::string refusal(const request& r) {
+    if (!r.wrong_option.empty()) {
+      return text::unknown_option + printable(r.wrong_option) + "\n" + usage;
+    }
+    if (r.writes_file) {
+      if (r.output_file.empty()) return std::string(text::show_xlsx_needs_file) + usage;
+      if (r.outputs_clash) return std::string(text::show_csv_and_xlsx) + usage;
+      if (!xlsx_name(r.output_file)) {
+        return text::show_xlsx_name_before + printable(r.output_file) + text::show_xlsx_name_after;
+      }
+    }
+    // CSV is for scripts and a file of the results holds one roster: one
+    // file, nothing around it.
+    if (r.shown_as != output::table && r.files.size() > 1) {
+      return std::string(text::show_one_file_only) + usage;
+    }
+    return {};
+  }
+
+  // No file named: singer.dat in the current folder, or else singer.txt.
+  int show_the_one_here(const request& r) {
+    std::string path = "singer.dat";
+    std::string bytes;
+    read_result result = read_whole_file(files_, path.c_str(), show_file_limit, bytes);
+    if (result == read_result::missing) {
+      path = "singer.txt";
+      result = read_whole_file(files_, path.c_str(), show_file_limit, bytes);
+      if (result == read_result::missing) return fail(text::show_no_file_here);
+    }
+    std::vector<singer> singers;
+    if (!roster_of(path, result, bytes, singers)) return 1;
+    if (r.writes_file) return save_xlsx(singers, path, r.output_file);
+    return print(shown_roster(singers, r.shown_as)) ? 0 : fail(text::stdout_failed);
+  }
+
+  // Each file named, under its own heading when there are several; one
+  // that cannot be shown is named and the others are shown still.
+  int show_each(const request& r) {
+    std::string shown;
+    bool every_one = true;
+    bool several = r.files.size() > 1;
+    for (const std::string& path : r.files) {
+      std::string bytes;
+      read_result result = read_whole_file(files_, path.c_str(), show_file_limit, bytes);
+      std::vector<singer> singers;
+      if (!roster_of(path, result, bytes, singers)) {
+        every_one = false;
+        continue;
+      }
+      if (r.writes_file) return save_xlsx(singers, path, r.output_file);  // the one file
+      if (several) {
+        if (!shown.empty()) shown += '\n';
+        shown += text::show_heading_before + printable(path) + text::show_heading_after;
+      }
+      shown += shown_roster(singers, r.shown_as);
+    }
+    if (!every_one) {
+      if (!shown.empty() && !print(shown)) fail(text::stdout_failed);
+      return 1;
+    }
+    return print(shown) ? 0 : fail(text::stdout_failed);
+  }
+
   // The roster at `path`, read as `result` and `bytes`, in `singers`; or,
   // said on standard error, what keeps it from being shown, and false.
   bool roster_of(const std::string& path, read_result result, const std::string& bytes,
@@ -214,8 +243,8 @@ class run {
     return true;
   }
 
-  std::string shown_roster(const std::vector<singer>& singers, bool csv) {
-    return csv ? roster_csv(singers, console_.csv_line_end)
+  std::string shown_roster(const std::vector<singer>& singers, output shown_as) {
+    return shown_as == output::csv ? roster_csv(singers, console_.csv_line_end)
                : roster_table(singers,
                               console_.width != nullptr ? *console_.width : gbk_text_width());
   }
@@ -230,50 +259,50 @@ class run {
   // name as the headings print it, or why not.
   int save_xlsx(const std::vector<singer>& singers, const std::string& roster,
                 const std::string& path) {
-    xlsx_result result = xlsx_ != nullptr ? xlsx_->save(singers, printable(roster), path.c_str())
-                                          : xlsx_result::not_made;
+    results_file_result result = xlsx_ != nullptr ? xlsx_->save(singers, printable(roster), path.c_str())
+                                          : results_file_result::not_made;
     std::string name = text::show_xlsx_before + printable(path);
     std::string why;
     switch (result) {
-      case xlsx_result::saved_previous_in_the_way:
+      case results_file_result::saved_previous_in_the_way:
         why = text::previous_in_the_way;
         break;
-      case xlsx_result::saved_previous_busy:
+      case results_file_result::saved_previous_busy:
         why = text::previous_busy;
         break;
-      case xlsx_result::saved_previous_name_too_long:
+      case results_file_result::saved_previous_name_too_long:
         why = text::previous_name_too_long;
         break;
-      case xlsx_result::saved_previous_not_made:
+      case results_file_result::saved_previous_not_made:
         why = text::previous_not_made;
         break;
       default:
         break;
     }
     switch (result) {
-      case xlsx_result::saved:
-      case xlsx_result::saved_previous_in_the_way:
-      case xlsx_result::saved_previous_busy:
-      case xlsx_result::saved_previous_name_too_long:
-      case xlsx_result::saved_previous_not_made: {
+      case results_file_result::saved:
+      case results_file_result::saved_previous_in_the_way:
+      case results_file_result::saved_previous_busy:
+      case results_file_result::saved_previous_name_too_long:
+      case results_file_result::saved_previous_not_made: {
         std::string said = text::show_xlsx_saved + printable(path) + "\n";
         if (!why.empty()) said += text::previous_not_kept + why;
         if (!print(said)) return fail(text::stdout_failed);
         return 0;
       }
-      case xlsx_result::busy:
+      case results_file_result::busy:
         return fail(name + text::show_xlsx_busy);
-      case xlsx_result::no_temporary_folder:
+      case results_file_result::no_temporary_folder:
         return fail(name + text::show_xlsx_no_folder);
-      case xlsx_result::not_converted:
+      case results_file_result::not_converted:
         return fail(name + text::show_xlsx_not_converted);
-      case xlsx_result::not_made:
+      case results_file_result::not_made:
         return fail(name + text::show_xlsx_not_made);
-      case xlsx_result::cannot_open:
+      case results_file_result::cannot_open:
         return fail(name + text::show_xlsx_cannot_open);
-      case xlsx_result::write_failed:
+      case results_file_result::write_failed:
         return fail(name + text::show_xlsx_write_failed);
-      case xlsx_result::in_place_failed:
+      case results_file_result::in_place_failed:
         return fail(name + text::show_xlsx_in_place_failed);
     }
     return fail(name + text::show_xlsx_write_failed);
@@ -295,12 +324,12 @@ class run {
 
   show_console& console_;
   file_reader& files_;
-  xlsx_saver* xlsx_;
+  results_file_saver* xlsx_;
 };
 
 }  // namespace
 
 int show_roster(const std::vector<std::string>& arguments, show_console& console,
-                file_reader& files, xlsx_saver* xlsx) {
+                file_reader& files, results_file_saver* xlsx) {
   return run(console, files, xlsx).show(arguments);
 }

@@ -16,10 +16,11 @@
 #include <string_view>
 #include <vector>
 
-#include "files/file_reader.h"
+#include "show/results_file.h"
 #include "show/text_width.h"
-#include "show/xlsx_save.h"
 #include "terminal/byte_streams.h"
+
+class file_reader;  // files/file_reader.h
 
 struct show_console {
   byte_sink& out;
@@ -44,6 +45,6 @@ constexpr std::size_t show_file_limit = 1024 * 1024;
 // Runs with the command line's `arguments` (the program's name left out);
 // returns the exit status. --xlsx saves through `xlsx` (none: it fails).
 int show_roster(const std::vector<std::string>& arguments, show_console& console,
-                file_reader& files, xlsx_saver* xlsx = nullptr);
+                file_reader& files, results_file_saver* xlsx = nullptr);
 
 #endif  // SHOW_SHOW_PROGRAM_H

@@ -13,9 +13,9 @@
 
 namespace {
 
-class fake_saver final : public xlsx_saver {
+class fake_saver final : public results_file_saver {
  public:
-  xlsx_result save(const std::vector<singer>& singers, std::string_view roster_name,
+  results_file_result save(const std::vector<singer>& singers, std::string_view roster_name,
                    const char* path) override {
     roster_names.emplace_back(roster_name);
     saved_paths.push_back(path);
@@ -23,7 +23,7 @@ class fake_saver final : public xlsx_saver {
     return result;
   }
 
-  xlsx_result result = xlsx_result::saved;
+  results_file_result result = results_file_result::saved;
   std::vector<std::string> roster_names;  // the pages' titles
   std::vector<std::string> saved_paths;
   std::size_t saved_count = 0;
@@ -63,15 +63,15 @@ TEST(ShowProgramXlsx, SavesTheRosterReadAndNamesTheFileWritten) {
 TEST(ShowProgramXlsx, EachFailureIsNamedOnStandardErrorWithStatus1) {
   const std::string before = "singer_show: 写入电子表格文件 a.xlsx 失败";
   struct {
-    xlsx_result result;
+    results_file_result result;
     std::string errors;
   } const cases[] = {
-      {xlsx_result::no_temporary_folder, "：不能在临时文件夹中建立文件夹\n"},
-      {xlsx_result::not_converted, "：名单中有本系统不能转换为 Unicode 的字符\n"},
-      {xlsx_result::not_made, "：不能生成电子表格\n"},
-      {xlsx_result::cannot_open, "：不能创建或打开这个文件，原来的文件不变\n"},
-      {xlsx_result::write_failed, "\n"},
-      {xlsx_result::in_place_failed, "，原来的文件已被清空或只写了一部分，请写到别处\n"},
+      {results_file_result::no_temporary_folder, "：不能在临时文件夹中建立文件夹\n"},
+      {results_file_result::not_converted, "：名单中有本系统不能转换为 Unicode 的字符\n"},
+      {results_file_result::not_made, "：不能生成电子表格\n"},
+      {results_file_result::cannot_open, "：不能创建或打开这个文件，原来的文件不变\n"},
+      {results_file_result::write_failed, "\n"},
+      {results_file_result::in_place_failed, "，原来的文件已被清空或只写了一部分，请写到别处\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.errors);

@@ -14,44 +14,15 @@
 
 #include "contest/roster.h"
 #include "files/file_system.h"
-
-enum class xlsx_result {
-  saved,
-  // Saved, but the file it replaced not kept as its .bak, for the reason
-  // named (as replace_file's results).
-  saved_previous_in_the_way,
-  saved_previous_busy,
-  saved_previous_name_too_long,
-  saved_previous_not_made,
-  no_temporary_folder,  // no private folder could be made; nothing written
-  not_converted,        // a name or id holds a character with no Unicode here
-  not_made,             // the library did not write the workbook, or it does not read back whole
-  cannot_open,          // as replace_file's results: the target as it was
-  busy,
-  write_failed,
-  in_place_failed,  // written in place, the target is empty or partial (the last)
-};
-
-// The largest workbook read back: far more than any roster's.
-constexpr std::size_t workbook_limit = 4 * 1024 * 1024;
+#include "show/results_file.h"
 
 // Writes `singers`, the roster read from the file named `roster_name`
 // (GB18030, as printed; its pages' title), as an .xlsx file at `path`
 // through `files`.
-xlsx_result save_roster_xlsx(const std::vector<singer>& singers, std::string_view roster_name,
+results_file_result save_roster_xlsx(const std::vector<singer>& singers, std::string_view roster_name,
                              const char* path, file_system& files);
 
-// What singer_show calls to save one, so that its test can stand in for it.
-class xlsx_saver {
- public:
-  virtual xlsx_result save(const std::vector<singer>& singers, std::string_view roster_name,
-                           const char* path) = 0;
-
- protected:
-  ~xlsx_saver() = default;
-};
-
 // save_roster_xlsx on the native file system.
-xlsx_saver& native_xlsx_saver();
+results_file_saver& native_xlsx_saver();
 
 #endif  // SHOW_XLSX_SAVE_H

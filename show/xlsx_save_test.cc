@@ -51,7 +51,7 @@ TEST(XlsxSave, TheWorkbookIsPutInPlaceAsARosterIsAndNothingIsLeftBehind) {
   temporary_folder_at tmp(folder.path());
   memory_file_system files;
   files.files["out.xlsx"] = "the previous file";
-  ASSERT_EQ(save_roster_xlsx(two_singers(), "singer.dat", "out.xlsx", files), xlsx_result::saved);
+  ASSERT_EQ(save_roster_xlsx(two_singers(), "singer.dat", "out.xlsx", files), results_file_result::saved);
   EXPECT_TRUE(is_zip(files.files["out.xlsx"]));
   EXPECT_EQ(files.files["out.xlsx.bak"], "the previous file");
   EXPECT_EQ(files.files.size(), 2u);
@@ -65,13 +65,13 @@ TEST(XlsxSave, AFailingStepLeavesThePreviousFileAndSaysWhich) {
   struct {
     const char* step;
     bool memory_file_system::*fails;
-    xlsx_result result;
+    results_file_result result;
   } const cases[] = {
-      {"look", &memory_file_system::fail_look, xlsx_result::cannot_open},
-      {"create", &memory_file_system::fail_create, xlsx_result::cannot_open},
-      {"write", &memory_file_system::fail_write, xlsx_result::write_failed},
-      {"sync", &memory_file_system::fail_sync, xlsx_result::write_failed},
-      {"replace", &memory_file_system::fail_replace, xlsx_result::write_failed},
+      {"look", &memory_file_system::fail_look, results_file_result::cannot_open},
+      {"create", &memory_file_system::fail_create, results_file_result::cannot_open},
+      {"write", &memory_file_system::fail_write, results_file_result::write_failed},
+      {"sync", &memory_file_system::fail_sync, results_file_result::write_failed},
+      {"replace", &memory_file_system::fail_replace, results_file_result::write_failed},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.step);
@@ -98,7 +98,7 @@ TEST(XlsxSave, WrittenInPlaceAFailureSaysTheFileIsPartial) {
   files.folder_takes_no_new_files = true;
   files.fail_write = true;
   EXPECT_EQ(save_roster_xlsx(two_singers(), "singer.dat", "out.xlsx", files),
-            xlsx_result::in_place_failed);
+            results_file_result::in_place_failed);
 }
 
 TEST(XlsxSave, WithoutAPrivateFolderNothingIsWritten) {
@@ -107,7 +107,7 @@ TEST(XlsxSave, WithoutAPrivateFolderNothingIsWritten) {
   memory_file_system files;
   files.files["out.xlsx"] = "the previous file";
   EXPECT_EQ(save_roster_xlsx(two_singers(), "singer.dat", "out.xlsx", files),
-            xlsx_result::no_temporary_folder);
+            results_file_result::no_temporary_folder);
   EXPECT_TRUE(files.steps.empty());
 }
 
@@ -168,7 +168,7 @@ TEST(XlsxSave, SignalsAreHeldFromTheWorkbookToTheFileInPlace) {
   scratch_folder folder;
   temporary_folder_at tmp(folder.path());
   holding_file_system files;
-  ASSERT_EQ(save_roster_xlsx(two_singers(), "singer.dat", "out.xlsx", files), xlsx_result::saved);
+  ASSERT_EQ(save_roster_xlsx(two_singers(), "singer.dat", "out.xlsx", files), results_file_result::saved);
   EXPECT_EQ(files.events, (std::vector<std::string>{"hold 1", "hold 2", "look at depth 2",
                                                     "release 2", "release 1"}));
 }
