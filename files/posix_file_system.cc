@@ -62,10 +62,10 @@ open_result open_error() {
   }
 }
 
-// Whether the file system of the open file `fd` has room for `size`
-// bytes in it, counting the blocks the file holds now, which emptying it
-// gives back, and the process may write a file that long. Root may use the
-// blocks kept for it too.
+// Whether the file system of the open file `fd` has room for `size` bytes
+// in it, counting the blocks the file holds now, which emptying it gives
+// back, and whether the process may write a file that long. Root may also
+// use the blocks kept for it.
 bool room_for(int fd, std::size_t size) {
   struct statvfs fs;
   struct stat st;
@@ -84,11 +84,11 @@ bool room_for(int fd, std::size_t size) {
   return has_room(room, held, size);
 }
 
-// Flushes the whole file system that holds the file `name` in `folder`,
-// and with it every folder's entries: for a folder that may be written and
-// searched but not read (0333), which cannot be opened to be flushed
-// itself, though the file just moved into it can. The file is opened for
-// reading, or, where it may only be written (0200), for writing.
+// Flushes the whole file system that holds the file `name` in `folder`, and
+// with it the entries of every folder. This is for a folder that may be
+// written and searched but not read (0333): the folder itself cannot be
+// opened to be flushed, though the file just moved into it can. The file is
+// opened for reading or, where it may only be written (0200), for writing.
 bool sync_file_system_of(int folder, const char* name) {
 #ifdef __linux__
   constexpr int flags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
@@ -110,7 +110,7 @@ class posix_file_system final : public file_system {
  public:
   posix_file_system() {
     // A write past the shell's file size limit (ulimit -f) fails, as on a
-    // full disk, rather than end the program.
+    // full disk, rather than ending the program.
     signal(SIGXFSZ, SIG_IGN);
   }
 
@@ -136,8 +136,9 @@ class posix_file_system final : public file_system {
     t.mode = end.status.st_mode & 07777;
     t.owner = end.status.st_uid;
     t.group = end.status.st_gid;
-    // The mode answers for the file's owner; root may write any file (a
-    // read-only file system refuses the save's own file as it would this).
+    // The mode answers for the file's owner. Root may write any file (a
+    // read-only file system refuses the save's own file just as it would
+    // refuse this one).
     uid_t me = ::geteuid();
     t.writable = me == 0 ? true
                  : end.status.st_uid == me
@@ -167,22 +168,22 @@ class posix_file_system final : public file_system {
 
   void release_signals() override {
     if (holds_ == 0 || --holds_ > 0) return;
-    sigprocmask(SIG_SETMASK, &before_hold_, nullptr);  // one held now acts
+    sigprocmask(SIG_SETMASK, &before_hold_, nullptr);  // a signal held until now acts
   }
 
   open_result create_new(const char* path, new_file_access access, int& file) override {
     return create(path, access == new_file_access::owner ? 0600 : 0666, file);
   }
 
-  // Until carry_access has run, the new file is the process's, which may
-  // not be the target's owner, and of a group that may not be the target's
-  // either (a set-group-ID folder gives its own): so its owner gets the
-  // rights of the target's owner, and its group and all others only those
-  // that the target gives its owner, its group and all others alike. A
-  // target of 644 so needs no change of mode; for one of 640 the new file
-  // is made 600, and gets its group's rights once its group is the
-  // target's. The set-id bits come with carry_access, once the bytes are
-  // written.
+  // Until carry_access has run, the new file belongs to the process, which
+  // may not be the target's owner, and to a group that may not be the
+  // target's either (a set-group-ID folder gives its own group). So the new
+  // file's owner gets the rights of the target's owner, and its group and
+  // all others get only the rights that the target gives alike to its
+  // owner, its group and all others. A target of 644 therefore needs no
+  // change of mode; for a target of 640 the new file is made 600, and gets
+  // its group's rights once its group is the target's. The set-id bits come
+  // with carry_access, once the bytes are written.
   open_result create_replacing(const char* path, const target& t, int& file) override {
     mode_t bits = static_cast<mode_t>(t.mode);
     mode_t alike = (bits >> 6) & (bits >> 3) & bits & 07;
@@ -192,14 +193,14 @@ class posix_file_system final : public file_system {
   open_result open_existing(const char* path, std::size_t size, int& file) override {
     const char* name = in_folder(path);
     if (name == nullptr) return open_result::failed;
-    // Not blocking on a pipe put there since it was looked at.
+    // Do not block on a pipe put there since the file was looked at.
     file = open_retrying(folder_, name, O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0);
     if (file < 0) return open_error();
-    // Emptied only once no other save writes it in place: two saves at
-    // once take turns, each writing its whole roster (the lock goes with
-    // the close).
+    // The file is emptied only once no other save is writing it in place.
+    // Two saves at once take turns, each writing its whole roster (the lock
+    // is let go with the close).
     open_result result = locked(file, LOCK_EX);
-    // Not emptied for bytes that cannot fit.
+    // The file is not emptied for bytes that cannot fit.
     if (result == open_result::opened) {
       result = !room_for(file, size)     ? open_result::no_room
                : ::ftruncate(file, 0) != 0 ? open_result::failed
@@ -216,12 +217,13 @@ class posix_file_system final : public file_system {
     const char* from = in_folder(existing);
     const char* name = in_folder(path);
     if (from == nullptr || name == nullptr) return open_result::failed;
-    // A sticky folder lets no one but the file's owner, the folder's and
-    // root move or remove a name of the file: a further name made there
-    // for another user's file could never go again. Root may move or
-    // remove any name, and the file's owner its own: neither looks at the
-    // folder (nor root at the file). The user is asked each time: a
-    // process may change it between saves.
+    // A sticky folder lets no one but the file's owner, the folder's owner
+    // and root move or remove a name of the file, so a further name made
+    // there for another user's file could never be removed again. Root may
+    // move or remove any name, and the file's owner may move or remove its
+    // own, so neither looks at the folder (nor root at the file). The
+    // effective user is looked up each time, as a process may change it
+    // between saves.
     struct stat st;
     uid_t me = ::geteuid();
     if (me != 0) {
@@ -233,9 +235,9 @@ class posix_file_system final : public file_system {
           return open_result::not_allowed;
       }
     }
-    // Another save may replace the file, and the file it replaced lose its
-    // last name, while the link is made: the link then fails as if there
-    // were no file, and is made again, to the file there now.
+    // While the link is made, another save may replace the file, and the
+    // file it replaced may lose its last name. The link then fails as if
+    // there were no file, and is made again, to the file that is there now.
     int made = -1;
     for (int tries = 0; tries < 100 && made != 0; ++tries) {
       made = ::linkat(folder_, from, folder_, name, 0);
@@ -262,7 +264,7 @@ class posix_file_system final : public file_system {
     int fd = open_retrying(folder_, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0);
     if (fd < 0) return open_result::failed;
     struct stat st;
-    // Read whole: never while a save writes it in place.
+    // The file is read whole, never while a save is writing it in place.
     open_result result = ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ? open_result::failed
                                                                         : locked(fd, LOCK_SH);
     if (result != open_result::opened) {
@@ -326,10 +328,11 @@ class posix_file_system final : public file_system {
     if (::fstat(file, &st) != 0) return false;
     uid_t owner = static_cast<uid_t>(t.owner);
     gid_t group = static_cast<gid_t>(t.group);
-    // Owner and group where the process may give them (the group alone
-    // where it belongs to it), before the mode: a change of owner may
-    // clear the set-id bits. Which change worked says what the file has
-    // now; where none did, the new file keeps the process's own group.
+    // Set the owner and group where the process may give them (only the
+    // group where the process belongs to it), before the mode, because a
+    // change of owner may clear the set-id bits. Which change worked tells
+    // what the file has now; where none did, the new file keeps the
+    // process's own group.
     bool changed = false;
     if (st.st_uid != owner || st.st_gid != group) {
       changed = ::fchown(file, owner, group) == 0 ||
@@ -340,9 +343,9 @@ class posix_file_system final : public file_system {
     // rights: they were the other group's, not this one's.
     mode_t mode = static_cast<mode_t>(t.mode);
     if (st.st_gid != group) mode &= static_cast<mode_t>(~070);
-    // Not asked of a file system that has the bits already and may not
-    // take a change (a FAT stick); set-id bits a change of owner or group
-    // may have cleared are given again.
+    // No change of mode is asked of a file system where the file has the
+    // bits already and that may not take one (a FAT stick). Set-id bits
+    // that a change of owner or group may have cleared are given again.
     bool has_mode = (st.st_mode & 07777) == mode && !(changed && (st.st_mode & 06000));
     return has_mode || ::fchmod(file, mode) == 0;
   }
@@ -362,15 +365,16 @@ class posix_file_system final : public file_system {
     const char* onto = in_folder(to);
     if (name == nullptr || onto == nullptr) return replace_result::failed;
     if (::renameat(folder_, name, folder_, onto) == 0) return replace_result::replaced;
-    // A sticky folder keeps its files from all but their owners and its own.
+    // A sticky folder keeps its files from everyone but their owners and
+    // its own owner.
     return errno == EPERM ? replace_result::not_allowed : replace_result::failed;
   }
 
   bool sync_folder(const char* path) override {
     const char* name = in_folder(path);
     if (name == nullptr) return false;
-    // The folder held is a handle for finding names in it alone: it is
-    // opened once more to be flushed, for the rest of the save.
+    // The folder held is a handle only for finding names in it, so it is
+    // opened once more to be flushed, and kept so for the rest of the save.
     if (readable_folder_ < 0) {
       readable_folder_ = open_retrying(folder_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
       if (readable_folder_ < 0) return errno == EACCES && sync_file_system_of(folder_, name);
@@ -390,9 +394,9 @@ class posix_file_system final : public file_system {
   }
 
  private:
-  // The name of `path` in the folder held, or null if `path` is not a
-  // name in it: every path a save names after look is the target's own
-  // or one made from it, in its folder.
+  // The name of `path` in the folder held, or null if `path` is not a name
+  // in it. Every path a save names after look is the target's own or one
+  // made from it, in the target's folder.
   const char* in_folder(const char* path) const {
     if (folder_ < 0 || std::strlen(path) <= folder_length_) return nullptr;
     const char* name = path + folder_length_;
@@ -407,20 +411,21 @@ class posix_file_system final : public file_system {
     return file >= 0 ? open_result::opened : open_error();
   }
 
-  // Takes the lock `operation` on the open file, waiting a bounded time
-  // for another program's. On a file system without locks (some network
-  // ones) a file is read as singer_show reads it, with no save to wait
-  // for, but none is written in place: nothing would keep two such saves
-  // from mixing their rosters. A signal that asks the program to end gives
-  // the wait up (nothing of the save's is written yet): it acts as soon as
-  // the save has said it failed, ending the program, or, where it is
-  // caught (the dialogue's Ctrl+C at a terminal), asking whether to quit.
+  // Takes the lock `operation` on the open file, waiting a bounded time for
+  // another program's lock. On a file system without locks (some network
+  // ones) a file is read as singer_show reads it, with no save to wait for,
+  // but no file is written in place: nothing would keep two such saves from
+  // mixing their rosters. A signal that asks the program to end gives up
+  // the wait (nothing of the save's is written yet). The signal acts as
+  // soon as the save has reported that it failed: it ends the program or,
+  // where it is caught (the dialogue's Ctrl+C at a terminal), asks whether
+  // to quit.
   open_result locked(int fd, int operation) {
     hold_signals();
     sigset_t ending = ending_signals();
     int caught = 0;
     lock_result got = lock_within(fd, operation, lock_wait_ms, &ending, &caught);
-    if (caught != 0) raise(caught);  // pending till the signals are let through
+    if (caught != 0) raise(caught);  // pending until the signals are let through
     release_signals();
     switch (got) {
       case lock_result::locked:
@@ -438,13 +443,13 @@ class posix_file_system final : public file_system {
     return open_result::failed;
   }
 
-  // The folder look walked to, and how long its part of the target's
-  // path is.
+  // The folder that look walked to, and the length of the folder's part of
+  // the target's path.
   int folder_ = -1;
-  int readable_folder_ = -1;  // the same folder opened for reading, once flushed
+  int readable_folder_ = -1;  // the same folder opened for reading, once it is flushed
   char folder_path_[file_path_capacity] = {};
   std::size_t folder_length_ = 0;
-  // hold_signals' depth, and the signal mask from before it.
+  // How deeply hold_signals is nested, and the signal mask from before it.
   int holds_ = 0;
   sigset_t before_hold_{};
 };

@@ -12,7 +12,8 @@
 
 namespace {
 
-// A name as it is, whatever it is: a link is opened as the link itself.
+// Flags that open a name as it is, whatever it is: a link is opened as the
+// link itself.
 constexpr int name_flags = O_PATH | O_NOFOLLOW | O_CLOEXEC;
 
 int open_at(int folder, const char* name, int flags) {
@@ -91,7 +92,8 @@ class walker {
     return folder_ >= 0;
   }
 
-  // The walk goes on in the folder `fd`, named `name` in the one before.
+  // The walk goes on in the folder `fd`, which is named `name` in the
+  // folder before it.
   bool step_into(int fd, const char* name) {
     std::size_t length = std::strlen(name);
     if (walked_length_ + length + 1 >= sizeof walked_) return false;
@@ -104,9 +106,10 @@ class walker {
     return true;
   }
 
-  // Puts what the link `fd` names in place of its name, which ends at
-  // `name_end` in rest_: taken from the root for an absolute link, else
-  // from the folder the link is in, where the walk stands.
+  // Puts what the link `fd` names in place of the link's name, which ends
+  // at `name_end` in rest_. What it names is taken from the root for an
+  // absolute link, and otherwise from the folder the link is in, where the
+  // walk stands.
   bool follow(int fd, const struct stat& link, std::size_t name_end) {
     struct stat folder;
     if (++links_ > most_links || ::fstat(folder_, &folder) != 0 ||
