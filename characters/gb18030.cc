@@ -9,34 +9,37 @@ bool in_range(char byte, unsigned low, unsigned high) {
   return value >= low && value <= high;
 }
 
-// Whether the `size` bytes at `bytes` are the start of some well-formed
-// character, cut off.
+// Whether the `size` bytes at `bytes` could be the first bytes of a
+// well-formed character that was cut off before its end.
 bool could_start_character(const char* bytes, std::size_t size) {
   if (size >= gb18030_max_character || !gb18030_first_byte(static_cast<unsigned char>(bytes[0]))) {
     return false;
   }
   if (size < 2) return true;
-  if (!in_range(bytes[1], 0x30, 0x39)) return false;  // two-byte ones are whole
+  if (!in_range(bytes[1], 0x30, 0x39)) return false;  // a two-byte one would be whole
   return size < 3 || in_range(bytes[2], 0x81, 0xFE);
 }
 
-// The place of a four-byte sequence among all of them, from 0 for
-// 81 30 81 30: bytes 1 and 3 run over 126 values, bytes 2 and 4 over 10.
+// The position of a four-byte sequence in the order of all four-byte
+// sequences, counting from 0 for 81 30 81 30. Bytes 1 and 3 each take 126
+// values, and bytes 2 and 4 each take 10.
 unsigned four_byte_index(const char* bytes) {
   auto at = [&](int i) { return static_cast<unsigned>(static_cast<unsigned char>(bytes[i])); };
   return (((at(0) - 0x81) * 10 + (at(1) - 0x30)) * 126 + (at(2) - 0x81)) * 10 + (at(3) - 0x30);
 }
 
-// The four-byte sequences that stand for a character: the rest of the BMP
-// (81 30 81 30 to 84 31 A4 39) and U+10000 to U+10FFFF (90 30 81 30 to
-// E3 32 9A 35). Any other is no character of GB18030.
+// Only two runs of four-byte sequences stand for a character: the rest of
+// the BMP (81 30 81 30 to 84 31 A4 39) and U+10000 to U+10FFFF
+// (90 30 81 30 to E3 32 9A 35). No other four-byte sequence is a GB18030
+// character.
 constexpr unsigned last_bmp_index = 39419;
 constexpr unsigned first_supplementary_index = 189000;
 constexpr unsigned last_supplementary_index = first_supplementary_index + 0xFFFFF;
 
-// The bidirectional controls, which can make a name show as another:
-// U+202A to U+202E and U+2066 to U+2069, 81 36 A6 37 to 81 36 A7 31 and
-// 81 36 AC 32 to 81 36 AC 35.
+// Whether the four-byte sequence at `index` is a bidirectional control.
+// These can make a name look like a different one. They are U+202A to
+// U+202E (81 36 A6 37 to 81 36 A7 31) and U+2066 to U+2069 (81 36 AC 32 to
+// 81 36 AC 35).
 bool is_bidirectional_control(unsigned index) {
   return (index >= 7937 && index <= 7941) || (index >= 7992 && index <= 7995);
 }
@@ -74,7 +77,7 @@ std::size_t gb18030_complete_prefix(const char* bytes, std::size_t size) {
     std::size_t length = gb18030_length(bytes + at, size - at);
     if (length == 0) {
       if (could_start_character(bytes + at, size - at)) return at;
-      length = 1;  // not a character: taken as it is
+      length = 1;  // not a character: the byte is passed on as it is
     }
     at += length;
   }
@@ -83,8 +86,9 @@ std::size_t gb18030_complete_prefix(const char* bytes, std::size_t size) {
 
 namespace {
 
-// What a byte may be in plain text: printable ASCII, the first byte of a
-// character of two or four bytes, the second of one of two.
+// The roles a byte can have in plain text: a printable ASCII character, the
+// first byte of a two-byte or four-byte character, or the second byte of a
+// two-byte character.
 enum : unsigned char { printable = 1, lead = 2, trail = 4 };
 
 constexpr std::array<unsigned char, 256> plain_kinds = [] {
@@ -103,8 +107,9 @@ bool gb18030_is_plain_text(const char* bytes, std::size_t size) {
   const unsigned char* at = reinterpret_cast<const unsigned char*>(bytes);
   const unsigned char* end = at + size;
   while (at < end) {
-    // Printable ASCII and two-byte characters, most of any name, at a
-    // glance; the rest by the whole rule.
+    // Printable ASCII and two-byte characters make up most of any name, so
+    // they are checked quickly with the table. Everything else goes through
+    // the full check.
     unsigned char kind = plain_kinds[*at];
     if (kind & printable) {
       ++at;
@@ -114,12 +119,12 @@ bool gb18030_is_plain_text(const char* bytes, std::size_t size) {
       at += 2;
       continue;
     }
-    // What is left is a control character (C0 or DEL), a four-byte
-    // character, or no character at all.
+    // What is left here is a control character (C0 or DEL), a four-byte
+    // character, or bytes that are no character at all.
     const char* c = reinterpret_cast<const char*>(at);
     if (gb18030_length(c, static_cast<std::size_t>(end - at)) != 4) return false;
-    // U+0080..U+009F are the first 32 four-byte characters, 81 30 81 30
-    // to 81 30 84 31.
+    // The C1 controls U+0080..U+009F are the first 32 four-byte
+    // characters, 81 30 81 30 to 81 30 84 31.
     unsigned index = four_byte_index(c);
     if (index < 32 || is_bidirectional_control(index)) return false;
     at += 4;

@@ -23,8 +23,8 @@ TEST(Gb18030, CharactersAreOneTwoOrFourBytes) {
       {"\x81\x30\x8A", 0},
       {"\x81\x20", 0},
       {"\x81\x30\x20\x30", 0},
-      // Four bytes of the shape stand for a character only in the BMP's
-      // run and the supplementary planes' run.
+      // Four bytes of this shape stand for a character only within the
+      // BMP's run and the supplementary planes' run.
       {"\x84\x31\xA4\x39", 4},  // U+FFFF
       {"\x84\x31\xA5\x30", 0},
       {"\x8F\x39\xFE\x39", 0},
@@ -48,7 +48,8 @@ TEST(Gb18030, OnlyTheStartOfACharacterCutOffAtTheEndWaits) {
   EXPECT_EQ(gb18030_complete_prefix("A\x80", 2), 2u);
   EXPECT_EQ(gb18030_complete_prefix("A\x81\x20", 3), 3u);
   EXPECT_EQ(gb18030_complete_prefix("\x81\x30\x20", 3), 3u);
-  // Four bytes that make no character are all there is to wait for.
+  // Nothing waits once four bytes are there: four bytes that make no
+  // character are passed on.
   EXPECT_EQ(gb18030_complete_prefix("\x81\x30\x81\x41", 4), 4u);
 }
 
@@ -93,8 +94,8 @@ TEST(Gb18030, PlainTextIsWholeCharactersAndNoControls) {
       {"\xCD\xF5\xCE\xC1\xF9", false},  // 王五, Backspace, 六 on GBK
       {"\x80", false},
       {"\x81\x30\x8A", false},
-      // The bidirectional controls U+202A to U+202E and U+2066 to U+2069,
-      // and the characters beside them.
+      // The first and last of the bidirectional controls U+202A to U+202E
+      // and U+2066 to U+2069, and the characters just outside them.
       {"a\x81\x36\xA6\x37", false},
       {"\x81\x36\xA7\x31", false},
       {"\x81\x36\xAC\x32", false},
@@ -103,7 +104,7 @@ TEST(Gb18030, PlainTextIsWholeCharactersAndNoControls) {
       {"\x81\x36\xA7\x32", true},
       {"\x81\x36\xAC\x31", true},
       {"\x81\x36\xAC\x36", true},
-      {"\x84\x31\xA5\x30", false},  // no character
+      {"\x84\x31\xA5\x30", false},  // not a character
   };
   for (const auto& c : cases) {
     EXPECT_EQ(gb18030_is_plain_text(c.bytes.data(), c.bytes.size()), c.plain) << c.bytes;

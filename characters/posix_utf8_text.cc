@@ -1,5 +1,6 @@
-// Both ways by iconv. UTF-8 to GB18030 converts every Unicode character:
-// only bytes that are no UTF-8 character (or one cut off) fail.
+// Both directions are converted by iconv. GB18030 has every Unicode
+// character, so converting UTF-8 to GB18030 fails only on bytes that are
+// not a UTF-8 character (or are one that is cut off).
 #include <errno.h>
 #include <iconv.h>
 
@@ -53,7 +54,7 @@ bool utf8_from_gb18030(std::string_view bytes, std::string& utf8) {
   if (bytes.empty()) return true;
   iconv_t cd = iconv_open("UTF-8", "GB18030");
   if (cd == reinterpret_cast<iconv_t>(-1)) return false;
-  // A character of GB18030 takes at most twice its bytes in UTF-8.
+  // A GB18030 character takes at most twice as many bytes in UTF-8.
   utf8.resize(bytes.size() * 2);
   char* in = const_cast<char*>(bytes.data());
   std::size_t in_left = bytes.size();

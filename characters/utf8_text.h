@@ -1,9 +1,9 @@
-// Text converted between the GB18030 bytes the programs hold and UTF-8, by
-// the platform's own converter: iconv on POSIX, the code pages on Windows
-// (54936, or 936, GBK, where the system lacks it, as the console does).
-// A text report in UTF-8 (singer.txt converted with iconv, or saved so by
-// an editor) is read through it; a spreadsheet file's cells are written
-// through it.
+// Converts text between the GB18030 bytes that the programs hold and UTF-8,
+// with the platform's own converter: iconv on POSIX, and the code pages on
+// Windows (54936, or 936 (GBK) where the system lacks 54936, as the console
+// also does). A text report in UTF-8 (singer.txt converted with iconv, or
+// saved in UTF-8 by an editor) is read through it, and the cells of a
+// spreadsheet file are written through it.
 #ifndef CHARACTERS_UTF8_TEXT_H
 #define CHARACTERS_UTF8_TEXT_H
 
@@ -12,26 +12,28 @@
 
 enum class utf8_conversion {
   converted,
-  not_utf8,    // bytes that are no UTF-8 character
-  no_gb18030,  // a character this system cannot give in GB18030 (a
-               // Windows without code page 54936, which has GBK alone)
+  not_utf8,    // bytes that are not a UTF-8 character
+  no_gb18030,  // a character this system cannot write in GB18030 (on a
+               // Windows without code page 54936, which has only GBK)
 };
 
 class utf8_converter {
  public:
-  // Appends `utf8` as GB18030 bytes to `gb18030`, character for character;
-  // nothing is guessed: on anything else `gb18030` is left unspecified.
+  // Appends `utf8` to `gb18030` as GB18030 bytes, each character converted
+  // exactly, with nothing guessed. On any result but `converted`, `gb18030`
+  // is left unspecified.
   virtual utf8_conversion to_gb18030(std::string_view utf8, std::string& gb18030) const = 0;
 
  protected:
   ~utf8_converter() = default;
 };
 
-// The platform's converter (posix_utf8_text.cc, windows_utf8_text.cc).
+// The platform's converter (in posix_utf8_text.cc or windows_utf8_text.cc).
 const utf8_converter& native_utf8_converter();
 
-// Sets `utf8` to `bytes` in UTF-8. False, `utf8` then unspecified, where
-// some bytes are no whole character the converter knows.
+// Sets `utf8` to `bytes` converted to UTF-8. Returns false, and leaves
+// `utf8` unspecified, when some of the bytes are not a whole character that
+// the converter knows.
 bool utf8_from_gb18030(std::string_view bytes, std::string& utf8);
 
 #endif  // CHARACTERS_UTF8_TEXT_H

@@ -1,5 +1,6 @@
-// The white space that separates typed answers, and a text report's
-// fields: blank, tab, LF, CR, VT, FF, as C's isspace in the C locale.
+// The white space that separates typed answers and the fields of a text
+// report: blank, tab, LF, CR, VT and FF, the same as C's isspace in the C
+// locale.
 #ifndef CHARACTERS_WHITE_SPACE_H
 #define CHARACTERS_WHITE_SPACE_H
 

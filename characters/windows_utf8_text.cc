@@ -1,7 +1,7 @@
-// UTF-8 to GB18030 through UTF-16, by the system's code pages: UTF-8 read
-// strictly (MB_ERR_INVALID_CHARS), then code page 54936, or 936 (GBK)
-// where the system lacks it, with no character given a best fit or a
-// default in place of its own.
+// Converts UTF-8 to GB18030 through UTF-16 with the system's code pages.
+// UTF-8 is read strictly (MB_ERR_INVALID_CHARS), and the text is then
+// written in code page 54936, or in 936 (GBK) where the system lacks 54936.
+// No character is replaced by a best fit or by a default character.
 #include <windows.h>
 
 #include <memory>
@@ -55,15 +55,16 @@ const utf8_converter& native_utf8_converter() {
 bool utf8_from_gb18030(std::string_view bytes, std::string& utf8) {
   utf8.clear();
   if (bytes.empty()) return true;
-  // The console's own choice (windows_console.cc): GBK still covers every
-  // GBK name where the system lacks GB18030.
+  // This is the same choice the console makes (windows_console.cc). Where
+  // the system lacks GB18030, GBK still covers every name that is in GBK.
   UINT page = IsValidCodePage(gb18030_code_page) ? gb18030_code_page : gbk_code_page;
   int size = static_cast<int>(bytes.size());
   std::wstring wide(bytes.size(), L'\0');
   int units =
       MultiByteToWideChar(page, MB_ERR_INVALID_CHARS, bytes.data(), size, wide.data(), size);
   if (units <= 0) return false;
-  // A UTF-16 unit takes at most three bytes of UTF-8, a pair of them four.
+  // One UTF-16 unit takes at most three bytes of UTF-8, and a surrogate
+  // pair takes four.
   utf8.resize(static_cast<std::size_t>(units) * 3);
   int written = WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, wide.data(), units, utf8.data(),
                                     static_cast<int>(utf8.size()), nullptr, nullptr);

@@ -4,8 +4,8 @@
 
 namespace {
 
-// Copies `count` slots from `from` on to `to` on, every table of them;
-// the two ranges may overlap.
+// Copies `count` slots, starting at slot `from`, to the slots starting at
+// `to`, in every table. The two ranges may overlap.
 void copy_slots(roster& r, int from, int to, int count) {
   auto move = [&](auto& table) {
     std::memmove(&table[to], &table[from], sizeof table[0] * static_cast<std::size_t>(count));
@@ -21,8 +21,8 @@ void copy_slots(roster& r, int from, int to, int count) {
 }  // namespace
 
 void begin_field(roster& r, int count) {
-  // The appended batch follows the field: it moves whole to the slots
-  // after the new one.
+  // The appended batch follows the field, so it moves as a whole to the
+  // slots after the new field.
   bool fits =
       r.n >= 0 && r.m >= 0 && r.n + r.m <= max_singers && count >= 0 && count + r.m <= max_singers;
   if (r.m > 0 && count != r.n && fits) copy_slots(r, r.n + 1, count + 1, r.m);

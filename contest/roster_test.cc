@@ -37,7 +37,7 @@ TEST(Roster, ANewFieldGetsBlankSheetsAndLeavesTheRestAlone) {
   }
 }
 
-// Slots 1..7 told apart by every field.
+// Returns a roster whose slots 1..7 differ from one another in every field.
 roster marked_roster(int n, int m) {
   roster r{};
   r.n = n;
@@ -55,7 +55,8 @@ roster marked_roster(int n, int m) {
   return r;
 }
 
-// Whether slot `at` holds everything slot `was` of marked_roster held.
+// Checks that slot `at` holds everything that slot `was` of marked_roster
+// held.
 void expect_slot_from(const roster& r, int at, int was) {
   EXPECT_EQ(r.scores[at][9], was) << "slot " << at;
   EXPECT_EQ(r.total[at], 10 * was) << "slot " << at;

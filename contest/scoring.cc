@@ -30,15 +30,17 @@ void compute_average(roster& r, int slot) {
 
 namespace {
 
-// A key for each average that sorts as the averages compare: a greater
-// average has a smaller key, and equal averages (0.0 and -0.0 among them)
-// have equal keys. Not for NaN, which compares with nothing.
+// Returns a key for an average, such that the keys sort as the averages
+// compare: a greater average has a smaller key, and equal averages
+// (including 0.0 and -0.0) have equal keys. It is not meant for NaN, which
+// compares with nothing.
 std::uint32_t descending_key(float average) {
-  if (average == 0.0f) average = 0.0f;  // -0.0 is 0.0
+  if (average == 0.0f) average = 0.0f;  // -0.0 becomes 0.0
   std::uint32_t bits;
   std::memcpy(&bits, &average, sizeof bits);
-  // Negative floats order backwards on their bits: flip them all; positive
-  // ones go above every negative one.
+  // By their bits, negative floats order backwards, so all their bits are
+  // flipped. Positive floats get the top bit set, which puts them above
+  // every negative one.
   std::uint32_t ascending = (bits & 0x80000000u) != 0 ? ~bits : bits | 0x80000000u;
   return ~ascending;
 }
@@ -46,13 +48,14 @@ std::uint32_t descending_key(float average) {
 }  // namespace
 
 void assign_ranks(roster& r, int extent) {
-  // Sorted by key, the singers with a strictly greater average than one are
-  // exactly those before the first of its equals.
+  // Once the singers are sorted by key, those with a strictly greater
+  // average than a given singer are exactly those before the first singer
+  // with an equal average.
   std::uint64_t sorted[slot_count];
   int count = 0;
   for (int s = 1; s <= extent; ++s) {
     if (std::isnan(r.average[s])) {
-      r.singers[s].rank = 1;  // nothing is greater than NaN, nor less
+      r.singers[s].rank = 1;  // nothing is greater or less than NaN
       continue;
     }
     sorted[count++] =
@@ -67,7 +70,8 @@ void assign_ranks(roster& r, int extent) {
 }
 
 void order_by_place(const roster& r, int extent, int order[]) {
-  // A counting sort on the rank: stable, so equal ranks keep slot order.
+  // A counting sort on the rank. It is stable, so equal ranks keep their
+  // slot order.
   int starts[slot_count + 1] = {};
   for (int s = 1; s <= extent; ++s) ++starts[r.singers[s].rank];
   int next = 0;

@@ -116,8 +116,8 @@ TEST(Ranking, EqualAveragesSharePlacesAndSkipTheNext) {
   }
 }
 
-// The rule as it reads: 1 + the number of slots with a strictly greater
-// average.
+// The rule exactly as it is stated: 1 + the number of slots with a strictly
+// greater average.
 std::vector<int> plain_ranks(const roster& r, int extent) {
   std::vector<int> ranks;
   for (int s = 1; s <= extent; ++s) {
@@ -189,7 +189,7 @@ TEST(Ranking, AsThePlainRuleOnRandomRosters) {
         case 2:  // what scoring gives: an integer over 8
           a = static_cast<float>(static_cast<double>(static_cast<std::int32_t>(random())) / 8.0);
           break;
-        default:  // neighbours of one value
+        default:  // one value and the few floats next to it
           a = float_of_bits(0x41100000u + static_cast<std::uint32_t>(random() % 5)) *
               (random() % 3 == 0 ? -1.0f : 1.0f);
           break;

@@ -6,8 +6,8 @@
 
 namespace {
 
-// Makes a new file or name under one of the temporary names of `kept`
-// with `make`, as the save makes its own: only where nothing is.
+// Makes a new file or name with `make` under one of the temporary names of
+// `kept`, as the save makes its own: only where nothing is there yet.
 template <typename result, typename make_at>
 result make_temporary(const char* kept, std::uint64_t seed, char* name, result taken,
                       result failed, make_at make) {
@@ -41,8 +41,9 @@ void previous_copy::prepare() {
     result_ = previous_kept::name_too_long;
     return;
   }
-  // A further name for the file itself: its bytes, permissions and owner
-  // are on storage already, and a move puts the name in place in one step.
+  // First try a further name for the file itself: its bytes, permissions
+  // and owner are on storage already, and a move puts the name in place in
+  // one step.
   open_result linked =
       make_temporary(kept_, seed_, ready_, open_result::name_taken, open_result::failed,
                      [&](const char* at) { return files_.link_new(t_.path, at); });
@@ -50,12 +51,13 @@ void previous_copy::prepare() {
     linked_ = is_ready_ = true;
     return;
   }
-  if (linked != open_result::not_allowed) return;  // not made
+  if (linked != open_result::not_allowed) return;  // the .bak is not made
 
-  // A copy, made as the save makes its new file: letting no one do more
-  // than the file's bits let them until it has the file's permissions,
-  // flushed before the move. The file is opened first, as waiting for a
-  // save that writes it in place may end the program.
+  // Otherwise make a copy, in the way the save makes its new file: until
+  // the copy has the file's permissions, it lets no one do more than the
+  // file's bits let them, and it is flushed before the move. The file is
+  // opened first, because waiting for a save that writes it in place may
+  // end the program.
   int from = -1;
   open_result opened = files_.open_to_read(t_.path, from);
   if (opened != open_result::opened) {
@@ -92,8 +94,9 @@ bool previous_copy::put_in_place() {
     return true;
   }
   replace_result moved = files_.replace(ready_, kept_);
-  // A further name moved onto a name of that very file (one that another
-  // save at the same moment kept) does nothing and stays: it goes now.
+  // Moving a further name onto a name of that very file (one that another
+  // save kept at the same moment) does nothing, and the further name stays;
+  // it is removed now.
   if (moved != replace_result::replaced || linked_) files_.remove(ready_);
   if (moved != replace_result::replaced) {
     if (set_aside_) files_.replace(aside_, kept_);
@@ -104,8 +107,8 @@ bool previous_copy::put_in_place() {
   }
   in_place_ = true;
   result_ = previous_kept::kept;
-  // On storage before the save's own file is moved in: wherever the file
-  // is the new roster, its .bak is the one it replaced.
+  // This reaches storage before the save's own file is moved in, so
+  // wherever the file is the new roster, its .bak is the one it replaced.
   return files_.sync_folder(kept_);
 }
 
@@ -122,8 +125,9 @@ void previous_copy::take_back() {
   if (!in_place_) return;
   in_place_ = false;
   result_ = previous_kept::not_made;
-  // The earlier .bak back at its name, or, where there was none, none:
-  // the copy goes first, then the earlier .bak moves onto the free name.
+  // Put the earlier .bak back at its name, or leave no .bak where there was
+  // none. The copy is removed first, then the earlier .bak moves onto the
+  // free name.
   files_.remove(kept_);
   if (set_aside_) files_.replace(aside_, kept_);
   set_aside_ = false;

@@ -11,10 +11,10 @@
 
 namespace {
 
-// Takes a shared lock on the open file: a save that writes the file in
-// place holds it alone from emptying it to its last byte on storage, so a
-// file read under this lock is whole. A file system without locks (some
-// network ones) has no save to wait for.
+// Takes a shared lock on the open file. A save that writes the file in
+// place holds the lock alone from the moment it empties the file until its
+// last byte is on storage, so a file read under this lock is whole. A file
+// system without locks (some network ones) has no save to wait for.
 bool lock_for_reading(int fd) {
   lock_result got = lock_within(fd, LOCK_SH, lock_wait_ms);
   return got == lock_result::locked || got == lock_result::unavailable;
@@ -25,8 +25,8 @@ class posix_file_reader final : public file_reader {
   read_open_result open(const char* path, int& file) override {
     int fd;
     do {
-      // Not waiting for a writer of a pipe, nor for a device, nor taking
-      // a terminal as the program's own.
+      // Do not wait for a pipe's writer or for a device, and do not take a
+      // terminal as the program's controlling terminal.
       fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) return errno == ENOENT ? read_open_result::missing : read_open_result::cannot_open;

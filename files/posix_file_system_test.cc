@@ -29,10 +29,10 @@
 
 namespace {
 
-// The real file system, with temporary names the test knows beforehand
-// (or, without a seed, the real ones). It notes the names it makes, those
-// it found taken, and how each new file made to replace another stands
-// after each step until its permissions are carried.
+// The real file system, but with temporary names that the test knows
+// beforehand (or, without a seed, the real ones). It notes the names it
+// makes and those it found taken, and how each new file made to replace
+// another stands after each step, until its permissions are carried over.
 class seeded_file_system final : public file_system {
  public:
   explicit seeded_file_system(std::optional<std::uint64_t> seed) : seed_(seed) {}
@@ -91,10 +91,10 @@ class seeded_file_system final : public file_system {
   bool sync_folder(const char* path) override { return real_.sync_folder(path); }
   void remove(const char* path) override { real_.remove(path); }
 
-  std::function<void()> after_look;   // what another program does then
+  std::function<void()> after_look;   // what another program does once the save has looked
   std::vector<std::string> made;      // every name made, in turn
-  int taken = 0;                      // names found taken
-  std::vector<struct stat> new_file;  // the new file before its permissions were carried
+  int taken = 0;                      // how many names were found taken
+  std::vector<struct stat> new_file;  // the new file before its permissions were carried over
 
  private:
   open_result noted(const char* path, open_result result) {
@@ -184,9 +184,10 @@ TEST(PosixFileSystem, LinksAreFollowedEachFromItsOwnFolderAndKept) {
   EXPECT_EQ(save(folder / "loop", "new"), save_result::cannot_open);
 }
 
-// The way to the file is walked once: a folder on it that another program
-// swaps for a link once the save has looked (to steer it elsewhere) does
-// not move the save, nor its .bak, nor a save written in place.
+// The way to the file is walked only once. When another program swaps a
+// folder on the way for a link once the save has looked (to steer it
+// elsewhere), that moves neither the save, nor its .bak, nor a save written
+// in place.
 TEST(PosixFileSystem, AFolderSwappedForALinkOnceLookedAtCannotSteerTheSave) {
   for (bool exists : {false, true}) {
     scratch_folder folder;
@@ -208,9 +209,10 @@ TEST(PosixFileSystem, AFolderSwappedForALinkOnceLookedAtCannotSteerTheSave) {
   }
 }
 
-// In a folder that is sticky and open to all, whatever another user puts
-// at the .bak's name stays as it is, and the save goes on without a .bak
-// and says why; root is kept only by a folder there.
+// In a folder that is sticky and open to all, whatever another user puts at
+// the .bak's name stays as it is, and the save goes on without a .bak and
+// says why. A save by root is kept from that name only by something that
+// is neither a file nor a link (a folder, a pipe).
 TEST(PosixFileSystem, AnotherUsersNameAtTheBakNeverBlocksASave) {
   if (geteuid() != 0) GTEST_SKIP() << "needs root, to give names to another user";
   const passwd* entry = getpwnam("nobody");
@@ -219,7 +221,7 @@ TEST(PosixFileSystem, AnotherUsersNameAtTheBakNeverBlocksASave) {
   enum class planted { file, link, pipe, folder };
   struct {
     planted what;
-    bool as_nobody;  // the saving user; the names are root's
+    bool as_nobody;  // whether nobody saves (else root); the names are root's
     save_result result;
   } cases[] = {
       {planted::file, true, save_result::saved_previous_in_the_way},
@@ -252,7 +254,7 @@ TEST(PosixFileSystem, AnotherUsersNameAtTheBakNeverBlocksASave) {
         break;
     }
     struct stat before = status_of(bak);
-    for (int round = 0; round < 2; ++round) {  // and every later save
+    for (int round = 0; round < 2; ++round) {  // the first save and every later one
       if (c.as_nobody) {
         pid_t child = fork();
         ASSERT_GE(child, 0);
@@ -276,9 +278,9 @@ TEST(PosixFileSystem, AnotherUsersNameAtTheBakNeverBlocksASave) {
   }
 }
 
-// Every name a folder takes can be saved to, again and again: the
-// temporary names stay within the limit on a name, and a name with no
-// room for ".bak" is saved without one.
+// Every name that a folder takes can be saved to, again and again. The
+// temporary names stay within the limit on a name, and a name with no room
+// for ".bak" is saved without one.
 TEST(PosixFileSystem, ANameOfAnyLengthTheFolderTakesIsSavedEveryTime) {
   scratch_folder folder;
   for (std::size_t length : {200u, 239u, 242u, 251u, 252u, 255u}) {
@@ -298,8 +300,9 @@ TEST(PosixFileSystem, ANameOfAnyLengthTheFolderTakesIsSavedEveryTime) {
   }
 }
 
-// A path is walked only as far as the kernel would take it: one of 5,000
-// bytes, every folder on it there, is refused, and nothing is made.
+// A path is walked only as far as the kernel would take it. A path of 5,000
+// bytes is refused, even though every folder on it is there, and nothing is
+// made.
 TEST(PosixFileSystem, APathLongerThanTheKernelTakesIsRefused) {
   scratch_folder folder;
   write_file(folder / "singer.dat", "old");
@@ -311,9 +314,9 @@ TEST(PosixFileSystem, APathLongerThanTheKernelTakesIsRefused) {
   EXPECT_EQ(folder_entries(folder.path()), std::set<std::string>{"singer.dat"});
 }
 
-// A chain of links is followed as far as the kernel follows one, 40 links
-// in a row, counting those met on the way to the file's folder; one more
-// is refused, and the file is as it was.
+// A chain of links is followed as far as the kernel follows one: 40 links
+// in a row, counting those met on the way to the file's folder. One more is
+// refused, and the file stays as it was.
 TEST(PosixFileSystem, AsManyLinksAreFollowedAsTheKernelFollowsAndNoMore) {
   struct {
     int name_links;    // in the chain at the file's name
@@ -335,15 +338,15 @@ TEST(PosixFileSystem, AsManyLinksAreFollowedAsTheKernelFollowsAndNoMore) {
     std::string start = folder / (c.folder_link ? "here/link1" : "link1");
     EXPECT_EQ(save(start, "new"), c.saved ? save_result::saved : save_result::cannot_open);
     EXPECT_EQ(file_bytes(folder / "singer.dat"), c.saved ? "new" : "old");
-    // Nothing made beside the roster but its .bak.
+    // Nothing is made beside the roster but its .bak.
     std::size_t links = std::size_t(c.name_links) + (c.folder_link ? 1 : 0);
     EXPECT_EQ(folder_entries(folder.path()).size(), links + (c.saved ? 2 : 1));
   }
 }
 
-// In a folder that is sticky and open to all, a link is followed only if
-// it is the saving user's own or the folder owner's, at every link of a
-// chain; elsewhere any link is followed.
+// In a folder that is sticky and open to all, a link is followed only if it
+// is the saving user's own or the folder owner's, and this holds for every
+// link of a chain. Elsewhere any link is followed.
 TEST(PosixFileSystem, ALinkPlantedByAnotherUserInASharedFolderIsNotFollowed) {
   if (geteuid() != 0) GTEST_SKIP() << "needs root, to give links and folders to another user";
   const passwd* entry = getpwnam("nobody");
@@ -395,8 +398,8 @@ TEST(PosixFileSystem, ALinkPlantedByAnotherUserInASharedFolderIsNotFollowed) {
 }
 
 // A link planted by another user in place of a folder on the way is not
-// followed either: given in the path, or met in what a link of the user's
-// own names.
+// followed either, whether it is given in the path or met in what a link of
+// the user's own names.
 TEST(PosixFileSystem, AFolderLinkPlantedByAnotherUserInASharedFolderIsNotFollowed) {
   if (geteuid() != 0) GTEST_SKIP() << "needs root, to give links to another user";
   const passwd* entry = getpwnam("nobody");
@@ -429,12 +432,13 @@ TEST(PosixFileSystem, AFolderLinkPlantedByAnotherUserInASharedFolderIsNotFollowe
   }
 }
 
-// Another user planting a link at a folder's name on the way, over and
-// over, while the saves go that way: in a shared folder (sticky, open to
-// all) the name "rep" is now root's own folder, moved there and away
-// again, now the link of the user nobody to another folder, now nothing.
-// Every save lands in root's folder or is refused; none ever goes where
-// the link points, however the name changes between the save's steps.
+// Another user plants a link at the name of a folder on the way, over and
+// over, while the saves go that way. In a shared folder (sticky, open to
+// all), the name "rep" is at one moment root's own folder, moved there and
+// away again, at another the user nobody's link to another folder, and at
+// another nothing at all. Every save lands in root's folder or is refused;
+// none ever goes where the link points, however the name changes between
+// the save's steps.
 TEST(PosixFileSystem, AFolderLinkPlantedAtOnceWithSavesNeverSteersOne) {
   if (geteuid() != 0) GTEST_SKIP() << "needs root, to plant the link as another user";
   const passwd* entry = getpwnam("nobody");
@@ -509,8 +513,8 @@ TEST(PosixFileSystem, AFolderLinkPlantedAtOnceWithSavesNeverSteersOne) {
   }
 }
 
-// The replaced file is kept as the .bak, the very file with its
-// permissions and owner; whatever was at that name before is replaced,
+// The replaced file is kept as the .bak: the very same file, with its
+// permissions and owner. Whatever was at that name before is replaced,
 // never written through.
 TEST(PosixFileSystem, TheReplacedFileIsKeptAsItsBak) {
   scratch_folder folder;
@@ -538,9 +542,9 @@ TEST(PosixFileSystem, TheReplacedFileIsKeptAsItsBak) {
   EXPECT_EQ(folder_entries(folder.path()),
             (std::set<std::string>{"other", "singer.dat", "singer.dat.bak"}));
 
-  // A .bak that is the file itself already, as a save that failed once it
-  // had kept the file leaves it: moving a further name onto it does
-  // nothing, and that name goes too.
+  // A .bak that is already the file itself, as a save leaves it when it
+  // fails after keeping the file: moving a further name onto it does
+  // nothing, and that name is removed too.
   unlink(bak.c_str());
   ASSERT_EQ(link(target.c_str(), bak.c_str()), 0);
   ASSERT_EQ(save(target, "newer"), save_result::saved);
@@ -591,12 +595,13 @@ unsigned rights_of(uid_t user, const std::vector<gid_t>& groups, const struct st
 }
 
 // Until the new file has the replaced file's permissions, owner and group,
-// it lets no one do what the replaced file's bits would not let them: not
-// its own group's members (the process's group, or a set-group-ID
-// folder's), nor the replaced file's owner where that is another user,
-// nor all others. The saving user, its owner, wrote it. As root, the file
-// replaced is another group's, or another user's, or in a set-group-ID
-// folder of a third group; else it is the user's own.
+// it lets no one do what the replaced file's bits would not let them do:
+// not the members of its own group (the process's group, or a set-group-ID
+// folder's), not the replaced file's owner where that is another user, and
+// not all others. The saving user, who owns the new file, wrote it. When
+// the test runs as root, the file replaced is another group's, another
+// user's, or in a set-group-ID folder of a third group; otherwise it is the
+// user's own.
 TEST(PosixFileSystem, ANewFileLetsNoOneDoMoreThanTheFileItReplacesUntilItHasItsPermissions) {
   const bool root = geteuid() == 0;
   const passwd* entry = getpwnam("nobody");
@@ -662,8 +667,9 @@ TEST(PosixFileSystem, ANewFileLetsNoOneDoMoreThanTheFileItReplacesUntilItHasItsP
 }
 
 // Saves one after another in one run, and processes saving the same file at
-// once, one of them forked from another that had saved before: each takes
-// temporary names of its own, never one another took or left.
+// once, one of them forked from another that had saved before. Each save
+// takes temporary names of its own, never one that another save took or
+// left.
 TEST(PosixFileSystem, SavesInOneRunAndProcessesSavingAtOnceNeverShareATemporaryName) {
   scratch_folder folder;
   std::string target = folder / "singer.dat";
@@ -729,9 +735,9 @@ TEST(PosixFileSystem, SavesInOneRunAndProcessesSavingAtOnceNeverShareATemporaryN
   EXPECT_EQ(folder_entries(folder.path()), (std::set<std::string>{"singer.dat", "singer.dat.bak"}));
 }
 
-// A write by a process that is not root clears a file's set-id bits: a
-// save by its owner keeps them all the same. As root, the save runs in a
-// child process as the user nobody.
+// A write by a process that is not root clears a file's set-id bits, but a
+// save by the file's owner keeps them all the same. When the test runs as
+// root, the save runs in a child process as the user nobody.
 TEST(PosixFileSystem, SetIdBitsAreKeptWhenTheOwnerSaves) {
   uid_t user = geteuid();
   if (user == 0) {
@@ -768,7 +774,8 @@ TEST(PosixFileSystem, SetIdBitsAreKeptWhenTheOwnerSaves) {
   }
 }
 
-// SIGHUP, caught and counted while a test runs, as it was after.
+// Catches and counts SIGHUP while a test runs, and puts its handling back
+// as it was afterwards.
 std::atomic<int> hangups{0};
 class counted_hangups {
  public:
@@ -799,8 +806,8 @@ TEST(PosixFileSystem, HeldSignalsActOnceReleased) {
   EXPECT_EQ(hangups, 2);
 }
 
-// Waiting for the lock of another program writing the file in place, a
-// save can still be ended: nothing is emptied or written yet.
+// While a save waits for the lock of another program that is writing the
+// file in place, it can still be ended: nothing is emptied or written yet.
 TEST(PosixFileSystem, WaitingForAnotherSavesLockLetsHeldSignalsThrough) {
   scratch_folder folder;
   std::string path = folder / "singer.dat";
@@ -822,7 +829,7 @@ TEST(PosixFileSystem, WaitingForAnotherSavesLockLetsHeldSignalsThrough) {
   ASSERT_TRUE(files.look(path.c_str(), t));
   {
     held_signals held(files);
-    // A signal gives the wait up, with the file as it was, and acts once
+    // A signal gives up the wait, with the file as it was, and acts once
     // the save lets the held signals through.
     EXPECT_EQ(files.open_existing(path.c_str(), 0, file), open_result::interrupted);
     EXPECT_EQ(hangups, 0);

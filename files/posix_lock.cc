@@ -16,8 +16,8 @@ lock_result lock_within(int fd, int operation, int wait_ms, const sigset_t* held
       if (nanosleep(&pause, nullptr) != 0 && errno == EINTR) return lock_result::interrupted;
       continue;
     }
-    // The pause is a wait for a held signal, which cannot be missed
-    // between two tries, as a handler run meanwhile could be.
+    // The pause is a wait for a held signal. Such a signal cannot be missed
+    // between two tries, as a handler run in the meantime could be.
     int signal = sigtimedwait(held, nullptr, &pause);
     if (signal > 0) {
       if (caught != nullptr) *caught = signal;

@@ -32,8 +32,8 @@ struct locked_file {
   int mine = -1;
 };
 
-// A lock never released keeps the wait only as long as asked; one let go
-// meanwhile is taken.
+// A lock that is never released keeps the wait going only as long as
+// asked; one that is let go during the wait is taken.
 TEST(PosixLock, AWaitForAnotherProgramsLockEndsInTime) {
   scratch_folder folder;
   locked_file file(folder / "singer.dat");
@@ -46,8 +46,8 @@ TEST(PosixLock, AWaitForAnotherProgramsLockEndsInTime) {
   other.join();
 }
 
-// A held signal that comes during the wait ends it, and is handed back
-// to be raised again: none is lost, whenever it comes.
+// A held signal that comes during the wait ends it, and is handed back to
+// be raised again, so none is lost, whenever it comes.
 TEST(PosixLock, AHeldSignalEndsTheWaitAndIsHandedBack) {
   scratch_folder folder;
   locked_file file(folder / "singer.dat");

@@ -7,13 +7,13 @@
 
 namespace {
 
-// The id once asked; 0 before (no process has id 0), and again in a child
-// that fork makes, which has its own.
+// The id, once it has been asked for. It is 0 before that (no process has
+// id 0), and 0 again in a child made by fork, which has its own id.
 std::atomic<pid_t> process{0};
 
 void forget() { process.store(0, std::memory_order_relaxed); }
 
-// Kept only where a fork forgets it.
+// The id is kept only where a fork makes the child forget it.
 bool may_keep() {
   static const bool forgotten_on_fork = pthread_atfork(nullptr, nullptr, forget) == 0;
   return forgotten_on_fork;

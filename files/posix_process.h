@@ -1,5 +1,5 @@
-// Which process this is, for a save's temporary names: asked of the system
-// once per process, not once per save. A child that fork makes is another
+// Which process this is, for a save's temporary names. The system is asked
+// once per process, not once per save. A child made by fork is another
 // process, and asks again.
 #ifndef FILES_POSIX_PROCESS_H
 #define FILES_POSIX_PROCESS_H

@@ -7,8 +7,8 @@
 
 namespace {
 
-// Asked once, and asked again in a child that fork makes: the child takes
-// its own id for its temporary names, not its parent's.
+// The id is asked for once, and again in a child made by fork, so the
+// child takes its own id for its temporary names, not its parent's.
 TEST(PosixProcess, AForkedChildAsksWhichProcessItIsAgain) {
   ASSERT_EQ(this_process(), getpid());
   pid_t parent = getpid();

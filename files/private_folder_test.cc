@@ -10,8 +10,9 @@
 
 namespace {
 
-// Made in TMPDIR, open to its owner alone, so that no other user can look
-// into it or put a file or link there; removed with what it holds.
+// The folder is made in TMPDIR and open to its owner alone, so that no
+// other user can look into it or put a file or link there. It is removed
+// with what it holds.
 TEST(PrivateFolder, IsTheOwnersAloneAndGoesWithWhatItHolds) {
   scratch_folder base;
   const char* was = getenv("TMPDIR");

@@ -7,7 +7,8 @@
 namespace {
 
 // Scrambles the seed so that neighbouring seeds and attempts give names
-// with nothing in common (unsigned arithmetic: it wraps by definition).
+// with nothing in common (the arithmetic is unsigned, so it wraps by
+// definition).
 std::uint64_t scramble(std::uint64_t x) {
   x += 0x9E3779B97F4A7C15u;
   x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9u;
@@ -15,11 +16,11 @@ std::uint64_t scramble(std::uint64_t x) {
   return x ^ (x >> 31);
 }
 
-// The fallback where the folder takes no new file, or keeps the target
-// from being replaced: the target itself is emptied and written, every
+// The fallback where the folder takes no new file, or keeps the target from
+// being replaced. The target itself is emptied and written, with every
 // write checked and flushed. It is emptied only where the file system has
-// room for the new bytes; still, a crash or a failure part way leaves it
-// partial, and the save says so.
+// room for the new bytes; even so, a crash or a failure part way through
+// leaves it partial, and the save says so.
 save_result write_in_place(file_system& files, const char* path, const char* data,
                            std::size_t size) {
   int file = -1;
@@ -27,7 +28,7 @@ save_result write_in_place(file_system& files, const char* path, const char* dat
     case open_result::opened:
       break;
     case open_result::no_room:
-      return save_result::write_failed;  // the previous file as it was
+      return save_result::write_failed;  // the previous file is as it was
     case open_result::busy:
       return save_result::busy;
     default:
@@ -43,17 +44,18 @@ save_result write_in_place(file_system& files, const char* path, const char* dat
 namespace {
 
 // The size of the character at `at` in a NUL-terminated GB18030 path, as
-// far as a name's ends need: a first byte 0x81..0xFE starts a character
-// of four bytes where a digit follows it, else of two.
+// far as finding the ends of a name needs it. A first byte 0x81..0xFE
+// starts a four-byte character where a digit follows it, and a two-byte
+// character otherwise.
 std::size_t character_size(const char* at) {
   auto byte = static_cast<unsigned char>(at[0]);
   if (byte < 0x81 || byte > 0xFE || at[1] == '\0') return 1;
   return at[1] >= '0' && at[1] <= '9' ? 4 : 2;
 }
 
-// How many of the `length` bytes of a file's name at `name` to keep so
-// that `more` bytes after them stay within a folder's limit on a name:
-// all, or the most that end at a character's end.
+// How many of the `length` bytes of the file name at `name` to keep so that
+// `more` bytes after them stay within a folder's limit on a name: all of
+// them, or as many as possible that end at the end of a character.
 std::size_t kept_of_name(const char* name, std::size_t length, std::size_t more) {
   if (length + more <= file_name_capacity) return length;
   std::size_t most = file_name_capacity - more;
@@ -120,7 +122,7 @@ class looked_at {
   file_system& files_;
 };
 
-// A save that wrote its bytes, told with what became of the .bak.
+// The result of a save that wrote its bytes, with what became of the .bak.
 save_result saved_with(const previous_copy& previous) {
   switch (previous.result()) {
     case previous_kept::kept:
@@ -138,8 +140,8 @@ save_result saved_with(const previous_copy& previous) {
   return save_result::saved_previous_not_made;
 }
 
-// Written in place: the .bak put in place before stays where the file
-// changed, and goes back where it did not.
+// Writes the file in place. The .bak put in place before stays if the
+// file changed, and is taken back if it did not.
 save_result in_place(file_system& files, const target& t, const char* data, std::size_t size,
                      previous_copy& previous) {
   save_result written = write_in_place(files, t.path, data, size);
@@ -161,17 +163,18 @@ save_result replace_file(file_system& files, const char* path, const char* data,
     return save_result::cannot_open;
   }
   bool exists = t.kind == target_kind::file;
-  // Refused as opening it for writing would be.
+  // Refused, as opening the file for writing would be.
   if (exists && !t.writable) return save_result::cannot_open;
   std::uint64_t seed = files.name_seed();
   previous_copy previous(files, t, seed);
   if (exists) previous.prepare();
   if (previous.result() == previous_kept::interrupted) return save_result::cannot_open;
 
-  // A name of this save's own, created only where nothing is: no stale or
-  // planted file, link or folder can receive the bytes or stand in the way,
-  // and no other save shares it. Until it has the target's permissions, it
-  // lets no one do more than the target's bits let them.
+  // A name of this save's own, created only where nothing is there yet, so
+  // no stale or planted file, link or folder can receive the bytes or stand
+  // in the way, and no other save shares it. Until the new file has the
+  // target's permissions, it lets no one do more than the target's bits
+  // allow.
   char temporary[file_path_capacity];
   open_result opened = open_result::name_taken;
   int file = -1;
@@ -189,13 +192,13 @@ save_result replace_file(file_system& files, const char* path, const char* data,
     return save_result::cannot_open;
   }
 
-  // The target's permissions once the bytes are written, as a write by a
-  // process that is not root clears the set-id bits.
+  // The target's permissions are carried over once the bytes are written,
+  // because a write by a process that is not root clears the set-id bits.
   bool written =
       files.write(file, data, size) && (!exists || files.carry_access(file, t)) && files.sync(file);
   bool closed = files.close(file);
-  // The file replaced is kept as its .bak first, on storage before the new
-  // one is in place.
+  // The file being replaced is first kept as its .bak, on storage before
+  // the new file is in place.
   bool ready = written && closed && previous.put_in_place();
   replace_result replaced = ready ? files.replace(temporary, t.path) : replace_result::failed;
   if (replaced != replace_result::replaced) {

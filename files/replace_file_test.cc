@@ -21,8 +21,8 @@ std::string repeat_bytes(const std::string& bytes, int times) {
 using files_by_path = std::map<std::string, std::string>;
 using steps = std::vector<std::string>;
 
-// The temporary name a save of `path` tries at `attempt` with seed 0, as
-// the fakes give.
+// The temporary name a save of `path` tries at `attempt` with seed 0, the
+// seed that the fakes give.
 std::string temporary(const std::string& path, int attempt = 0) {
   char name[file_path_capacity];
   EXPECT_TRUE(temporary_name(path.c_str(), 0, attempt, name, sizeof name));
@@ -49,8 +49,9 @@ TEST(ReplaceFile, ReplacesTheTargetOnlyOnceEverythingIsWrittenAndSynced) {
   EXPECT_EQ(files.mode_of("out"), 0640u);
   EXPECT_EQ(files.mode_of("out.bak"), 0640u);
   std::string t = temporary("out"), b = temporary("out.bak");
-  // A further name may be moved onto a name of the very file, which leaves
-  // it: it goes before the folder is flushed.
+  // A further name may be moved onto a name of the very same file, which
+  // leaves the further name there, so it is removed before the folder is
+  // flushed.
   EXPECT_EQ(files.steps,
             (steps{"look out", "link out " + b, "create for the owner " + t, "write " + t,
                    "carry access " + t, "sync " + t, "close " + t,
@@ -59,8 +60,9 @@ TEST(ReplaceFile, ReplacesTheTargetOnlyOnceEverythingIsWrittenAndSynced) {
 }
 
 // The file a save replaces is kept as its .bak, replacing the one kept
-// before: a further name for it, or a copy where the file system has no
-// such names; on storage before the new file is in place.
+// before. The .bak is a further name for the file, or a copy where the file
+// system has no such names, and it is on storage before the new file is in
+// place.
 TEST(ReplaceFile, TheReplacedFileIsKeptAsItsBak) {
   memory_file_system files;
   files.no_hard_links = true;
@@ -71,9 +73,10 @@ TEST(ReplaceFile, TheReplacedFileIsKeptAsItsBak) {
   EXPECT_EQ(files.files, (files_by_path{{"out", "new"}, {"out.bak", "old"}}));
   EXPECT_EQ(files.mode_of("out.bak"), 0640u);
   std::string t = temporary("out"), b = temporary("out.bak"), a = aside("out");
-  // The copy is made before the new file: waiting for another program's
-  // lock to read the file may end the program, with nothing of its left.
-  // The earlier .bak is set aside until the new file is in place.
+  // The copy is made before the new file, because waiting for another
+  // program's lock to read the file may end the program, and then nothing
+  // of the save's may be left. The earlier .bak is set aside until the new
+  // file is in place.
   EXPECT_EQ(files.steps,
             (steps{"look out", "link out " + b, "open to read out", "create for the owner " + b,
                    "copy out " + b, "carry access " + b, "sync " + b, "close " + b,
@@ -82,15 +85,16 @@ TEST(ReplaceFile, TheReplacedFileIsKeptAsItsBak) {
                    "sync folder out.bak", "replace " + t + " out", "remove " + a,
                    "sync folder out"}));
 
-  // Kept again by the next save; nothing kept for a file that was not there.
+  // The next save keeps a .bak again; nothing is kept for a file that was
+  // not there.
   ASSERT_EQ(save(files, "out", "newer"), save_result::saved);
   EXPECT_EQ(files.files, (files_by_path{{"out", "newer"}, {"out.bak", "new"}}));
   memory_file_system none;
   ASSERT_EQ(save(none, "out", "new"), save_result::saved);
   EXPECT_EQ(none.files, (files_by_path{{"out", "new"}}));
 
-  // Where it cannot be kept, the save goes on and says why; the .bak kept
-  // before stays as it was, and no temporary is left.
+  // Where the file cannot be kept, the save goes on and says why. The .bak
+  // kept before stays as it was, and no temporary file is left.
   struct {
     const char* what;
     bool memory_file_system::*step;
@@ -132,7 +136,7 @@ TEST(ReplaceFile, ANameTooLongForItsBakIsSavedWithoutOne) {
   files.files[name] = "old";
   EXPECT_EQ(save(files, name.c_str(), "new"), save_result::saved_previous_name_too_long);
   EXPECT_EQ(files.files, (files_by_path{{name, "new"}}));
-  // One byte shorter, it has its .bak.
+  // With a name one byte shorter, the file has its .bak.
   memory_file_system shorter;
   name.pop_back();
   shorter.files[name] = "old";
@@ -163,10 +167,11 @@ TEST(ReplaceFile, AFailingStepLeavesThePreviousFileAndItsBakAndNoTemporary) {
       {"write", &memory_file_system::fail_write, save_result::write_failed},
       {"sync", &memory_file_system::fail_sync, save_result::write_failed},
       {"close", &memory_file_system::fail_close, save_result::write_failed},
-      // After the .bak has moved on: the earlier one comes back.
+      // This fails after the .bak has moved on, so the earlier one comes
+      // back.
       {"replace", &memory_file_system::fail_replace, save_result::write_failed},
-      // The .bak is in place, not known to last, so the new file is not put
-      // in place.
+      // The .bak is in place but not known to last, so the new file is not
+      // put in place.
       {"sync folder", &memory_file_system::fail_sync_folder, save_result::write_failed},
   };
   for (bool earlier : {true, false}) {
@@ -180,7 +185,8 @@ TEST(ReplaceFile, AFailingStepLeavesThePreviousFileAndItsBakAndNoTemporary) {
       EXPECT_EQ(files.files, left) << c.what << (earlier ? " with an earlier .bak" : "");
     }
   }
-  // Once replaced, the new file is in place, but not known to last.
+  // Once the replace is done, the new file is in place but not known to
+  // last.
   memory_file_system files;
   ASSERT_EQ(save(files, "out", "new"), save_result::saved);
   files.fail_sync_folder = true;
@@ -272,13 +278,13 @@ TEST(ReplaceFile, WhereTheFolderTakesNoNewFileTheTargetIsWrittenInPlace) {
   EXPECT_EQ(save(none, "out", "new"), save_result::cannot_open);
   EXPECT_TRUE(none.files.empty());
 
-  // A step failing there: once the file is emptied it cannot be kept as it
-  // was, and the save says so; with no room for the new bytes it is not
-  // emptied at all.
+  // A step that fails there: once the file is emptied it cannot be kept as
+  // it was, and the save says so. With no room for the new bytes, the file
+  // is not emptied at all.
   struct {
     bool memory_file_system::*step;
     save_result result;
-    bool kept;  // the previous file as it was
+    bool kept;  // whether the previous file is as it was
   } cases[] = {
       {&memory_file_system::fail_create, save_result::cannot_open, true},
       {&memory_file_system::no_room, save_result::write_failed, true},
@@ -298,15 +304,15 @@ TEST(ReplaceFile, WhereTheFolderTakesNoNewFileTheTargetIsWrittenInPlace) {
 }
 
 // In a folder shared by all, another user's file may be written but not
-// replaced: the new file is removed and the file written in place.
+// replaced: the new file is removed and the file is written in place.
 TEST(ReplaceFile, AFileTheFolderKeepsFromBeingReplacedIsWrittenInPlace) {
   memory_file_system files;
   files.replace_not_allowed = true;
   files.files["out"] = "old";
   ASSERT_EQ(save(files, "out", "new"), save_result::saved);
   EXPECT_EQ(files.files, (files_by_path{{"out", "new"}, {"out.bak", "old"}}));
-  // The .bak cannot be a further name for another user's file there: it
-  // is a copy of the user's own, in place before the file is written.
+  // There the .bak cannot be a further name for another user's file, so it
+  // is a copy that the user owns, in place before the file is written.
   std::string t = temporary("out"), b = temporary("out.bak");
   EXPECT_EQ(files.steps, (steps{"look out",
                                 "link out " + b,
@@ -331,8 +337,8 @@ TEST(ReplaceFile, AFileTheFolderKeepsFromBeingReplacedIsWrittenInPlace) {
                                 "sync out",
                                 "close out"}));
 
-  // Where the file stays as it was, so does the .bak kept before; where it
-  // was emptied, the .bak holds what it held.
+  // Where the file stays as it was, so does the .bak kept before. Where the
+  // file was emptied, the .bak holds what the file held.
   for (bool room : {false, true}) {
     memory_file_system failing;
     failing.replace_not_allowed = true;
@@ -372,9 +378,9 @@ TEST(ReplaceFile, TemporaryNamesAreTheTargetsOwnAndDifferBySeedAndAttempt) {
   }
   EXPECT_EQ(names.size(), 3u * temporary_name_attempts);
 
-  // A file's own name is cut short, at a character, where the temporary
-  // name would pass a folder's limit on a name: ASCII, two-byte and
-  // four-byte characters.
+  // A file's own name is cut short, at a character boundary, where the
+  // temporary name would pass a folder's limit on a name: ASCII, two-byte
+  // and four-byte characters.
   for (const std::string& own :
        {std::string(250, 'a'), std::string(250, 'a') + ".bak", repeat_bytes("\xD5\xC5", 125),
         "a" + repeat_bytes("\x95\x34\xB2\x35", 62)}) {
@@ -395,7 +401,7 @@ TEST(ReplaceFile, TemporaryNamesAreTheTargetsOwnAndDifferBySeedAndAttempt) {
   // A path with no room left for the name cannot be saved.
   EXPECT_FALSE(temporary_name("singer.dat", 0, 0, name, 20));
   EXPECT_TRUE(temporary_name("singer.dat", 0, 0, name, 24));
-  std::string long_path;  // of folders: its file's own name is short
+  std::string long_path;  // made of folders; the file's own name is short
   while (long_path.size() < file_path_capacity - 12) long_path += "d/";
   long_path += "a";
   memory_file_system files;
@@ -403,9 +409,9 @@ TEST(ReplaceFile, TemporaryNamesAreTheTargetsOwnAndDifferBySeedAndAttempt) {
   EXPECT_TRUE(files.files.empty());
 }
 
-// The power cut before each step of a save in turn: after each write,
-// before and after the sync, before and after the replace, before the
-// folder sync, and after the save is done.
+// A power cut before each step of a save in turn: after each write, before
+// and after the sync, before and after the replace, before the folder
+// sync, and after the save is done.
 TEST(ReplaceFile, APowerCutAtAnyStepLeavesThePreviousFileOrTheNewOneWhole) {
   const std::string previous = "the previous roster", next = "the new roster, longer";
   for (bool had_file : {true, false}) {

@@ -17,11 +17,13 @@ namespace {
 constexpr int most_open = 4;
 
 // How long a replace waits for another program (a virus scanner, an
-// indexer, a backup) that holds the target for a moment: tries × pause.
+// indexer, a backup) that holds the target for a moment: the number of
+// tries times the pause.
 constexpr int replace_tries = 20;
 constexpr DWORD replace_pause_ms = 50;
-// How long a copy waits for a save that writes the file in place: ten
-// seconds, as a reader waits.
+// How many times a copy tries to open a file that a save is writing in
+// place, with replace_pause_ms between the tries: ten seconds, as long as
+// a reader waits.
 constexpr int read_tries = 200;
 
 bool held_by_another(DWORD error) {
@@ -61,7 +63,8 @@ bool may_write(const char* path) {
 
 // Whether the disk that holds the open file `h` (at `path`) has room for
 // `size` bytes in it, counting the file's own bytes, which emptying it
-// gives back (the space free to this user, within any quota).
+// gives back. The free space counted is what is free to this user, within
+// any quota.
 bool room_for(const char* path, HANDLE h, std::size_t size) {
   char root[file_path_capacity];
   if (!GetVolumePathNameA(path, root, sizeof root)) return false;
@@ -79,9 +82,9 @@ bool room_for(const char* path, HANDLE h, std::size_t size) {
 }
 
 // Held by a save while it runs. A console's Ctrl+C, Ctrl+Break or the
-// closing of its window runs after_the_save, on a thread of its own: it
-// waits for the save in hand, keeps any other from starting, and lets the
-// system's own handler end the program as it would have.
+// closing of its window runs after_the_save on a thread of its own. It
+// waits for the save in progress, keeps any other save from starting, and
+// lets the system's own handler end the program as it would have.
 SRWLOCK saving = SRWLOCK_INIT;
 
 BOOL WINAPI after_the_save(DWORD) {
@@ -143,7 +146,8 @@ class windows_file_system final : public file_system {
       if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS)
         return open_result::name_taken;
       if (error == ERROR_ACCESS_DENIED) {
-        // A folder at that name, or a file on its way out, says the same.
+        // A folder at that name, or a file that is being deleted, gives the
+        // same error.
         return GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES ? open_result::name_taken
                                                                    : open_result::not_allowed;
       }
@@ -152,7 +156,8 @@ class windows_file_system final : public file_system {
     return keep(h, file);
   }
 
-  // Opened first, and emptied only once the disk is known to have room.
+  // The file is opened first, and emptied only once the disk is known to
+  // have room.
   open_result open_existing(const char* path, std::size_t size, int& file) override {
     HANDLE h = CreateFileA(path, GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                            FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -175,7 +180,7 @@ class windows_file_system final : public file_system {
       case ERROR_ALREADY_EXISTS:
       case ERROR_FILE_EXISTS:
         return open_result::name_taken;
-      case ERROR_INVALID_FUNCTION:  // FAT and other file systems without them
+      case ERROR_INVALID_FUNCTION:  // FAT and other file systems without hard links
       case ERROR_NOT_SUPPORTED:
       case ERROR_ACCESS_DENIED:
       case ERROR_TOO_MANY_LINKS:
@@ -186,7 +191,7 @@ class windows_file_system final : public file_system {
     }
   }
 
-  // A save that writes the file in place opens it for itself alone: the
+  // A save that writes the file in place opens it for itself alone, so the
   // open is tried again for a while, as a replace is.
   open_result open_to_read(const char* path, int& file) override {
     for (int tried = 1;; ++tried) {
@@ -251,8 +256,9 @@ class windows_file_system final : public file_system {
     return true;
   }
 
-  // The target's access list, as it stands (protected from the folder's
-  // or inheriting from it); the owner stays the process's own.
+  // Gives the file the target's access list as it stands (protected from
+  // the folder's list, or inheriting from it). The owner stays the
+  // process's own.
   bool carry_access(int file, const target& t) override {
     HANDLE h = handle(file);
     if (h == nullptr) return false;
@@ -293,8 +299,8 @@ class windows_file_system final : public file_system {
   // No Windows folder keeps a file that may be written from being replaced.
   replace_result replace(const char* from, const char* to) override {
     for (int tried = 1;; ++tried) {
-      // Where both names were the same file's already, a move may leave
-      // `from` (so under Wine): the caller removes it.
+      // Where both names were already names of the same file, a move may
+      // leave `from` (it does under Wine); the caller removes it.
       if (MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         return replace_result::replaced;
       }
@@ -303,14 +309,14 @@ class windows_file_system final : public file_system {
     }
   }
 
-  // Windows has no flush of a folder: MOVEFILE_WRITE_THROUGH returns only
-  // once the move is on the disk.
+  // Windows has no way to flush a folder, but MOVEFILE_WRITE_THROUGH
+  // returns only once the move is on the disk.
   bool sync_folder(const char*) override { return true; }
 
   void remove(const char* path) override { DeleteFileA(path); }
 
  private:
-  int holds_ = 0;  // hold_signals' depth
+  int holds_ = 0;  // how deeply hold_signals is nested
   open_result keep(HANDLE h, int& file) {
     for (int i = 0; i < most_open; ++i) {
       if (open_[i] == nullptr) {

@@ -14,13 +14,14 @@ private_folder::private_folder() {
   char base[MAX_PATH + 1];
   DWORD length = GetTempPathA(sizeof base, base);
   if (length == 0 || length >= sizeof base) return;
-  // A name of this process's own; the folder is created only where nothing
-  // is, and takes the TEMP folder's access, the user's own.
+  // A name of this process's own. The folder is created only where nothing
+  // is there yet, and it takes the TEMP folder's access, which is the
+  // user's own.
   unsigned long long bits =
       GetTickCount64() ^ (static_cast<unsigned long long>(GetCurrentProcessId()) << 32);
   for (int attempt = 0; attempt < folder_name_attempts; ++attempt) {
     char name[32];
-    bits = bits * 6364136223846793005u + 1442695040888963407u;  // wraps: unsigned
+    bits = bits * 6364136223846793005u + 1442695040888963407u;  // unsigned, so it wraps
     std::snprintf(name, sizeof name, "singer.%016llx", bits);
     std::string path = std::string(base) + name;
     if (CreateDirectoryA(path.c_str(), nullptr)) {

@@ -8,7 +8,7 @@
 
 namespace {
 
-// "00", "01" ... "99": two digits at a time.
+// The pairs "00", "01" ... "99", for writing two digits at a time.
 constexpr char digit_pairs[] =
     "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
@@ -35,8 +35,8 @@ constexpr std::uint64_t powers_of_ten[] = {1,
                                            1000000000000000000,
                                            10000000000000000000u};
 
-// Writes the digits of `value` backwards, ending just before `end`, at
-// least one; returns where they begin.
+// Writes the digits of `value` (at least one) backwards, so that they end
+// just before `end`, and returns where they begin.
 char* digits_before(char* end, std::uint64_t value) {
   while (value >= 100) {
     end -= 2;
@@ -52,17 +52,17 @@ char* digits_before(char* end, std::uint64_t value) {
   return end;
 }
 
-// A float's shortest decimal form, the fewest digits that read back as
-// the same float (std::to_chars's): its magnitude is 0.digits * 10^point.
-// Zero is the one digit 0.
+// A float's shortest decimal form, as std::to_chars gives it: the fewest
+// digits that read back as the same float. Its magnitude is
+// 0.digits * 10^point. Zero is the single digit 0.
 struct shortest_form {
-  char digits[16];  // 9 at most
+  char digits[16];  // at most 9 are used
   int count = 0;
   int point = 0;
 };
 
 shortest_form shortest_of(float magnitude) {
-  // "d.ddde+XX", or "de+XX" for a single digit.
+  // The text is "d.ddde+XX", or "de+XX" for a single digit.
   char text[32];
   std::to_chars_result written =
       std::to_chars(text, text + sizeof text, magnitude, std::chars_format::scientific);
@@ -81,8 +81,9 @@ shortest_form shortest_of(float magnitude) {
   return form;
 }
 
-// Adds one in the last place of the `size` digits at `digits`; returns
-// their count, one more when every digit was a 9 (or there was none).
+// Adds one in the last place of the `size` digits at `digits`, and returns
+// the new number of digits. That is one more than `size` when every digit
+// was a 9 (or there were no digits).
 int add_one(char* digits, int size) {
   for (int i = size - 1; i >= 0; --i) {
     if (digits[i] != '9') {
@@ -96,8 +97,9 @@ int add_one(char* digits, int size) {
   return size + 1;
 }
 
-// Writes the sign, the whole part, and the point and the fraction where
-// there is a point, right-aligned in a field of `width` blanks.
+// Writes a minus sign when `negative`, the whole part, and, when `point` is
+// set, the point and the fraction, right-aligned in a field of `width`
+// blanks.
 char* write_field(char* out, bool negative, std::string_view whole, bool point,
                   std::string_view fraction, int width) {
   int size = (negative ? 1 : 0) + static_cast<int>(whole.size()) +
@@ -117,8 +119,9 @@ char* write_field(char* out, bool negative, std::string_view whole, bool point,
   return out;
 }
 
-// round(m * 2^exponent), half upwards, for m below 2^54 (a float's 24-bit
-// mantissa times at most 10^9) and a result that fits in 64 bits.
+// Returns round(m * 2^exponent), with a half rounded upwards. It is meant
+// for an m below 2^54 (a float's 24-bit mantissa times at most 10^9) and a
+// result that fits in 64 bits.
 std::uint64_t round_scaled(std::uint64_t m, int exponent) {
   if (exponent >= 0) return m << exponent;
   if (-exponent >= 64) return 0;  // m < 2^54 is well below half of 2^64
@@ -129,22 +132,25 @@ std::uint64_t round_scaled(std::uint64_t m, int exponent) {
   return whole;
 }
 
-// Whether mantissa * 2^exponent is a whole number of eighths below 2^17.
-// Then its exact decimal, of three decimals at most, is its shortest form:
-// a number of fewer digits and another value is 0.005 or more from it
-// (halfway between two of one decimal fewer, or a whole number away),
-// beyond the half step between floats there, 2^-8 at most.
+// Whether mantissa * 2^exponent is a whole number of eighths below 2^17. If
+// it is, its exact decimal, which has at most three decimals, is also its
+// shortest form. Any number with fewer digits and a different value is
+// 0.005 or more away from it (the value lies halfway between two numbers
+// with one decimal fewer, or a whole number away from them). That is more
+// than half the step between floats there, which is at most 2^-8, so such a
+// number does not read back as the same float.
 bool exact_eighths(std::uint64_t mantissa, int exponent) {
-  if (exponent > 17 - 24) return false;  // 2^17 or more (mantissa below 2^24)
+  if (exponent > 17 - 24) return false;  // 2^17 or more (the mantissa is below 2^24)
   int shift = -3 - exponent;
   return shift >= 24 ? mantissa == 0 : (mantissa & ((std::uint64_t{1} << shift) - 1)) == 0;
 }
 
 // Writes scaled / 10^decimals with that many decimals, right-aligned in a
-// field of `width` (at most 16) blanks: the length first, then backwards
-// from its end the decimals, point, whole part (at least one digit) and
-// sign. One copy for each number of decimals, whose loops the compiler
-// unrolls.
+// field of `width` (at most 16) blanks. It works out the length first, and
+// then writes backwards from the end: the decimals, the point, the whole
+// part (at least one digit) and the sign. There is one copy of this
+// function for each number of decimals, and the compiler unrolls the loops
+// of each copy.
 template <int decimals>
 char* write_scaled(char* out, std::uint64_t scaled, bool negative, int width) {
   int digits = decimals + 1;
@@ -177,9 +183,9 @@ char* write_decimal(char* out, long long value) {
   std::uint64_t magnitude = static_cast<std::uint64_t>(value);
   if (value < 0) {
     *out++ = '-';
-    magnitude = ~magnitude + 1;  // no overflow, even for the most negative
+    magnitude = ~magnitude + 1;  // cannot overflow, even for the most negative
   }
-  // Judges, slots and places are one or two digits.
+  // The numbers of judges, slots and places have one or two digits.
   if (magnitude < 10) {
     *out++ = static_cast<char>('0' + magnitude);
     return out;
@@ -188,7 +194,7 @@ char* write_decimal(char* out, long long value) {
     std::memcpy(out, digit_pairs + 2 * magnitude, 2);
     return out + 2;
   }
-  // Straight into place, backwards from the end.
+  // Longer numbers go straight into place, written backwards from the end.
   int digits = 3;
   while (digits < 20 && magnitude >= powers_of_ten[digits]) ++digits;
   char* end = out + digits;
@@ -204,16 +210,17 @@ char* write_fixed(char* out, float value, int width, int decimals) {
     return write_field(out, negative, std::isnan(value) ? "nan" : "inf", false, {}, width);
   }
 
-  // value = mantissa * 2^exponent exactly, from the float's own bits.
+  // Take the mantissa and exponent from the float's own bits, so that
+  // value = mantissa * 2^exponent exactly.
   std::uint32_t bits;
   std::memcpy(&bits, &value, sizeof bits);
   int biased = static_cast<int>((bits >> 23) & 0xFF);
   std::uint64_t mantissa = bits & 0x7FFFFF;
-  if (biased != 0) mantissa |= 0x800000;  // else subnormal
+  if (biased != 0) mantissa |= 0x800000;  // otherwise the value is subnormal
   int exponent = (biased == 0 ? 1 : biased) - 127 - 23;
   if (exact_eighths(mantissa, exponent)) {
-    // Every final score worked out from judges' scores, in practice:
-    // rounded straight from the bits.
+    // In practice, every final score worked out from judges' scores comes
+    // here, and it is rounded straight from the bits.
     std::uint64_t scaled = round_scaled(mantissa * powers_of_ten[decimals], exponent);
     switch (decimals) {
       case 0:
@@ -239,11 +246,12 @@ char* write_fixed(char* out, float value, int width, int decimals) {
     }
   }
 
-  // round(|value| * 10^decimals), half away from zero, as digits: those of
-  // the shortest form down to the last place kept (zeros past its end),
-  // and one more in that place where the first digit dropped is 5 or more.
-  // The largest float has 39 whole digits: with 9 decimals and a carry,
-  // 49 in all.
+  // Work out round(|value| * 10^decimals), with a half rounded away from
+  // zero, as digits. These are the digits of the shortest form down to the
+  // last place kept (zeros past the end of the form), plus one in that
+  // place when the first digit dropped is 5 or more. The largest float has
+  // 39 whole digits, so with 9 decimals and a carry there are 49 digits in
+  // all.
   shortest_form form = shortest_of(std::fabs(value));
   char scaled[number_text_capacity];
   int kept = form.point + decimals;
@@ -251,7 +259,8 @@ char* write_fixed(char* out, float value, int width, int decimals) {
   for (; size < kept; ++size) scaled[size] = size < form.count ? form.digits[size] : '0';
   if (kept >= 0 && kept < form.count && form.digits[kept] >= '5') size = add_one(scaled, size);
 
-  // At least one whole digit: zeros in front of a number below one.
+  // Put zeros in front of a number below one, so that it has at least one
+  // whole digit.
   int zeros = decimals + 1 - size;
   if (zeros > 0) {
     std::memmove(scaled + zeros, scaled, static_cast<std::size_t>(size));

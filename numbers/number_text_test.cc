@@ -28,8 +28,8 @@ std::string padded(std::string text, int width) {
   return text;
 }
 
-// `scaled` / 10^decimals with that many decimals, after a minus sign if
-// `negative`, in a field of `width`.
+// Returns `scaled` / 10^decimals written with that many decimals, after a
+// minus sign if `negative`, in a field of `width`.
 std::string scaled_text(bool negative, std::string scaled, int decimals, int width) {
   auto point = static_cast<std::size_t>(decimals);
   if (scaled.size() <= point) scaled.insert(0, point + 1 - scaled.size(), '0');
@@ -43,10 +43,10 @@ std::uint64_t power_of_ten(int exponent) {
   return power;
 }
 
-// The rounding rule worked out by hand: the float's shortest form read as
-// a whole number n times 10^e, and n * 10^(e + decimals) rounded to a
-// whole number in integer arithmetic, a half upwards (away from zero, as
-// it is the magnitude).
+// The rounding rule worked out by hand. The float's shortest form is read
+// as a whole number n times 10^e, and n * 10^(e + decimals) is rounded to a
+// whole number in integer arithmetic, with a half rounded upwards (which is
+// away from zero, since n is the magnitude).
 std::string rounded_by_hand(float value, int width, int decimals) {
   bool negative = std::signbit(value);
   if (std::isinf(value)) return padded(negative ? "-inf" : "inf", width);
@@ -97,7 +97,7 @@ TEST(NumberText, DecimalsAsPrintfWritesThem) {
                                   -2147483649LL,
                                   std::numeric_limits<long long>::min(),
                                   std::numeric_limits<long long>::max()};
-  // Each side of every number of digits: 9 and 10, 99 and 100 ...
+  // Both sides of each step to one more digit: 9 and 10, 99 and 100 ...
   for (long long power = 1;; power *= 10) {
     for (long long near : {power - 1, power, power + 1}) {
       cases.push_back(near);
@@ -112,7 +112,7 @@ TEST(NumberText, DecimalsMatchPrintfOnRandomValues) {
   std::mt19937_64 random(14);
   for (int i = 0; i < 100000; ++i) {
     std::uint64_t bits = random();
-    long long value = static_cast<long long>(bits >> (bits % 64));  // every length
+    long long value = static_cast<long long>(bits >> (bits % 64));  // values of every length
     if (i % 2 == 0) value = static_cast<std::int32_t>(bits);
     ASSERT_EQ(decimal(value), printf_decimal(value));
   }
@@ -129,8 +129,8 @@ TEST(NumberText, DecimalsLeaveTheBytesAfterThemAlone) {
 }
 
 TEST(NumberText, FixedPointRoundsEveryEighthAsAJudgeDoes) {
-  // A final score is a whole number of eighths: k / 8 * 10^d is
-  // k * 10^d / 8 exactly, rounded half up as (2 * k * 10^d + 8) / 16.
+  // A final score is a whole number of eighths. k / 8 * 10^d is exactly
+  // k * 10^d / 8, which rounds half up as (2 * k * 10^d + 8) / 16.
   for (long long k = -800; k <= 800; ++k) {
     float value = static_cast<float>(k) / 8.0f;
     long long magnitude = k < 0 ? -k : k;
@@ -146,10 +146,10 @@ TEST(NumberText, FixedPointRoundsEveryEighthAsAJudgeDoes) {
 }
 
 TEST(NumberText, FixedPointRoundsTypedDecimalsAsTyped) {
-  // What a score typed as `typed` shows with two decimals and with six: the
-  // shortest form that reads back as its float, rounded half away from
-  // zero. Past a float's seven digits or so, the shortest form is not what
-  // was typed but what the float keeps of it.
+  // How a score typed as `typed` is shown with two decimals and with six:
+  // the shortest form that reads back as its float, rounded half away from
+  // zero. Beyond a float's seven digits or so, the shortest form is not
+  // what was typed but what the float keeps of it.
   struct typed_case {
     const char* typed;
     const char* two;
@@ -235,7 +235,8 @@ TEST(NumberText, FixedPointLaysOutEveryWidthAndNumberOfDecimals) {
       }
     }
   }
-  // Beyond the bounds, the nearest bound.
+  // A width or number of decimals beyond the bounds is taken as the nearest
+  // bound.
   EXPECT_EQ(fixed(7.5f, 40, 2), fixed(7.5f, 15, 2));
   EXPECT_EQ(fixed(7.5f, -3, 2), fixed(7.5f, 0, 2));
   EXPECT_EQ(fixed(1.0f / 3.0f, 0, 20), fixed(1.0f / 3.0f, 0, 9));
@@ -253,10 +254,11 @@ TEST(NumberText, FixedPointWritesInfinitiesAndNaNsAsWords) {
 }
 
 TEST(NumberText, FixedPointRoundsHalvesAwayFromZero) {
-  // Odd multiples of 2^-k lie halfway between two numbers of k - 1 or fewer
-  // decimals: 1/8 between 0.12 and 0.13, 1/128 between 0.007812 and
-  // 0.007813. Each sign, small and large whole parts: from 2^17 on, a
-  // float's step is so wide that 600000.125 reads back from 600000.1.
+  // Odd multiples of 2^-k lie halfway between two numbers with at most
+  // k - 1 decimals: 1/8 lies between 0.12 and 0.13, and 1/128 between
+  // 0.007812 and 0.007813. The values have either sign and small or large
+  // whole parts. From 2^17 on, a float's step is so wide that the shortest
+  // form of 600000.125 is 600000.1.
   for (int k = 1; k <= 12; ++k) {
     for (int odd = 1; odd < 1000; odd += 2) {
       for (float whole :
@@ -279,7 +281,8 @@ TEST(NumberText, FixedPointFollowsTheRuleOnRandomFloats) {
   for (int i = 0; i < 300000; ++i) {
     std::uint32_t pattern = static_cast<std::uint32_t>(random());
     if (i % 3 == 0) {
-      // Exponents near the whole part's digits, where scores lie.
+      // Every third value gets a binary exponent from -27 to 42, around the
+      // digits of a whole part, where scores lie.
       pattern = (pattern & 0x807FFFFFu) | ((100u + pattern % 70u) << 23);
     }
     float value;
@@ -292,7 +295,8 @@ TEST(NumberText, FixedPointFollowsTheRuleOnRandomFloats) {
 }
 
 TEST(NumberText, FixedPointFollowsTheRuleAcrossTheFloats) {
-  // A walk over the bit patterns of the floats, every sign and exponent.
+  // Walks over the bit patterns of the floats, through every sign and
+  // exponent.
   int checked = 0;
   for (std::uint64_t bits = 0; bits < (std::uint64_t{1} << 32); bits += 7919 * 13) {
     std::uint32_t pattern = static_cast<std::uint32_t>(bits);

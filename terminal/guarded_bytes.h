@@ -1,8 +1,8 @@
 // A byte array with a guard just past its end. In a build with
 // AddressSanitizer the guard is poisoned, so that a read or a write even
-// one byte past the array is caught, as past an allocation of its own;
-// elsewhere the guard is a few unused bytes, and the array costs no
-// allocation.
+// one byte past the array is caught, just as it would be past an allocation
+// of its own. In other builds the guard is a few unused bytes, and the
+// array needs no allocation.
 #ifndef TERMINAL_GUARDED_BYTES_H
 #define TERMINAL_GUARDED_BYTES_H
 
@@ -39,8 +39,8 @@ class guarded_bytes {
   const char* data() const { return bytes_; }
 
  private:
-  // Past the end of the sanitizer's 8-byte granule that holds the last
-  // byte, and one granule more.
+  // The guard reaches past the end of the sanitizer's 8-byte granule that
+  // holds the last byte, and one granule further.
   static constexpr std::size_t guard = 16;
   alignas(8) char bytes_[size + guard];
 };

@@ -8,18 +8,19 @@
 
 namespace {
 
-// What each byte is to the scans of a token that lies in the buffer.
+// What each byte is to the scans of a token that lies in the buffer. A
+// byte can be of several kinds.
 enum : unsigned char {
   blank = 1,       // white space skipped before a token; a CR is left to peek()
   ends_token = 2,  // white space, and the stop byte (a NUL may also be typed)
-  not_ascii = 4,   // starts a character of two or four bytes, or none
-  lead = 8,        // the first byte of a character of two (or four) bytes
-  trail = 16,      // the second byte of a character of two bytes
+  not_ascii = 4,   // starts a two-byte or four-byte character, or no character
+  lead = 8,        // the first byte of a two-byte (or four-byte) character
+  trail = 16,      // the second byte of a two-byte character
 };
 
 // The full-width space (U+3000), which Chinese input methods type for the
-// space bar: it separates answers as a blank does.
-constexpr unsigned char full_width_space = 0xA1;  // twice
+// space bar. It separates answers as a blank does.
+constexpr unsigned char full_width_space = 0xA1;  // both of its bytes are A1
 
 bool is_full_width_space(const unsigned char* at) {
   return at[0] == full_width_space && at[1] == full_width_space;
@@ -38,8 +39,9 @@ constexpr std::array<unsigned char, 256> byte_kinds = [] {
 }();
 static_assert(byte_kinds['\0'] == ends_token, "the stop byte is a NUL");
 
-// A blank or a line end (LF, or CR LF) between plain numbers; `at` has a
-// byte after it (the stop byte at the end at least).
+// Whether `at` is a blank or a line end (LF, or CR LF) between plain
+// numbers. There is always a byte after `at` (at the end, at least the stop
+// byte).
 bool is_number_separator(const unsigned char* at) {
   return *at == ' ' || *at == '\n' || (*at == '\r' && at[1] == '\n');
 }
@@ -118,7 +120,7 @@ namespace {
 
 bool in_range(int byte, int low, int high) { return byte >= low && byte <= high; }
 
-// The byte that ends a CSI or SS3 sequence.
+// Whether `byte` can end a CSI or SS3 sequence.
 bool is_final_byte(int byte) { return in_range(byte, 0x40, 0x7E); }
 
 }  // namespace
@@ -136,7 +138,7 @@ void input::take_escape_sequence() {
     }
     if (is_final_byte(peek())) ++pos_;
   } else if (in_range(next, 0x20, 0x7E)) {
-    ++pos_;  // Alt with a key; a lone ESC before Enter or a control stays one
+    ++pos_;  // Alt with a key; a lone ESC before Enter or a control is a key by itself
   }
 }
 
@@ -149,9 +151,10 @@ bool input::resume() {
 
 std::size_t input::take_rest_of_line(char* buffer, std::size_t capacity) {
   if (!source_.is_terminal() || pos_ >= end_) return 0;
-  // A terminal that edits lines, and a console, hand out whole lines: what
-  // has come of this one is in the buffer. (Of a raw terminal's line, or
-  // a console's longer than a read takes, only what has come is taken.)
+  // A terminal that edits lines, and a console, hand out whole lines, so
+  // whatever has come of this line is in the buffer. (Of a raw terminal's
+  // line, or of a console line longer than one read takes, only what has
+  // already come is taken.)
   const unsigned char* bytes = reinterpret_cast<const unsigned char*>(buffer_);
   std::size_t at = pos_;
   for (;;) {
@@ -188,10 +191,10 @@ std::size_t input::read_token(char* buffer, std::size_t capacity, std::string_vi
   const unsigned char* bytes = reinterpret_cast<const unsigned char*>(buffer_);
   const unsigned char* at = bytes + pos_;
   const unsigned char* end = bytes + end_;
-  // A full-width space is skipped like a blank. One cut off by the end of
-  // the buffer, as any character cut off there, is left to the slow
-  // reading, which reads on to see the rest; the stop byte at `end` is no
-  // A1, so no pair is read past it.
+  // A full-width space is skipped like a blank. One that is cut off by the
+  // end of the buffer, like any character cut off there, is left to the
+  // slow reading, which reads on to see the rest. The stop byte at `end` is
+  // not A1, so no pair is read past it.
   for (;;) {
     while (byte_kinds[*at] & blank) ++at;
     if (!is_full_width_space(at)) break;
@@ -201,10 +204,11 @@ std::size_t input::read_token(char* buffer, std::size_t capacity, std::string_vi
   for (;;) {
     while (!(byte_kinds[*at] & (ends_token | not_ascii))) ++at;
     if (byte_kinds[*at] & not_ascii) {
-      // Character by character, so that only a whole full-width space
-      // ends the token: A1 A1 may also be the end of one character and
-      // the start of the next. Two-byte characters at a glance (the byte
-      // after one at the end is the stop byte, which is no trail byte).
+      // Go character by character, so that only a whole full-width space
+      // ends the token: A1 A1 may also be the end of one character and the
+      // start of the next. Two-byte characters are recognised quickly with
+      // the table (after a lead byte at the end comes the stop byte, which
+      // is not a trail byte).
       if ((byte_kinds[at[0]] & lead) && (byte_kinds[at[1]] & trail)) {
         if (is_full_width_space(at)) break;
         at += 2;
@@ -219,7 +223,7 @@ std::size_t input::read_token(char* buffer, std::size_t capacity, std::string_vi
         break;
       }
       if (length == 2 && is_full_width_space(at)) break;
-      at += length == 0 ? 1 : length;  // a byte that starts no character is one
+      at += length == 0 ? 1 : length;  // a byte that starts no character counts as one
       continue;
     }
     if (*at != stop_byte || at == end) break;
@@ -260,9 +264,10 @@ bool input::take_small_integer(std::int32_t& value) { return take_small_integers
 bool input::take_small_integers(std::int32_t* values, int count) {
   std::int32_t taken[most_small_integers];
   if (count <= 0 || count > most_small_integers) return count == 0;
-  // No check of the end: every scan stops at the stop byte, which is no
-  // separator, so a number that reaches the end is left whole. `digit`
-  // is the value of the byte at `at` if it is a digit, else above 9.
+  // There is no check for the end: every scan stops at the stop byte, which
+  // is not a separator, so a number that reaches the end is left whole.
+  // `digit` is the value of the byte at `at` if it is a digit, and above 9
+  // otherwise.
   const unsigned char* bytes = reinterpret_cast<const unsigned char*>(buffer_);
   const unsigned char* at = bytes + pos_;
   std::int32_t* next = taken;
@@ -279,9 +284,10 @@ bool input::take_small_integers(std::int32_t* values, int count) {
         if (digit > 9) return false;
       }
     }
-    // Most answers are one to three digits: those without a loop, and
-    // only a longer run counted. Unsigned, so a long run of digits wraps
-    // harmlessly before it is refused; nine digits cannot overflow 32 bits.
+    // Most answers have one to three digits. Those are read without a loop,
+    // and only a longer run goes through the loop, which counts its digits.
+    // The arithmetic is unsigned, so a long run of digits wraps harmlessly
+    // before it is refused; nine digits cannot overflow 32 bits.
     std::uint32_t magnitude = digit;
     if ((digit = at[1] - std::uint32_t{'0'}) > 9) {
       at += 1;
@@ -355,8 +361,8 @@ std::size_t input::read_token_slowly(char* buffer, std::size_t capacity, std::st
     std::size_t size = 1;
     if (byte >= 0x80) {
       if (at_full_width_space()) break;
-      size = character_length();  // now at hand: no more reading
-      if (size == 0) size = 1;    // a byte that starts no character is one
+      size = character_length();  // the character is at hand: no more reading
+      if (size == 0) size = 1;    // a byte that starts no character counts as one
     }
     for (std::size_t i = 0; i < size; ++i, ++length) {
       if (length < capacity) buffer[length] = buffer_[pos_ + i];

@@ -18,7 +18,7 @@ std::string all_bytes(input& in) {
 }
 
 TEST(Input, CrLfReadsAsOneLineFeedAndALoneCrStays) {
-  // Chunk sizes put the CR of a CR LF at the end of a read.
+  // These chunk sizes put the CR of a CR LF at the end of a read.
   for (std::size_t chunk : {1, 2, 3, 1000}) {
     memory_console io("a\r\nb\rc\r\r\nd\r", chunk);
     EXPECT_EQ(all_bytes(io.in), "a\nb\rc\r\nd\r") << "chunk " << chunk;
@@ -71,7 +71,8 @@ TEST(Input, TokensSkipEveryKindOfSpaceAndLeaveTheDelimiter) {
   EXPECT_EQ(io.in.get(), -1);
 }
 
-// Tokens read one after another, however the typing is split.
+// Returns the tokens read one after another from `typed`, which arrives at
+// most `chunk` bytes a read.
 std::vector<std::string> tokens_of(const std::string& typed, std::size_t chunk) {
   memory_console io(typed, chunk);
   std::vector<std::string> tokens;
@@ -93,12 +94,14 @@ TEST(Input, AFullWidthSpaceSeparatesTokensAsABlankDoes) {
        {"\xCD\xF5\xFE\x9F", "\xC0\xEE\x95\x34\xB2\x35"}},
       {space + space + "A" + space + " B" + space + "\n" + space, {"A", "B"}},
       {"1" + space + "2\r\n", {"1", "2"}},
-      // 啊、 holds A1 A1 across its two characters; 啊　、 has one between.
+      // 啊、 holds A1 A1 across its two characters; 啊　、 has a full-width
+      // space between them.
       {"\xB0\xA1\xA1\xA2 x", {"\xB0\xA1\xA1\xA2", "x"}},
       {"\xB0\xA1" + space + "\xA1\xA2", {"\xB0\xA1", "\xA1\xA2"}},
-      // After a four-byte character, and after bytes that are none.
+      // After a four-byte character, and after bytes that are not
+      // characters.
       {"\x81\x30\x8A\x39" + space + "\xFF" + space + "\x80", {"\x81\x30\x8A\x39", "\xFF", "\x80"}},
-      // Half a full-width space is no space.
+      // Half of a full-width space is not a space.
       {"A\xA1 B", {"A\xA1", "B"}},
   };
   for (const auto& c : cases) {
@@ -161,7 +164,7 @@ TEST(Input, PlainIntegersAreTakenInOnePassOrLeftWhole) {
       {"5\rx", false, 0},
       {"\t5 ", false, 0},
       {"5x ", false, 0},
-      {":\n", false, 0},  // the bytes next to the digits are none
+      {":\n", false, 0},  // the ASCII neighbours of the digits are not digits
       {"1:\n", false, 0},
       {"/\n", false, 0},
       {"-:\n", false, 0},
@@ -195,10 +198,10 @@ TEST(Input, SeveralPlainIntegersAreTakenAllOrNone) {
   EXPECT_EQ(all_bytes(io.in), "\n4 5 x 7 ");
 }
 
-// The rule of the one-pass reading, written the plain way on the text:
+// The rule of the one-pass reading, written in the plain way on the text:
 // blanks, LFs and CR LFs, an optional '-', one to nine digits, then a
-// blank, LF or CR LF, `count` times. Returns where the reading stops, or
-// npos if it takes nothing.
+// blank, LF or CR LF, all of it `count` times. Returns where the reading
+// stops, or npos if it takes nothing.
 std::size_t plain_small_integers(const std::string& text, int count,
                                  std::vector<std::int32_t>& values) {
   auto is_separator = [&](std::size_t at) {
@@ -257,9 +260,10 @@ TEST(Input, PlainIntegersInOnePassAreThoseOfThePlainRule) {
   }
 }
 
-// Typed one byte a read, no token ever lies whole in the buffer with the
-// byte after it: every token is read the plain way, byte by byte through
-// peek(). Read in larger pieces, most are taken straight from the buffer.
+// When the typing arrives one byte a read, no token ever lies whole in the
+// buffer together with the byte after it, so every token is read the plain
+// way, byte by byte through peek(). When it is read in larger pieces, most
+// tokens are taken straight from the buffer.
 TEST(Input, TokensTakenFromTheBufferAreTheTokensReadByteByByte) {
   std::mt19937 random(14);
   for (int texts = 0; texts < 300; ++texts) {
@@ -270,7 +274,7 @@ TEST(Input, TokensTakenFromTheBufferAreTheTokensReadByteByByte) {
       for (;;) {
         char fast_kept[24];
         char plain_kept[24];
-        std::size_t capacity = 1 + random() % sizeof fast_kept;  // cuts some
+        std::size_t capacity = 1 + random() % sizeof fast_kept;  // cuts some tokens short
         std::string_view fast_token;
         std::string_view plain_token;
         std::size_t length = fast.in.read_token(fast_kept, capacity, fast_token);

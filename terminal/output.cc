@@ -12,9 +12,9 @@ output::output(byte_sink& sink, const terminal_encoding& encoding)
 
 namespace {
 
-// How many of `bytes` to convert at once into `room` bytes: all, or the
-// whole characters that are sure to fit. At least one, as the room takes
-// any one character.
+// How many of `bytes` to convert at once into `room` bytes: all of them, or
+// the whole characters that are sure to fit. That is at least one
+// character, as the room takes any one character.
 std::size_t fitting_characters(std::string_view bytes, std::size_t room) {
   if (utf8_capacity(bytes.size()) <= room) return bytes.size();
   std::size_t at = 0;
@@ -49,8 +49,8 @@ void output::put_in_pieces(std::string_view bytes) {
 }
 
 void output::print(const char* format, ...) {
-  // Every text printed this way is a line or less: format it in place when
-  // it fits, else make room first.
+  // Every text printed this way is a line or less. Format it in place when
+  // it fits; otherwise make room first.
   for (int attempt = 0; attempt < 2; ++attempt) {
     std::va_list args;
     va_start(args, format);

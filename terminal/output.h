@@ -34,7 +34,8 @@ class output {
   // come out as they would printed piece by piece.
   bool takes_gbk_as_is() const { return &texts_ == gbk_terminal.texts && names_ == nullptr; }
 
-  // Bytes already in the terminal's encoding: texts(), digits, ASCII.
+  // Puts bytes that are already in the terminal's encoding: texts(),
+  // digits, ASCII.
   void put(std::string_view bytes) {
     if (bytes.size() <= capacity - used_) {
       std::memcpy(buffer_.get() + used_, bytes.data(), bytes.size());
@@ -43,7 +44,7 @@ class output {
       put_in_pieces(bytes);
     }
   }
-  // GB18030 bytes of the operator's (a name, an id), whole characters:
+  // Puts the operator's GB18030 bytes (a name, an id), in whole characters,
   // converted where the terminal needs it.
   void put_gb18030(std::string_view bytes) {
     if (names_ == nullptr) {
@@ -52,10 +53,10 @@ class output {
       put_converted(bytes);
     }
   }
-  // An integer as printf's "%d" writes it, and a score as write_fixed
-  // does ("%*.*f"'s layout, rounded half away from zero from the float's
-  // shortest form). Written straight into the buffer when any number fits
-  // in what is left.
+  // Puts an integer as printf's "%d" writes it, or a score as write_fixed
+  // writes it (laid out as "%*.*f" does, rounded half away from zero from
+  // the float's shortest form). The number is written straight into the
+  // buffer when any number would fit in the room that is left.
   void put_int(long long value) {
     if (capacity - used_ >= number_text_capacity) {
       char* at = buffer_.get() + used_;
@@ -85,8 +86,9 @@ class output {
 #ifndef SINGER_OUTPUT_CAPACITY_SETTABLE
   static constexpr std::size_t capacity = 1024 * 1024;
 #else
-  // The fuzz build's: each output takes the capacity set when it is made,
-  // so that a session can also run with a buffer small enough to fill.
+  // In the fuzz build, each output takes the capacity that is set when it
+  // is made, so that a session can also run with a buffer small enough to
+  // fill.
   static inline std::size_t capacity_of_new = 1024 * 1024;
   const std::size_t capacity = capacity_of_new;
 #endif

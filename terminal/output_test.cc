@@ -24,8 +24,8 @@ TEST(Output, WritesOnlyWhenFullOrFlushed) {
 }
 
 TEST(Output, NumbersAreTheSameAtEveryEdgeOfTheBuffer) {
-  // Written straight into the buffer when there is room for any number,
-  // else in pieces: the bytes are the same either way.
+  // Numbers are written straight into the buffer when there is room for any
+  // number, and in pieces otherwise. The bytes are the same either way.
   const std::string filler(output::capacity, 'z');
   for (std::size_t left = 0; left <= 2 * number_text_capacity; ++left) {
     memory_sink sink;

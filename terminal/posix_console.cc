@@ -1,7 +1,7 @@
-// Standard input, output and error on POSIX systems, through the file
-// descriptors themselves: one read per block of input, one write per flush.
-// On a terminal whose locale is not GB18030 or GBK (UTF-8 above all), all
-// are converted.
+// Standard input, output and error on POSIX systems, used through the file
+// descriptors themselves: one read for each block of input, and one write
+// for each flush. On a terminal whose locale is neither GB18030 nor GBK
+// (UTF-8 above all), all three are converted.
 #include <errno.h>
 #include <fcntl.h>
 #include <langinfo.h>
@@ -22,9 +22,9 @@
 
 namespace {
 
-// Ctrl+C at a terminal: the handler only notes it, in a pipe that the
-// waits for input watch too, so that a wait begun just after it still
-// sees it.
+// Ctrl+C at a terminal. The handler only notes it, by writing to a pipe
+// that the waits for input also watch, so that a wait that begins just
+// after the Ctrl+C still sees it.
 int interrupt_pipe[2] = {-1, -1};
 
 void note_interrupt(int) {
@@ -34,8 +34,8 @@ void note_interrupt(int) {
   errno = saved;
 }
 
-// How long a paste may pause and still be one paste: a typing person is
-// slower.
+// How long a paste may pause and still count as one paste. A person typing
+// is slower than this.
 constexpr int quiet_milliseconds = 200;
 
 class descriptor_source final : public byte_source {
@@ -46,9 +46,9 @@ class descriptor_source final : public byte_source {
       fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
       fcntl(fd, F_SETFD, FD_CLOEXEC);
     }
-    // No SA_RESTART: a read cut short by it ends as an interrupt. Where
-    // the program was started with Ctrl+C ignored (in the background, say),
-    // it stays ignored.
+    // No SA_RESTART, so a read cut short by the signal ends as an
+    // interrupt. Where the program was started with Ctrl+C ignored (in the
+    // background, say), it stays ignored.
     struct sigaction before {};
     if (sigaction(SIGINT, nullptr, &before) == 0 && before.sa_handler == SIG_IGN) return;
     struct sigaction action {};
@@ -59,25 +59,27 @@ class descriptor_source final : public byte_source {
 
   std::size_t read(char* buffer, std::size_t capacity) override {
     for (;;) {
-      // (A Ctrl+C in the moment between the wait and the read, which the
-      // terminal answers by throwing away the line, leaves the read to
-      // wait for the next line; it is seen then.)
+      // (A Ctrl+C can come in the moment between the wait and the read. The
+      // terminal answers it by throwing away the line, and the read waits
+      // for the next line; the Ctrl+C is seen then.)
       if (terminal_ && !wait_for_typing()) return 0;
       ssize_t got = ::read(STDIN_FILENO, buffer, capacity);
       if (got >= 0) return static_cast<std::size_t>(got);
       if (errno == EINTR) continue;
-      // A parent may have made the stream non-blocking: nothing there yet
-      // is not its end. Wait for it, then read again.
+      // A parent may have made the stream non-blocking. Then finding
+      // nothing there yet does not mean the end of input: wait for input,
+      // then read again.
       if (errno != EAGAIN && errno != EWOULDBLOCK) return 0;
       pollfd ready = {STDIN_FILENO, POLLIN, 0};
       if (poll(&ready, 1, -1) < 0 && errno != EINTR) return 0;
     }
   }
 
-  // What the terminal holds typed and not yet read: the rest of a paste,
-  // the lines typed ahead, the line being typed; and all that comes
-  // until the terminal has been quiet for a moment, however long the
-  // paste. Ctrl+C meanwhile is kept for the next read.
+  // Drops what the terminal holds that was typed and not yet read: the rest
+  // of a paste, the lines typed ahead and the line being typed. It also
+  // drops everything that comes until the terminal has been quiet for a
+  // moment, however long the paste is. A Ctrl+C in the meantime is kept for
+  // the next read.
   bool drop_typed_ahead() override {
     if (!terminal_) return false;
     for (;;) {
@@ -86,7 +88,7 @@ class descriptor_source final : public byte_source {
       int got = poll(&ready, 1, quiet_milliseconds);
       if (got == 0 || (got < 0 && errno != EINTR) || (ready.revents & (POLLHUP | POLLERR))) break;
     }
-    // What came in the quiet moment without a line end yet.
+    // Drop what came during the quiet moment without a line end yet.
     tcflush(STDIN_FILENO, TCIFLUSH);
     return true;
   }
@@ -105,8 +107,8 @@ class descriptor_source final : public byte_source {
   }
 
  private:
-  // Waits until the terminal has something to read; false, noting it,
-  // if Ctrl+C came first.
+  // Waits until the terminal has something to read. Returns false, and
+  // notes the interrupt, if Ctrl+C came first.
   bool wait_for_typing() {
     for (;;) {
       pollfd ready[2] = {{STDIN_FILENO, POLLIN, 0}, {interrupt_pipe[0], POLLIN, 0}};
@@ -142,8 +144,8 @@ class descriptor_sink final : public byte_sink {
       ssize_t put = ::write(fd_, data, size);
       if (put < 0 && errno == EINTR) continue;
       if (put < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-        // Non-blocking, as a terminal shared with a non-blocking standard
-        // input is: wait until it takes more.
+        // The output is non-blocking, as a terminal shared with a
+        // non-blocking standard input is. Wait until it takes more.
         pollfd ready = {fd_, POLLOUT, 0};
         if (poll(&ready, 1, -1) < 0 && errno != EINTR) return false;
         continue;
@@ -174,8 +176,9 @@ class text_source final : public byte_source {
   std::string_view text_;
 };
 
-// The codeset named in the locale's own name, as in zh_CN.UTF-8@pinyin:
-// the part after the '.', up to an '@'. Empty if it names none.
+// Sets `codeset` to the codeset named in the locale's own name, as in
+// zh_CN.UTF-8@pinyin: the part after the '.', up to an '@'. It is left
+// empty if the name gives no codeset.
 void codeset_from_locale_name(char* codeset, std::size_t capacity) {
   codeset[0] = '\0';
   const char* name = nullptr;
@@ -192,9 +195,9 @@ void codeset_from_locale_name(char* codeset, std::size_t capacity) {
   codeset[length] = '\0';
 }
 
-// The console's encoding, from the locale (LC_CTYPE from the
+// The console's encoding, taken from the locale (LC_CTYPE from the
 // environment), or nullptr when GB18030 bytes pass as they are. A locale
-// that is named but not installed still says its encoding in its name.
+// that is named but not installed still gives its encoding in its name.
 const char* console_codeset() {
   static char named[64];
   static const char* codeset = []() -> const char* {
@@ -203,7 +206,7 @@ const char* console_codeset() {
       name = nl_langinfo(CODESET);
     } else {
       codeset_from_locale_name(named, sizeof named);
-      name = named;  // with no codeset named, the C locale's
+      name = named;  // with no codeset named, taken as the C locale's
     }
     if (name == nullptr || *name == '\0' || codeset_is_gbk_or_ascii(name)) return nullptr;
     return name;

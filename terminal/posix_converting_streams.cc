@@ -8,12 +8,13 @@
 namespace {
 
 // A run of ASCII shorter than this goes through iconv with the text around
-// it: finding a run and the extra call to iconv it takes cost about as much
-// as converting a few dozen bytes.
+// it. Finding a run, and the extra call to iconv that it takes, cost about
+// as much as converting a few dozen bytes.
 constexpr std::size_t shortest_passing_run = 64;
 
-// Where the next run of ASCII to pass as it is lies in `size` bytes: from
-// `start`, `size` long (0 if there is none).
+// Where the next run of ASCII that passes as it is lies among the bytes
+// searched: it begins at `start` and is `size` bytes long (0 if there is no
+// such run).
 struct ascii_run {
   std::size_t start;
   std::size_t size;
@@ -21,18 +22,19 @@ struct ascii_run {
 
 bool is_ascii(char byte) { return static_cast<unsigned char>(byte) < 0x80; }
 
-// A run passes from its fourth byte on: its first three go to iconv with
-// what comes before them, so that every character begun before the run,
-// whole, cut off or invalid, is settled there (none takes more than four
-// bytes), and iconv ends at a character boundary. From there on each
-// ASCII byte is a character of its own, in GB18030 as in UTF-8.
+// A run passes as it is from its fourth byte on. Its first three bytes go
+// to iconv with what comes before them, so that every character begun
+// before the run, whether whole, cut off or invalid, is settled there (no
+// character takes more than four bytes), and iconv ends at a character
+// boundary. From there on each ASCII byte is a character of its own, in
+// GB18030 as in UTF-8.
 ascii_run next_ascii_run(const char* bytes, std::size_t size) {
   constexpr std::size_t lead_in = gb18030_max_character - 1;
   constexpr std::size_t shortest = lead_in + shortest_passing_run;
-  // No run long enough starts before `from`; it is at the start or just
-  // after a byte that is not ASCII. A run long enough to start by `from +
-  // shortest - 1` covers that byte, so text without one is skipped at
-  // that stride.
+  // No run that is long enough starts before `from`, which is at the start
+  // or just after a byte that is not ASCII. Any run that is long enough and
+  // starts by `from + shortest - 1` covers that byte, so text without such
+  // a run is skipped at that stride.
   std::size_t from = 0;
   while (size - from >= shortest) {
     std::size_t probe = from + shortest - 1;
@@ -94,9 +96,9 @@ std::size_t converting_source::read(char* buffer, std::size_t capacity) {
       if (from_.is_terminal()) ended_ = false;
       return 0;
     }
-    // Nothing whole is held (at most the start of a character): only now
-    // wait for more. At most the caller's capacity is read, so what comes
-    // is mostly handed on at once.
+    // Nothing whole is held (at most the start of a character), so only now
+    // wait for more. At most the caller's capacity is read, so most of what
+    // comes is handed on at once.
     std::size_t room = raw_size - held_;
     if (room > capacity) room = capacity;
     std::size_t got = from_.read(raw_ + held_, room);
@@ -121,8 +123,9 @@ std::size_t converting_source::convert(char* buffer, std::size_t capacity) {
   bool full = false;
   while (in_left > 0 && out_left > 0) {
     ascii_run run = pass_ascii_ ? next_ascii_run(in, in_left) : ascii_run{in_left, 0};
-    // What comes before the run goes through iconv; it ends in ASCII, so
-    // only the last of it can end with a character cut off.
+    // What comes before the run goes through iconv. Each such stretch ends
+    // in ASCII, so only the last one (with no run after it) can end with a
+    // character cut off.
     std::size_t stretch_left = run.start;
     bool stopped = false;
     while (stretch_left > 0) {
@@ -130,13 +133,14 @@ std::size_t converting_source::convert(char* buffer, std::size_t capacity) {
         break;
       }
       // A character may come out longer than it went in (ñ takes four
-      // bytes of GB18030): one that does not fit waits for the next read.
+      // bytes in GB18030). One that does not fit waits for the next read.
       full = errno == E2BIG;
       stopped = true;
       if (full) break;
       if (errno == EINVAL && !ended_) break;  // the rest of it is yet to come
-      // Not valid in the terminal's encoding, or cut off by the end of
-      // input: this byte becomes the mark of what could not be converted.
+      // This byte is not valid in the terminal's encoding, or it is cut off
+      // by the end of input, so it becomes the mark of what could not be
+      // converted.
       if (out_left == 0) break;
       *out++ = gb18030_unconvertible;
       --out_left;
@@ -165,8 +169,8 @@ void converting_source::convert_aside() {
   char* out = aside_;
   std::size_t out_left = aside_size;
   if (iconv(cd_, &in, &in_left, &out, &out_left) == static_cast<std::size_t>(-1) && out == aside_) {
-    // Not even this much room for it (no real character needs that): it
-    // becomes the mark of what could not be converted.
+    // Even this much room is not enough for it (no real character needs
+    // that much), so it becomes the mark of what could not be converted.
     *out++ = gb18030_unconvertible;
     ++in;
     --in_left;
@@ -215,13 +219,13 @@ shown_stop convert_shown(iconv_t cd, char*& in, std::size_t& in_left, char*& out
     if (errno == E2BIG) return shown_stop::full;
     if (errno == EINVAL && hold_cut_off && in_left < gb18030_max_character &&
         gb18030_complete_prefix(in, in_left) == 0) {
-      // Cut off where this piece ends. (iconv says so of some bytes that
-      // already start no character, such as 8A 39 and a blank: those are
-      // shown now, as below.)
+      // The character is cut off where this piece ends. (iconv also says
+      // this of some bytes that already start no character, such as 8A 39
+      // followed by a blank; those are shown now, as below.)
       return shown_stop::cut_off;
     }
-    // Not a character, or none the terminal can show: one '?' for the
-    // character, or for the byte if it starts none.
+    // Not a character, or a character the terminal cannot show: write one
+    // '?' for the character, or for the byte if it does not start one.
     if (out_left == 0) return shown_stop::full;
     *out++ = '?';
     --out_left;

@@ -1,20 +1,22 @@
-// Console streams for a terminal whose encoding is not GB18030 or GBK:
-// what is printed is converted from GB18030 to the terminal's encoding,
-// and what is typed is converted to GB18030, which is GBK's own bytes for
-// every GBK character and holds any other character typed, so nothing
-// typed is lost. The roster and the files only ever see GB18030 bytes.
+// Console streams for a terminal whose encoding is neither GB18030 nor GBK.
+// What is printed is converted from GB18030 to the terminal's encoding, and
+// what is typed is converted to GB18030. GB18030 keeps GBK's own bytes for
+// every GBK character and can also hold any other character typed, so
+// nothing typed is lost. The roster and the files only ever see GB18030
+// bytes.
 //
-// Typed bytes that cannot be converted become one gb18030_unconvertible
-// each, which no GB18030 text holds, so that the answer holding them is
-// refused, never stored changed; printed bytes that cannot be shown
-// become one '?' for each character. Conversion goes on with the next
-// byte (input) or the next character (output), so a stray byte never
-// stops the program or swallows what follows. A character split
-// across two reads or two writes is held back until the rest of it comes.
+// Each typed byte that cannot be converted becomes a gb18030_unconvertible
+// byte. No GB18030 text holds that byte, so the answer that holds it is
+// refused and never stored in a changed form. Printed bytes that cannot be
+// shown become one '?' for each character. Conversion goes on with the next
+// byte (for input) or the next character (for output), so a stray byte
+// never stops the program or swallows what follows it. A character split
+// across two reads or two writes is held back until the rest of it arrives.
 //
 // On a UTF-8 terminal, long runs of ASCII, which is the same in both
-// encodings, pass as they are; only the text around them goes through
-// iconv. The bytes are the same as if all of it had.
+// encodings, pass as they are, and only the text around them goes through
+// iconv. The bytes that result are the same as if all of the text had gone
+// through iconv.
 #ifndef TERMINAL_POSIX_CONVERTING_STREAMS_H
 #define TERMINAL_POSIX_CONVERTING_STREAMS_H
 
@@ -30,8 +32,8 @@
 
 class converting_source final : public byte_source {
  public:
-  // Reads `from` in `codeset`. Check ready() before use. With
-  // `pass_ascii` false, every byte goes through iconv.
+  // Reads `from`, whose bytes are in `codeset`. Check ready() before use.
+  // When `pass_ascii` is false, every byte goes through iconv.
   converting_source(byte_source& from, const char* codeset, bool pass_ascii = true);
   ~converting_source();
   converting_source(const converting_source&) = delete;
@@ -39,7 +41,7 @@ class converting_source final : public byte_source {
 
   bool ready() const { return cd_ != invalid(); }
   std::size_t read(char* buffer, std::size_t capacity) override;
-  // Throws away what is held too, converted or not.
+  // Also throws away what this source holds, converted or not.
   bool drop_typed_ahead() override;
   bool is_terminal() const override { return from_.is_terminal(); }
   bool take_interrupt() override { return from_.take_interrupt(); }
@@ -48,18 +50,18 @@ class converting_source final : public byte_source {
  private:
   static iconv_t invalid() { return reinterpret_cast<iconv_t>(-1); }
 
-  // Converts what is held into `buffer`, as much as fits; returns the
-  // count of bytes produced.
+  // Converts as much of what is held as fits into `buffer`, and returns the
+  // number of bytes produced.
   std::size_t convert(char* buffer, std::size_t capacity);
-  // Converts the next character aside, for a caller whose buffer cannot
-  // take it whole.
+  // Converts the next character into aside_, for a caller whose buffer
+  // cannot take the whole character.
   void convert_aside();
 
   byte_source& from_;
   iconv_t cd_;
   bool pass_ascii_;
   bool ended_ = false;
-  // Typed bytes not yet converted: what did not fit the last caller's
+  // Typed bytes not yet converted: what did not fit into the last caller's
   // buffer, or the start of a character split across reads.
   // Each buffer is guarded, so that a sanitized build catches a copy one
   // byte past it.
@@ -67,7 +69,7 @@ class converting_source final : public byte_source {
   static constexpr std::size_t raw_size = 64 * 1024;
   guarded_bytes<raw_size> raw_storage_;
   char* const raw_ = raw_storage_.data();
-  // A character converted aside, handed out over the next reads.
+  // A character converted aside, which the next reads hand out.
   static constexpr std::size_t aside_size = 4 * gb18030_max_character;
   guarded_bytes<aside_size> aside_storage_;
   char* const aside_ = aside_storage_.data();
@@ -77,8 +79,8 @@ class converting_source final : public byte_source {
 
 class converting_sink final : public byte_sink {
  public:
-  // Writes to `to` in `codeset`. Check ready() before use. With
-  // `pass_ascii` false, every byte goes through iconv.
+  // Writes to `to` in `codeset`. Check ready() before use. When
+  // `pass_ascii` is false, every byte goes through iconv.
   converting_sink(byte_sink& to, const char* codeset, bool pass_ascii = true);
   ~converting_sink();
   converting_sink(const converting_sink&) = delete;
@@ -90,11 +92,12 @@ class converting_sink final : public byte_sink {
  private:
   static iconv_t invalid() { return reinterpret_cast<iconv_t>(-1); }
 
-  // Converts the `size` bytes at `in` into converted_, writing it out
-  // whenever it fills. A character cut off at the end is held when
-  // `last`. Returns false once a write has failed.
+  // Converts the `size` bytes at `in` into converted_, and writes
+  // converted_ out whenever it fills. When `last` is set, a character cut
+  // off at the end is held back. Returns false once a write has failed.
   bool convert(char* in, std::size_t size, bool last);
-  // Copies bytes as they are into converted_, the same way.
+  // Copies bytes as they are into converted_, writing it out in the same
+  // way.
   bool copy(const char* in, std::size_t size);
   bool drain();
 
@@ -106,8 +109,8 @@ class converting_sink final : public byte_sink {
   static constexpr std::size_t staged_size = 64 * 1024;
   guarded_bytes<staged_size> staged_storage_;
   char* const staged_ = staged_storage_.data();
-  // A whole flush of the output, converted: GBK grows by half in UTF-8 at
-  // most, so one write in is one write out.
+  // Holds a whole flush of the output, converted. GBK grows by at most half
+  // in UTF-8, so each write that comes in makes one write out.
   static constexpr std::size_t converted_size = 2 * 1024 * 1024;
   guarded_bytes<converted_size> converted_storage_;
   char* const converted_ = converted_storage_.data();
@@ -116,9 +119,10 @@ class converting_sink final : public byte_sink {
   std::size_t held_ = 0;  // the start of a character split across writes
 };
 
-// The operator's bytes for a terminal that shows the program's texts in
-// UTF-8 (terminal_encoding.h): converted by iconv as a converting sink
-// converts them, each piece on its own. Check ready() before use.
+// Converts the operator's bytes for a terminal that shows the program's
+// texts in UTF-8 (see terminal_encoding.h). Check ready() before use. It
+// uses iconv as a converting sink does, with each piece converted on its
+// own.
 class iconv_utf8_printer final : public utf8_printer {
  public:
   iconv_utf8_printer();
@@ -133,20 +137,20 @@ class iconv_utf8_printer final : public utf8_printer {
   iconv_t cd_;
 };
 
-// One step of showing GB18030 bytes through `cd`: converts from `in` to
-// `out` until all is done, the output is full, or (with `hold_cut_off`) a
-// character is cut off by the end, to be kept for what comes next. A byte
-// that starts no character, or a character `cd` cannot convert, becomes
-// one '?'.
+// One step of showing GB18030 bytes through `cd`. Converts from `in` to
+// `out` until everything is done, the output is full, or (with
+// `hold_cut_off`) a character is cut off by the end and is to be kept for
+// what comes next. A byte that does not start a character, or a character
+// that `cd` cannot convert, becomes one '?'.
 enum class shown_stop { done, full, cut_off };
 shown_stop convert_shown(iconv_t cd, char*& in, std::size_t& in_left, char*& out,
                          std::size_t& out_left, bool hold_cut_off);
 
-// Whether `codeset` is UTF-8, whose ASCII characters are GB18030's.
+// Whether `codeset` is UTF-8, in which ASCII is the same as in GB18030.
 bool codeset_is_utf8(const char* codeset);
 
-// Whether a terminal in `codeset` takes GBK bytes as they are: the GBK
-// family, and plain ASCII (the C and POSIX locales).
+// Whether a terminal in `codeset` takes GBK bytes as they are. That is so
+// for the GBK family and for plain ASCII (the C and POSIX locales).
 bool codeset_is_gbk_or_ascii(const char* codeset);
 
 #endif  // TERMINAL_POSIX_CONVERTING_STREAMS_H

@@ -13,15 +13,15 @@
 
 namespace {
 
-// `piece` repeated up to `size` bytes or just over.
+// Returns `piece` repeated to `size` bytes, or just over.
 std::string repeat_to(const std::string& piece, std::size_t size) {
   std::string text;
   while (text.size() < size) text += piece;
   return text;
 }
 
-// Everything `source` gives through a UTF-8 converting source, read
-// `capacity` bytes at a time.
+// Returns everything that `raw` gives through a UTF-8 converting source,
+// read `capacity` bytes at a time.
 std::string read_all(byte_source& raw, std::size_t capacity) {
   converting_source source(raw, "UTF-8");
   EXPECT_TRUE(source.ready());
@@ -34,7 +34,8 @@ std::string read_all(byte_source& raw, std::size_t capacity) {
   return got;
 }
 
-// Everything `source` gives, read through a UTF-8 converting source.
+// Returns everything that `utf8`, typed at most `chunk` bytes a read, gives
+// through a UTF-8 converting source.
 std::string typed_as_gbk(const std::string& utf8, std::size_t chunk) {
   memory_source raw(utf8, chunk);
   converting_source source(raw, "UTF-8");
@@ -52,9 +53,9 @@ TEST(ConvertingSource, TypedUtf8ArrivesAsGbkHoweverItIsSplit) {
   }
 }
 
-// ñ, a Hangul syllable and 𠮷 take more bytes of GB18030 than of UTF-8 or
-// as many: wherever the end of the reader's buffer falls inside one, it
-// arrives whole with the next read.
+// ñ, a Hangul syllable and 𠮷 take as many bytes in GB18030 as in UTF-8,
+// or more. Wherever the end of the reader's buffer falls inside one of
+// them, it arrives whole with the next read.
 TEST(ConvertingSource, ACharacterThatGrowsPastTheBufferEndComesWithTheNextRead) {
   const std::size_t capacity = 16;
   for (const char* grown : {"ñ", "한", "𠮷"}) {
@@ -77,8 +78,8 @@ TEST(ConvertingSource, ABufferSmallerThanACharacterGetsItInPieces) {
   }
 }
 
-// The console's input reads with all its buffer: the start of a character
-// kept from one read leaves that much less room for the next.
+// The console's input reads into its whole buffer, so the start of a
+// character kept from one read leaves that much less room for the next.
 TEST(ConvertingSource, ACharacterSplitAcrossReadsThenAFullRead) {
   std::string rest = "\xBC\xA0" + std::string(input::capacity * 2, 'x');  // 张's tail
   piece_source raw({"ab\xE5", rest});
@@ -88,9 +89,9 @@ TEST(ConvertingSource, ACharacterSplitAcrossReadsThenAFullRead) {
 }
 
 TEST(ConvertingSource, HeldCharactersAreHandedOnWithoutWaitingForMore) {
-  // Sixteen bytes typed are eight ñ, 32 bytes converted: the second half
-  // is held, and the next read must hand it on rather than wait for
-  // typing that may never come.
+  // Sixteen typed bytes are eight ñ, which make 32 bytes once converted.
+  // The second half is held, and the next read must hand it on rather than
+  // wait for typing that may never come.
   memory_source raw("ññññññññ\n", 1000);
   converting_source source(raw, "UTF-8");
   char buffer[16];
@@ -105,8 +106,8 @@ TEST(ConvertingSource, HeldCharactersAreHandedOnWithoutWaitingForMore) {
   EXPECT_EQ(buffer[0], '\n');
 }
 
-// Each becomes a byte that no GB18030 text holds, so the answer is
-// refused; a '?' would be stored as if typed.
+// Each invalid byte becomes a byte that no GB18030 text holds, so the
+// answer is refused. A '?' would be stored as if it had been typed.
 TEST(ConvertingSource, EachInvalidByteBecomesAByteNoTextHolds) {
   for (std::size_t chunk : {1, 1000}) {
     EXPECT_EQ(typed_as_gbk("\xFF\xFE"
@@ -126,8 +127,8 @@ TEST(ConvertingSource, EachInvalidByteBecomesAByteNoTextHolds) {
   }
 }
 
-// What the terminal held typed ahead goes, and so does what the source
-// held of it, converted or not: the start of a character, the rest of a
+// What the terminal held typed ahead is dropped, and so is what the source
+// held of it, converted or not: the start of a character, and the rest of a
 // character converted aside. Elsewhere nothing is dropped.
 TEST(ConvertingSource, DroppingWhatWasTypedAheadDropsWhatIsHeldToo) {
   terminal_source terminal({"\xE5\xBC\xA0\xE5\xBC", "A\n"});  // 张, half of 张
@@ -148,8 +149,8 @@ TEST(ConvertingSource, DroppingWhatWasTypedAheadDropsWhatIsHeldToo) {
   EXPECT_FALSE(piped.drop_typed_ahead());
 }
 
-// `gbk_bytes` written in two pieces split at `at`, through a UTF-8
-// converting sink.
+// Returns what `gbk_bytes` shows as when written through a UTF-8
+// converting sink in two pieces, split at `at`.
 std::string shown_as_utf8(const std::string& gbk_bytes, std::size_t at) {
   memory_sink raw;
   converting_sink sink(raw, "UTF-8");
@@ -168,7 +169,7 @@ TEST(ConvertingSink, PrintedGbkShowsAsUtf8WhereverAWriteEnds) {
 }
 
 TEST(ConvertingSink, CharactersBeyondGbkSurviveTheRoundTrip) {
-  std::string typed = "\xF0\x9F\x98\x80";  // an emoji: 4 bytes of GB18030
+  std::string typed = "\xF0\x9F\x98\x80";  // an emoji: 4 bytes in GB18030
   std::string stored = typed_as_gbk(typed, 1);
   EXPECT_EQ(stored.size(), 4u);
   for (std::size_t at = 0; at <= stored.size(); ++at) {
@@ -187,8 +188,8 @@ TEST(ConvertingSink, InvalidBytesShowAsQuestionMarks) {
             "? C");
 }
 
-// Only the start of a character that a write cuts short waits for the
-// next write; bytes that can start none are shown with the write itself.
+// Only the start of a character that a write cuts short waits for the next
+// write. Bytes that cannot start a character are shown in the same write.
 TEST(ConvertingSink, AWriteEndingInBytesThatStartNoCharacterIsShownWhole) {
   struct {
     std::string written, shown;
@@ -221,8 +222,8 @@ TEST(ConvertingSink, OneWriteLongerThanItsStagingArea) {
 }
 
 TEST(ConvertingSink, AFullOutputBufferIsWrittenOutAndConversionGoesOn) {
-  // GBK grows by half in UTF-8: this fills the converted buffer, and
-  // then some.
+  // GBK grows by half in UTF-8, so this text fills the converted buffer and
+  // more.
   std::string text = repeat_to("请输入评委1对歌手1的打分", 3 * 1024 * 1024);
   std::string bytes = gb18030(text);
   memory_sink raw;
@@ -231,7 +232,7 @@ TEST(ConvertingSink, AFullOutputBufferIsWrittenOutAndConversionGoesOn) {
   EXPECT_GE(raw.writes, 2);
   EXPECT_EQ(raw.bytes, text);
 
-  // The buffer full just where a '?' is due.
+  // The buffer is full just where a '?' is due.
   memory_sink plain;
   converting_sink ascii(plain, "UTF-8");
   std::string filled(2 * 1024 * 1024, 'A');
@@ -268,7 +269,7 @@ TEST(ConvertingSink, OneWriteInOneWriteOut) {
 }
 
 // A codeset passes GBK bytes as they are exactly when converting to it
-// would not change them: then the terminal gets what the program has.
+// would not change them. Then the terminal gets the bytes the program has.
 TEST(Codesets, PassingAsTheyAreIsRightExactlyWhenConversionChangesNothing) {
   const std::string sample = gbk("张三 Alice，第1名");
   for (const char* name :
@@ -284,9 +285,10 @@ TEST(Codesets, PassingAsTheyAreIsRightExactlyWhenConversionChangesNothing) {
   EXPECT_TRUE(codeset_is_gbk_or_ascii("ANSI_X3.4-1968"));
 }
 
-// Text of every kind at random, in `encoding`'s bytes: runs of ASCII short
-// and long, characters of every length, and bytes that start none or only
-// part of one, some right before a run of ASCII.
+// Random text of every kind, in GB18030 bytes if `gb18030_bytes` is set and
+// in UTF-8 bytes otherwise: short and long runs of ASCII, characters of
+// every length, and bytes that start no character or only part of one, some
+// of them right before a run of ASCII.
 std::string random_mixed_text(std::mt19937& random, bool gb18030_bytes) {
   static const char* const gb18030_pieces[] = {
       "\xD5\xC5",
@@ -296,7 +298,7 @@ std::string random_mixed_text(std::mt19937& random, bool gb18030_bytes) {
       "\xFE\xFE",  // two bytes
       "\x81\x30\x81\x30",
       "\x95\x32\x82\x36",
-      "\xE3\x32\x9A\x35",  // four
+      "\xE3\x32\x9A\x35",  // four bytes
       "\x80",
       "\xFF",
       "\x81",
@@ -335,7 +337,8 @@ std::string random_mixed_text(std::mt19937& random, bool gb18030_bytes) {
   return text;
 }
 
-// `text` written in the pieces that the cuts at `cuts` make.
+// Returns what `text` shows as when written through a UTF-8 converting
+// sink in the pieces that the cuts at `cuts` make.
 std::string shown(const std::string& text, const std::vector<std::size_t>& cuts, bool pass_ascii) {
   memory_sink raw;
   converting_sink sink(raw, "UTF-8", pass_ascii);
@@ -348,8 +351,8 @@ std::string shown(const std::string& text, const std::vector<std::size_t>& cuts,
   return raw.bytes;
 }
 
-// Runs of ASCII pass as they are; the bytes shown must be those that
-// iconv gives for all of it, wherever the writes end.
+// Runs of ASCII pass as they are, and the bytes shown must be those that
+// iconv gives for the whole text, wherever the writes end.
 TEST(ConvertingSink, PassingAsciiAsItIsShowsWhatConvertingAllOfItShows) {
   std::mt19937 random(14);
   for (int texts = 0; texts < 300; ++texts) {
@@ -374,9 +377,10 @@ TEST(ConvertingSink, PassingAsciiFillsTheOutputBufferAndGoesOn) {
   }
 }
 
-// Everything typed, read `capacity` bytes at a time from reads of at most
-// `chunk` bytes; each read's size is noted, with a '|' where the source
-// was read from, so that the two ways must also hand on as much as soon.
+// Returns everything typed, read `capacity` bytes at a time from source
+// reads of at most `chunk` bytes. The size of each read is noted, with a
+// '|' where the source was read from, so that the two ways must also hand
+// on the same amount just as soon.
 std::string typed(const std::string& text, std::size_t chunk, std::size_t capacity,
                   bool pass_ascii) {
   memory_source raw(text, chunk);
@@ -410,9 +414,9 @@ TEST(ConvertingSource, PassingAsciiAsItIsReadsWhatConvertingAllOfItReads) {
 namespace {
 
 // The operator's bytes printed on a UTF-8 terminal, which takes the
-// program's texts in UTF-8 as they are, read as they would be through a
-// converting sink, the way of every other terminal: the same, with the
-// output's buffer ending anywhere around them.
+// program's texts in UTF-8 as they are, read just as they would through a
+// converting sink, the way every other terminal gets them. This holds
+// wherever the output's buffer ends around them.
 TEST(Utf8Printer, TheOperatorsBytesShowAsAConvertingSinkShowsThemAtEveryEdgeOfTheBuffer) {
   iconv_utf8_printer printer;
   ASSERT_TRUE(printer.ready());

@@ -1,12 +1,12 @@
-// Standard input, output and error on Windows. A stream that is a real console is
-// read with ReadConsoleW and written with WriteConsoleW, converted from and
-// to GB18030 by the system's own code page 54936 (or 936, GBK, where the
-// system lacks it), so the dialogue shows right and what is typed arrives
-// whole whatever code page the console has; the console's code page is
-// never changed, so nothing is left to restore however the program ends.
-// Redirected streams carry the bytes as they are, through ReadFile and
-// WriteFile, one call per block. Every line feed printed goes out as CR LF,
-// as a text-mode stream writes it.
+// Standard input, output and error on Windows. A stream that is a real
+// console is read with ReadConsoleW and written with WriteConsoleW, and
+// converted from and to GB18030 by the system's own code page 54936 (or
+// 936, GBK, where the system lacks it). So the dialogue shows correctly,
+// and what is typed arrives whole, whatever code page the console has. The
+// console's code page is never changed, so nothing is left to restore
+// however the program ends. Redirected streams carry the bytes as they are,
+// through ReadFile and WriteFile, with one call per block. Every line feed
+// printed goes out as CR LF, as a text-mode stream writes it.
 #include <windows.h>
 
 #include <cstring>
@@ -21,7 +21,8 @@ constexpr UINT gb18030_code_page = 54936;
 constexpr UINT gbk_code_page = 936;
 
 // The code page of the roster's bytes: GB18030 where the system has it
-// (every Windows since XP), else GBK, which still covers every GBK name.
+// (every Windows since XP), otherwise GBK, which still covers every GBK
+// name.
 UINT roster_code_page() {
   static const UINT page = IsValidCodePage(gb18030_code_page) ? gb18030_code_page : gbk_code_page;
   return page;
@@ -32,24 +33,25 @@ bool is_console(HANDLE handle) {
   return handle != INVALID_HANDLE_VALUE && handle != nullptr && GetConsoleMode(handle, &mode) != 0;
 }
 
-// Ctrl+C or Ctrl+Break at the console, noted by the handler, which the
-// system runs on a thread of its own.
+// The event that the handler sets when Ctrl+C or Ctrl+Break is pressed at
+// the console. The system runs the handler on a thread of its own.
 HANDLE interrupt_event = nullptr;
-// The console's input, where the handler ends the line being read with
-// an Enter of its own where the system does not end the read itself
-// (Wine): the read then finds Ctrl+C noted and throws that line away.
+// The console's input. The handler writes an Enter of its own into it to
+// end the line being read, for where the system does not end the read
+// itself (Wine). The read then finds the Ctrl+C noted and throws that line
+// away.
 HANDLE interrupted_console = nullptr;
-// How many runs of the handler are under way: the program ends only once
-// none is, or Wine may report the end of a program cut off amid one
-// wrongly (status 0, or a SIGKILL).
+// How many runs of the handler are under way. The program ends only once
+// none is, because otherwise Wine may wrongly report the end of a program
+// that was cut off during one (as status 0, or a SIGKILL).
 volatile LONG handlers_running = 0;
 
 BOOL WINAPI note_interrupt(DWORD event) {
-  if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) return FALSE;  // closing: as ever
+  if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) return FALSE;  // closing: as usual
   InterlockedIncrement(&handlers_running);
-  // Noted first, so that the read the Enter ends finds it. (Should an
-  // Enter come after what it was meant for is over, it is an empty line:
-  // no answer that loses anything.)
+  // Note the interrupt first, so that the read that the Enter ends finds
+  // it. (If the Enter comes after what it was meant for is over, it is only
+  // an empty line, and no answer is lost by it.)
   SetEvent(interrupt_event);
   INPUT_RECORD enter[2] = {};
   for (int i = 0; i < 2; ++i) {
@@ -65,8 +67,8 @@ BOOL WINAPI note_interrupt(DWORD event) {
   return TRUE;
 }
 
-// How long a paste may pause and still be one paste: a typing person is
-// slower.
+// How long a paste may pause and still count as one paste. A person typing
+// is slower than this.
 constexpr DWORD quiet_milliseconds = 200;
 
 // What the operator types at a console, as GB18030 bytes.
@@ -84,15 +86,15 @@ class console_source final : public byte_source {
     return size;
   }
 
-  // The console's own buffer holds the rest of a paste and the lines
-  // typed ahead; and all that comes until the console has been quiet for
-  // a moment, however long the paste.
+  // Drops what the console's own buffer holds: the rest of a paste and the
+  // lines typed ahead. It also drops everything that comes until the
+  // console has been quiet for a moment, however long the paste is.
   bool drop_typed_ahead() override {
     do {
       FlushConsoleInputBuffer(console_);
     } while (WaitForSingleObject(console_, quiet_milliseconds) == WAIT_OBJECT_0);
-    // A Ctrl+C noted late, after its read had already ended, is no answer
-    // to what is asked next.
+    // A Ctrl+C noted late, after its read had already ended, is not meant
+    // for what is asked next.
     if (interrupt_event != nullptr) ResetEvent(interrupt_event);
     at_ = end_ = 0;
     held_ = 0;
@@ -108,22 +110,23 @@ class console_source final : public byte_source {
     return was;
   }
 
-  // As the system's own handler of Ctrl+C ends a program, once the
-  // handler's runs are over (an ExitProcess, or an end amid one, races the
-  // handler's thread under Wine).
+  // Ends the program as the system's own handler of Ctrl+C does, once the
+  // handler's runs are over (under Wine, an ExitProcess, or an end during a
+  // run, races the handler's thread).
   void end_interrupted() override {
     for (int waited = 0; waited < 1000 && InterlockedCompareExchange(&handlers_running, 0, 0) > 0;
          ++waited) {
       Sleep(1);
     }
-    Sleep(20);  // and the system's thread that ran it, returning
+    Sleep(20);  // and for the system's thread that ran it to return
     TerminateProcess(GetCurrentProcess(), static_cast<UINT>(STATUS_CONTROL_C_EXIT));
   }
 
  private:
-  // Set after every other handler (the file system's, which waits for a
-  // save when the console is closed: the programs make it first), this
-  // one is asked first, and keeps Ctrl+C for the dialogue.
+  // This handler is set after every other one (such as the file system's,
+  // which waits for a save when the console is closed; the programs make
+  // the file system first). So it is asked first, and it keeps Ctrl+C for
+  // the dialogue.
   void catch_interrupts() {
     interrupt_event = CreateEventW(nullptr, FALSE, FALSE, nullptr);
     if (interrupt_event == nullptr) return;
@@ -131,8 +134,8 @@ class console_source final : public byte_source {
     SetConsoleCtrlHandler(note_interrupt, TRUE);
   }
 
-  // Whether Ctrl+C came: it cuts a read short, and its handler may run a
-  // moment after.
+  // Whether Ctrl+C came, waiting up to `wait` milliseconds for it. Ctrl+C
+  // cuts a read short, and its handler may run a moment after.
   bool interrupt_came(DWORD wait) {
     if (interrupt_event == nullptr || WaitForSingleObject(interrupt_event, wait) != WAIT_OBJECT_0) {
       return false;
@@ -141,16 +144,16 @@ class console_source final : public byte_source {
     return true;
   }
 
-  // Waits for typing and converts it; false once the console is gone, at
-  // Ctrl+Z and at Ctrl+C.
+  // Waits for typing and converts it. Returns false once the console is
+  // gone, at Ctrl+Z, and at Ctrl+C.
   bool read_console() {
     if (interrupt_came(0)) return false;
     DWORD got = 0;
     BOOL read = ReadConsoleW(console_, typed_ + held_, static_cast<DWORD>(typed_capacity - held_),
                              &got, nullptr);
     if (!read || got == 0) {
-      // The system's own end of a read at Ctrl+C: its handler may run a
-      // moment later.
+      // This may be the system's own end of a read at Ctrl+C; its handler
+      // may run a moment later.
       bool aborted = !read && GetLastError() == ERROR_OPERATION_ABORTED;
       if (!interrupt_came(100) && aborted) interrupted_ = true;
       return false;
@@ -178,10 +181,11 @@ class console_source final : public byte_source {
     return true;
   }
 
-  // Converts `units` units at `wide` to the roster's code page exactly,
-  // into at most `capacity` bytes at `bytes`; returns their count, or 0
-  // if any character has no exact form there (or the console could give
-  // none: a U+FFFD stands for what it could not read).
+  // Converts the `units` UTF-16 units at `wide` exactly to the roster's
+  // code page, into at most `capacity` bytes at `bytes`. Returns the number
+  // of bytes, or 0 if any character has no exact form in that code page (or
+  // if the console could not give the character: a U+FFFD stands for what
+  // it could not read).
   static int convert(const wchar_t* wide, std::size_t units, char* bytes, std::size_t capacity) {
     for (std::size_t i = 0; i < units; ++i) {
       if (wide[i] == 0xFFFD) return 0;
@@ -196,9 +200,10 @@ class console_source final : public byte_source {
     return defaulted ? 0 : size;
   }
 
-  // Character by character: each one that cannot be converted exactly
-  // becomes the mark of what could not be converted, so the answer
-  // holding it is refused. Returns the count of bytes made.
+  // Converts the typed units character by character. Each character that
+  // cannot be converted exactly becomes the mark of what could not be
+  // converted, so the answer that holds it is refused. Returns the number
+  // of bytes made.
   std::size_t convert_one_by_one(std::size_t units) {
     std::size_t end = 0;
     for (std::size_t at = 0; at < units;) {
@@ -251,16 +256,16 @@ class console_sink final : public byte_sink {
   }
 
  private:
-  // Converts the first `size` staged bytes, whole characters, and writes
-  // them out.
+  // Converts the first `size` staged bytes, which are whole characters, and
+  // writes them out.
   bool show(std::size_t size) {
     UINT page = roster_code_page();
     int units = size == 0 ? 0
                           : MultiByteToWideChar(page, MB_ERR_INVALID_CHARS, staged_,
                                                 static_cast<int>(size), wide_, wide_capacity);
     if (size > 0 && units <= 0) {
-      // Some bytes are no character of the code page: character by
-      // character, each of those becomes one '?'.
+      // Some bytes are not a character of the code page. Convert character
+      // by character, and each of those becomes one '?'.
       units = 0;
       for (std::size_t at = 0; at < size;) {
         std::size_t length = gb18030_length(staged_ + at, size - at);
@@ -296,7 +301,8 @@ class console_sink final : public byte_sink {
   static constexpr int wide_capacity = 16 * 1024;
 
   HANDLE console_;
-  // Every byte is at most one UTF-16 unit, so one staged piece fits.
+  // Every byte becomes at most one UTF-16 unit, so one staged piece fits in
+  // wide_.
   char staged_[wide_capacity];
   std::size_t held_ = 0;  // the start of a character split across writes
   wchar_t wide_[wide_capacity];
@@ -316,15 +322,16 @@ class handle_source final : public byte_source {
         return 0;  // a broken pipe or a closed stream: the end of input
       }
       if (got > 0) return got;
-      // Nothing read: the end of a file, but from a pipe perhaps only an
-      // empty write, while the writer is still there to send more.
+      // Nothing was read. That is the end of a file, but from a pipe it may
+      // be only an empty write, while the writer is still there to send
+      // more.
       if (GetFileType(handle_) != FILE_TYPE_PIPE || !writer_still_there()) return 0;
     }
   }
 
  private:
-  // A pipe whose writer has gone fails to be peeked at (a broken pipe);
-  // one that cannot be peeked at all is taken as ended too.
+  // Peeking at a pipe whose writer has gone fails (a broken pipe). A pipe
+  // that cannot be peeked at all is taken as ended too.
   bool writer_still_there() {
     DWORD available = 0;
     return PeekNamedPipe(handle_, nullptr, 0, nullptr, &available, nullptr) != 0;
@@ -333,7 +340,7 @@ class handle_source final : public byte_source {
   HANDLE handle_;
 };
 
-// Redirected standard output: the bytes as they are, LF as CR LF.
+// Redirected standard output: the bytes as they are, with LF as CR LF.
 class handle_sink final : public byte_sink {
  public:
   explicit handle_sink(HANDLE handle) : handle_(handle) {}
@@ -363,8 +370,8 @@ class handle_sink final : public byte_sink {
   }
 
   HANDLE handle_;
-  // A whole flush of the output, each LF grown to CR LF: one write in is
-  // one write out.
+  // Holds a whole flush of the output with each LF grown to CR LF, so each
+  // write that comes in makes one write out.
   char lines_[2 * 1024 * 1024];
 };
 
@@ -385,8 +392,8 @@ byte_source& standard_input() {
 
 namespace {
 
-// Standard output or standard error: a console's own, or the redirected
-// stream's bytes.
+// Standard output or standard error: a console sink for a console, or the
+// bytes as they are for a redirected stream.
 template <DWORD which>
 byte_sink& standard_sink() {
   static byte_sink& sink = []() -> byte_sink& {
