@@ -10,7 +10,8 @@
 
 namespace {
 
-// Longer number tokens are refused; no real answer comes near this.
+// Number tokens longer than this are refused; no real answer comes near
+// this length.
 constexpr std::size_t number_capacity = 512;
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
@@ -53,10 +54,10 @@ outcome take_integer(input& in, std::int32_t& value) {
   return outcome::refused;
 }
 
-// After a refused answer: on a terminal, everything typed ahead is thrown
-// away first, then `say` prints the message; elsewhere the message comes
-// first, then the rest of the line goes. Returns false once input has
-// ended.
+// Runs after a refused answer. On a terminal, everything typed ahead is
+// thrown away first, and then `say` prints the message. Elsewhere the
+// message comes first, and then the rest of the line is thrown away.
+// Returns false once input has ended.
 template <typename Message>
 bool refuse(input& in, Message say) {
   bool dropped = in.drop_typed_ahead();
@@ -64,7 +65,8 @@ bool refuse(input& in, Message say) {
   return dropped || in.skip_line();
 }
 
-// A refusal whose message is `format` with `value`, on a line of its own.
+// Refuses an answer with the message `format` filled in with `value`, on a
+// line of its own.
 bool refuse(input& in, output& out, const char* format, int value) {
   return refuse(in, [&] {
     out.print(format, value);
@@ -138,14 +140,15 @@ bool read_word(input& in, output& out, char* field, std::size_t width,
 }
 
 void drop_rest_of_line(input& in, output& out) {
-  // Enough of it to tell it again, cut at a character.
+  // Keep enough of the rest to quote it, cut at a character boundary.
   constexpr std::size_t quoted = 16;
   char rest[quoted + gb18030_max_character];
   std::size_t length = in.take_rest_of_line(rest, sizeof rest);
   if (length == 0) return;
   std::size_t kept = length < sizeof rest ? length : sizeof rest;
-  // Whole characters of plain text only: a control byte (an arrow key's
-  // ESC) or bytes that are no character end the quote.
+  // Quote only whole characters of plain text. A control byte (such as
+  // the ESC an arrow key sends) or bytes that form no character end the
+  // quote.
   std::size_t shown = 0;
   while (shown < kept) {
     std::size_t size = gb18030_length(rest + shown, kept - shown);

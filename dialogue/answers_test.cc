@@ -65,8 +65,8 @@ TEST(Answers, ATokenLongerThanTheInputBufferIsOneRefusal) {
   EXPECT_EQ(d.printed(), "C:" + gbk("输入无效，请输入整数\n") + "C:");
 }
 
-// The message of a refusal comes first, then the rest of the line is
-// thrown away: when input ends there, nothing more is printed.
+// The message for a refusal comes first, and then the rest of the line is
+// thrown away. When input ends there, nothing more is printed.
 TEST(Answers, ReadsEndWithTheInput) {
   std::int32_t count = 0;
   float score = 0;
@@ -97,9 +97,10 @@ TEST(Answers, AnOverlongWordIsRefusedWholeWithItsLine) {
   EXPECT_EQ(d.printed(), "long 3\n");
 }
 
-// On a terminal the operator may have typed or pasted on past a refused
-// answer: all of it is thrown away, the lines the terminal still holds
-// too, and the answer is read from what is typed after the message.
+// On a terminal, the operator may have typed or pasted more text after a
+// refused answer. All of it is thrown away, including the lines the
+// terminal still holds, and the answer is read from what is typed after
+// the message.
 TEST(Answers, OnATerminalARefusalThrowsAwayEverythingTypedAhead) {
   const std::string refused = gbk("输入无效，请输入整数\n");
   {
@@ -150,9 +151,9 @@ TEST(Answers, OnATerminalARefusalThrowsAwayEverythingTypedAhead) {
   }
 }
 
-// What the roster keeps is exactly what was typed: a word with a control
-// character, or with bytes that are no whole GB18030 character, is
-// refused whole with its line, however short.
+// The roster keeps exactly what was typed. A word with a control
+// character, or with bytes that form no whole GB18030 character, is
+// refused as a whole together with its line, however short it is.
 TEST(Answers, AWordThatIsNotPlainTextIsRefusedWithItsLine) {
   const std::string refused[] = {
       "Bo\x1B[Db",                // Left typed amid a name
@@ -160,7 +161,7 @@ TEST(Answers, AWordThatIsNotPlainTextIsRefusedWithItsLine) {
       std::string("\0A", 2),
       "\x1B[1A\x1B[2K",  // what would erase lines when listed
       "A\x7F",
-      "Bob\xFF",               // a byte not converted
+      "Bob\xFF",               // a byte that does not convert
       "\xD5\xC5\xE4",          // 张 and half a character
       "\xCD\xF5\xCE\xC1\xF9",  // 王五, Backspace, 六 on GBK
       "\x81\x30\x81\x30",      // U+0080, a C1 control
@@ -174,7 +175,7 @@ TEST(Answers, AWordThatIsNotPlainTextIsRefusedWithItsLine) {
     EXPECT_EQ(field_text(field, name_width), gbk("张三"));
     EXPECT_EQ(d.printed(), "bad word 3\n");
   }
-  // Too long comes first: the whole of the word is not even kept.
+  // The length check comes first: the word is not even kept in full.
   memory_console d(std::string(30, '\x1B') + "\nA");
   char field[name_width];
   ASSERT_TRUE(read_word(d.in, d.out, field, name_width, word_messages, 1));
@@ -189,10 +190,11 @@ TEST(Answers, ARefusedDecimalThrowsAwayItsLine) {
   EXPECT_EQ(d.printed(), "bad 1\n");
 }
 
-// Typed one byte a read, no number ever lies whole in the buffer: each is
-// read as a token and parsed with every range check. Read in larger pieces,
-// most are taken in one pass; each must be the number the full reading
-// gives, and leave the same bytes unread.
+// When the input arrives one byte per read, no number is ever whole in the
+// buffer, so each is read as a token and parsed with every range check.
+// When it arrives in larger pieces, most numbers are taken in one pass.
+// Each must give the same number as the full reading, and leave the same
+// bytes unread.
 TEST(Answers, PlainNumbersTakenInOnePassAreWhatTheFullReadingGives) {
   std::mt19937 random(14);
   int taken = 0;
@@ -229,8 +231,8 @@ TEST(Answers, PlainNumbersTakenInOnePassAreWhatTheFullReadingGives) {
   EXPECT_GT(taken, 8000) << "numbers taken in one pass";
 }
 
-// Whole answers, refusals and the lines they throw away included, whatever
-// the reads the typing comes in.
+// Answers are read whole, including refusals and the lines they throw
+// away, however the typing is split across reads.
 TEST(Answers, AnswersAreTheSameHoweverTheTypingIsSplit) {
   std::mt19937 random(41);
   for (int texts = 0; texts < 300; ++texts) {

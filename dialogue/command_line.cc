@@ -9,9 +9,9 @@ enum class asked { contest, help, version };
 
 struct reading {
   asked what = asked::contest;  // the first of --help and --version given
-  bool wrong = false;           // an argument that is neither
+  bool wrong = false;           // an argument that is neither was given
   std::string first_wrong;
-  bool wrong_is_option = false;  // it starts with '-', before any "--"
+  bool wrong_is_option = false;  // it starts with '-' and comes before any "--"
 };
 
 reading read_arguments(const std::vector<std::string>& arguments) {
@@ -31,8 +31,8 @@ reading read_arguments(const std::vector<std::string>& arguments) {
   return r;
 }
 
-// Control bytes escaped, as singer_show shows an argument: the command
-// line cannot steer the terminal.
+// Escapes control bytes, as singer_show does when it shows an argument, so
+// that the command line cannot steer the terminal.
 std::string printable(const command_line_console& console, std::string_view argument) {
   return shown_text(console.printable ? console.printable(argument) : std::string(argument));
 }

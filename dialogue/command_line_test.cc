@@ -47,7 +47,8 @@ TEST(CommandLine, HelpAndVersionAnswerAndAnythingElseIsRefusedWithStatusTwo) {
       {{"--"}, std::nullopt, "", ""},
       {{"--help"}, 0, usage, ""},
       {{"--version"}, 0, "singer_dat (singer) 1.2.3\n", ""},
-      // The first of the two wins, and either wins over a wrong argument.
+      // The first of the two wins, and either one wins over a wrong
+      // argument.
       {{"--help", "--version"}, 0, usage, ""},
       {{"--version", "--help"}, 0, "singer_dat (singer) 1.2.3\n", ""},
       {{"singer.dat", "-x", "--help"}, 0, usage, ""},
@@ -85,8 +86,8 @@ TEST(CommandLine, EachEditionsUsageSaysWhatItDoesAndWhereItSaves) {
   }
 }
 
-// As the command line's encoding is converted: the wrong argument and
-// the file the usage names are printed so, then escaped.
+// The wrong argument and the file that the usage names are printed
+// converted from the command line's encoding, and then escaped.
 std::string marked(std::string_view argument) { return "<" + std::string(argument) + "\x07>"; }
 
 TEST(CommandLine, ArgumentsAndThePathArePrintedFromTheCommandLinesEncoding) {

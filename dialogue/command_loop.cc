@@ -9,14 +9,15 @@ namespace {
 const char rule[] =
     "*******************************************************************************\n";
 
-// Whether the program may end now, by the quit key, the end of input or
-// Ctrl+C: at once where nothing is unsaved or nobody can be asked (input
-// redirected, output gone); on a terminal, with changes that no save has
-// written, only once the operator answers y to the question, typed after
-// it. A second Ctrl+C or end of input at the question ends it too.
+// Whether the program may end now, through the quit key, the end of input
+// or Ctrl+C. It may end at once when nothing is unsaved or nobody can be
+// asked (input is redirected, or output is gone). On a terminal with
+// changes that no save has written, it may end only once the operator
+// answers y to the question, typed after the question is shown. A second
+// Ctrl+C or the end of input at the question also ends it.
 bool may_end(session& s) {
   if (s.r == s.saved || !s.in.on_terminal() || !s.in.resume()) return true;
-  s.in.drop_typed_ahead();  // the answer is what is typed once it is asked
+  s.in.drop_typed_ahead();  // only what is typed after the question counts
   s.out.put("\n");
   s.out.put(s.texts.quit_unsaved);
   char answer[2];
@@ -54,9 +55,9 @@ int command_loop(const edition& e, roster& r, byte_source& source, byte_sink& si
   out.put(rule);
   for (;;) {
     out.put(s.texts.*e.prompt);
-    // A key is what one key press sends: the digits in the bytes of a
-    // character of four (as of 𠮷, 95 34 B2 35) or of an escape sequence
-    // (PageDown's ESC [ 6 ~) are no keys.
+    // A key is what one key press sends. Digits inside the bytes of a
+    // four-byte character (such as 𠮷, 95 34 B2 35) or of an escape
+    // sequence (such as PageDown's ESC [ 6 ~) are not keys.
     int key = in.get_key();
     step next = step::end_of_input;
     if (key >= 0) {
@@ -68,14 +69,14 @@ int command_loop(const edition& e, roster& r, byte_source& source, byte_sink& si
     bool interrupted = in.interrupted();
     if (!may_end(s)) continue;
     if (interrupted || in.interrupted()) {
-      // Ctrl+C ends the program as it would where nothing caught it.
+      // Ctrl+C ends the program the way it would if nothing caught it.
       out.flush();
       source.end_interrupted();
       return 130;
     }
     break;
   }
-  // Quit and the end of input both end the program normally; a console
-  // that could not take the output ends it with status 1.
+  // Quitting and the end of input both end the program normally. If the
+  // console could not take the output, the program ends with status 1.
   return out.flush() ? 0 : 1;
 }

@@ -1,5 +1,6 @@
-// The program's dialogue: banner and menu once, then for ever the prompt,
-// one command key, and the command bound to it.
+// The program's dialogue. It prints the banner and menu once, then over
+// and over prints the prompt, reads one command key and runs the command
+// bound to it.
 #ifndef DIALOGUE_COMMAND_LOOP_H
 #define DIALOGUE_COMMAND_LOOP_H
 
@@ -8,16 +9,17 @@
 #include "terminal/byte_streams.h"
 #include "terminal/terminal_encoding.h"
 
-// Runs the program over one fresh roster until quit, the end of input or
-// Ctrl+C (at a terminal with unsaved work, once the operator has said so),
-// and returns the exit status: 0, or 1 when the output could not be
-// written; after Ctrl+C the source ends the program as Ctrl+C does, or,
-// where it cannot, 130. It prints in `encoding`.
+// Runs the program over one fresh roster until the operator quits, input
+// ends, or Ctrl+C is pressed (at a terminal with unsaved work, only once
+// the operator has confirmed). Returns the exit status: 0, or 1 when the
+// output could not be written. After Ctrl+C, the source ends the program
+// the way Ctrl+C does, or returns 130 where it cannot. It prints in
+// `encoding`.
 int command_loop(const edition& e, byte_source& source, byte_sink& sink, file_system& files,
                  const terminal_encoding& encoding = gbk_terminal);
 
-// The same over a roster of the caller's, which sees what the commands
-// left in it.
+// Does the same over a roster that the caller owns, so the caller sees
+// what the commands left in it.
 int command_loop(const edition& e, roster& r, byte_source& source, byte_sink& sink,
                  file_system& files, const terminal_encoding& encoding = gbk_terminal);
 

@@ -26,8 +26,8 @@ TEST(CommandLoop, AScriptedSessionWritesOnlyWhenItMustWait) {
   memory_sink sink;
   memory_file_system files;
   EXPECT_EQ(command_loop(dat_edition, source, sink, files), 0);
-  // Before the read that brings the whole script, and before the read that
-  // finds its end.
+  // Once before the read that brings the whole script, and once before the
+  // read that finds its end.
   EXPECT_EQ(source.reads, 2);
   EXPECT_EQ(sink.writes, 2);
 }
@@ -45,8 +45,9 @@ TEST(CommandLoop, OutputThatCannotBeWrittenEndsWithStatusOne) {
 namespace {
 
 TEST(CommandLoop, ACharacterOfFourBytesAtThePromptIsOneKeyThatRunsNothing) {
-  // 𠮷 is 95 34 B2 35, and 81 37 81 37 another character: read byte by
-  // byte, their digits would run the query, the append and the quit.
+  // 𠮷 is 95 34 B2 35, and 81 37 81 37 is another character. If they were
+  // read byte by byte, their digits would run the query, the append and
+  // the quit.
   const std::string typed = gb18030("𠮷") + "\x81\x37\x81\x37" + "1 1 A 1\n" + gb18030("𠮷") + "\n";
   memory_source source(typed);
   memory_sink sink;
@@ -60,7 +61,8 @@ TEST(CommandLoop, ACharacterOfFourBytesAtThePromptIsOneKeyThatRunsNothing) {
 }
 
 TEST(CommandLoop, AnAppendedSingerHasNoPlaceUntilTheNextRanking) {
-  // Slot 3 held C, placed 1st; a new field of two leaves it to the batch.
+  // Slot 3 held C, placed 1st. A new field of two singers leaves slot 3 to
+  // the batch.
   memory_source source(
       "1 3 A B C 1 2 3\n2\n1 1 1 1 1 1 1 1 1 1\n0 0 0 0 0 0 0 0 0 0\n"
       "9 9 9 9 9 9 9 9 9 9\n3\n1 2 X Y 7 8\n5 1 Z 9 4.5\n4 Z\n6\n");
@@ -70,7 +72,8 @@ TEST(CommandLoop, AnAppendedSingerHasNoPlaceUntilTheNextRanking) {
   EXPECT_EQ(command_loop(dat_edition, r, source, sink, files), 0);
   EXPECT_EQ(r.singers[3].rank, 0);
   EXPECT_NE(sink.bytes.find(gbk("\n这位选手的名次是0\n")), std::string::npos);
-  // And the saved record says so: place 0, as of any singer not yet ranked.
+  // The saved record says so too: place 0, as for any singer not yet
+  // ranked.
   const std::string& saved = files.files["singer.dat"];
   ASSERT_EQ(saved.size(), 3u * 36);
   EXPECT_EQ(saved.substr(72, 4), std::string("\0\0\0\0", 4));
@@ -80,8 +83,8 @@ TEST(CommandLoop, AnAppendedSingerHasNoPlaceUntilTheNextRanking) {
 
 namespace {
 
-// A session at a terminal, turn by turn: what it printed, in UTF-8, with
-// the banner and menu left out, and how it ended.
+// Runs a session at a terminal, turn by turn. Returns what it printed, in
+// UTF-8 and without the banner and menu, and how it ended.
 struct terminal_run {
   std::string printed;
   int status = -1;
@@ -101,10 +104,10 @@ terminal_run at_terminal(const edition& e, program_edition pe, std::vector<std::
   return run;
 }
 
-// Every answer past the last one a command asks for, typed on its line,
-// is thrown away with a message on a terminal: never run as keys (87 as
-// 8 and the quit key, 005 as the append, 0120000000000 as a new entry),
-// never the next singer's scores.
+// On a terminal, every answer typed on the line after the last one a
+// command asks for is thrown away with a message. It is never run as keys
+// (87 as 8 and the quit key, 005 as the append, 0120000000000 as a new
+// entry), and never taken as the next singer's scores.
 TEST(CommandLoop, OnATerminalAnswersPastTheLastOnTheirLineAreDroppedAndSaid) {
   const std::string p = prompt(program_edition::dat);
   const std::string dropped = "本行多余的输入已作废：";
@@ -133,12 +136,12 @@ TEST(CommandLoop, ALongOrUnprintableLeftoverIsQuotedInPart) {
                                   gbk("1 1 A 1 　 \n"), "6\n", "7\n"});
   EXPECT_EQ(run.printed, p + entry + "本行多余的输入已作废：张三李四王五赵六…\n" + p + p + entry +
                              "本行多余的输入已作废：ab…\n" + p + p + entry +
-                             // Blanks alone are left as they always were: a prompt for each.
+                             // Blanks alone are handled as they always were: a prompt for each.
                              p + p + p + p + p + saved + p + p);
 }
 
 // Redirected input reads on as it always has: a script's answers are
-// taken in order whatever lines they are on.
+// taken in order, whatever lines they are on.
 TEST(CommandLoop, RedirectedAnswersPastTheLastAreTakenAsTheNextOnes) {
   memory_source source("1 2 A B 1 2\n2\n1 2 3 4 5 6 7 8 9 10 11\n5 5 5 5 5 5 5 5 5\n7\n");
   memory_sink sink;
@@ -149,9 +152,9 @@ TEST(CommandLoop, RedirectedAnswersPastTheLastAreTakenAsTheNextOnes) {
   EXPECT_EQ(r.scores[2][9], 5);
 }
 
-// What one key press sends is one key, at a terminal and from a script
-// alike: the digits in an escape sequence run nothing, nor do those after
-// bytes that start no whole character.
+// What one key press sends is one key, both at a terminal and from a
+// script. The digits in an escape sequence run nothing, and neither do
+// the digits after bytes that start no whole character.
 TEST(CommandLoop, AKeyThatSendsAnEscapeSequenceRunsNothing) {
   const char* keys[] = {
       "\x1b[6~",
@@ -209,8 +212,8 @@ TEST(CommandLoop, AKeyThatSendsAnEscapeSequenceRunsNothing) {
 }
 
 // On a terminal, work that no save has written is never thrown away
-// without asking: the quit key, the end of input and Ctrl+C each ask
-// first; only y quits, and a second Ctrl+C or end of input at the question.
+// without asking. The quit key, the end of input and Ctrl+C each ask
+// first. Only y quits, or a second Ctrl+C or end of input at the question.
 TEST(CommandLoop, OnATerminalQuittingWithUnsavedWorkAsksFirst) {
   const std::string p = prompt(program_edition::dat);
   const std::string asked = "\n名单还没有保存，确定不保存就退出吗？(y/n)";
@@ -236,7 +239,8 @@ TEST(CommandLoop, OnATerminalQuittingWithUnsavedWorkAsksFirst) {
       EXPECT_EQ(twice.status, again == ctrl_c ? 130 : status);
       EXPECT_EQ(twice.printed, p + entry + p + p + asked);
     }
-    // With nothing unsaved, at once: before any change, and after a save.
+    // With nothing unsaved, it quits at once: before any change, and after
+    // a save.
     terminal_run fresh = at_terminal(dat_edition, program_edition::dat, {way.quit});
     EXPECT_EQ(fresh.status, status);
     EXPECT_EQ(fresh.printed, p);
@@ -247,8 +251,8 @@ TEST(CommandLoop, OnATerminalQuittingWithUnsavedWorkAsksFirst) {
   }
 }
 
-// A change since the save asks again; a save that failed leaves the work
-// unsaved; redirected input never asks.
+// A change made since the save makes it ask again. A save that failed
+// leaves the work unsaved. Redirected input never asks.
 TEST(CommandLoop, OnlyWhatASuccessfulSaveWroteCountsAsSaved) {
   const std::string p = prompt(program_edition::dat);
   const std::string asked = "\n名单还没有保存，确定不保存就退出吗？(y/n)";

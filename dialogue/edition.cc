@@ -9,7 +9,7 @@ const command_key basic_keys[] = {
     {'4', query_singer},  {'5', save_roster},  {'6', quit},
 };
 
-// dat and txt bind the same keys.
+// The dat and txt editions bind the same keys.
 const command_key appending_keys[] = {
     {'1', enter_singers},  {'2', enter_scores}, {'3', rank_singers}, {'4', query_singer},
     {'5', append_singers}, {'6', save_roster},  {'7', quit},

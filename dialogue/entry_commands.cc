@@ -6,9 +6,9 @@
 
 namespace {
 
-// Reads names, then ids, into slots first..last, each list after its
-// heading. A refusal names the slot to type again from: the answers typed
-// after the refused one are thrown away with it.
+// Reads names, then ids, into slots first..last, with each list after its
+// heading. A refusal names the slot to type again from, because the
+// answers typed after the refused one are thrown away with it.
 bool read_names_and_ids(session& s, int first, int last, std::string_view name_heading,
                         std::string_view id_heading) {
   s.out.put(name_heading);
@@ -49,8 +49,9 @@ step enter_scores(session& s) {
   for (int slot = 1; slot <= s.r.n; ++slot) {
     prompts.set_slot(slot);
     std::int32_t* scores = s.r.scores[slot];
-    // Ten plain scores already typed: prompt for them all at once. Else
-    // judge by judge, each answer asked for again until it is taken.
+    // If ten plain scores are already typed, prompt for them all at once.
+    // Otherwise go judge by judge, asking again for each answer until it
+    // is taken.
     static_assert(judge_count <= input::most_small_integers, "a singer's scores are taken at once");
     if (s.in.take_small_integers(scores, judge_count)) {
       s.out.put(prompts.all());
@@ -62,8 +63,8 @@ step enter_scores(session& s) {
       }
     }
     sum_scores(s.r, slot);
-    // A singer's ten scores end their line: on a terminal, what follows
-    // them there is no score of the next singer's.
+    // A singer's ten scores end their line. On a terminal, whatever
+    // follows them on that line is not taken as the next singer's scores.
     drop_rest_of_line(s.in, s.out);
   }
   s.out.put("\n\n\n");

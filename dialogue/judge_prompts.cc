@@ -11,8 +11,9 @@ void judge_prompts::set_slot(int slot) {
   char number[number_text_capacity];
   std::size_t digits = static_cast<std::size_t>(write_decimal(number, slot) - number);
   if (digits == digit_count_) {
-    // Only the singer's number changes. Slots have one or two digits:
-    // those are stored byte by byte, cheaper than a call to copy them.
+    // Only the singer's number changes. Slots have one or two digits, so
+    // they are stored byte by byte, which is cheaper than a call to copy
+    // them.
     for (std::size_t judge = 0; judge < judge_count; ++judge) {
       char* at = text_ + digit_at_[judge];
       if (digits > 2) {

@@ -1,6 +1,7 @@
 // The judges' prompts for one singer, "请输入评委%d对歌手%d的打分" (the
-// first after a line feed), kept one after another so that a singer whose
-// scores are all at hand is prompted for in one piece.
+// first one comes after a line feed). They are kept one after another, so
+// that when all of a singer's scores are already typed, the prompts can be
+// printed in one piece.
 #ifndef DIALOGUE_JUDGE_PROMPTS_H
 #define DIALOGUE_JUDGE_PROMPTS_H
 
@@ -16,17 +17,18 @@ class judge_prompts {
 
   // Makes the prompts name singer `slot`.
   void set_slot(int slot);
-  // All of them, in judge order.
+  // Returns all the prompts, in judge order.
   std::string_view all() const { return {text_, starts_[judge_count]}; }
-  // Judge `judge`'s (1 to judge_count).
+  // Returns the prompt for judge `judge` (1 to judge_count).
   std::string_view prompt(int judge) const {
     return {text_ + starts_[judge - 1], starts_[judge] - starts_[judge - 1]};
   }
 
  private:
   const text_table& texts_;
-  // Each prompt takes 50 bytes at most: nine Chinese characters of three
-  // bytes in UTF-8, a line feed, a judge's and an int's digits.
+  // Each prompt takes at most 50 bytes: nine Chinese characters of three
+  // bytes each in UTF-8, a line feed, the judge's digits and an int's
+  // digits.
   static constexpr std::size_t most_prompt_bytes = 64;
   static_assert(judge_count < 1000000, "a judge's number has a few digits");
   char text_[judge_count * most_prompt_bytes];

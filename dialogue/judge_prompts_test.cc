@@ -18,8 +18,9 @@ std::string expected_prompt(int judge, int slot, bool utf8) {
 
 TEST(JudgePrompts, NameTheSingerAfterEveryChangeOfSlot) {
   // One set of prompts moved from slot to slot, as entering the scores
-  // does, reads as prompts made afresh for each slot, in GBK and in UTF-8,
-  // whose prompts are longer, up to the longest slot number.
+  // does, reads the same as prompts made afresh for each slot. This holds
+  // in GBK and in UTF-8 (whose prompts are longer), up to the longest slot
+  // number.
   const int others[] = {100, 7, 1000, 99, 5, 12, 123456, 123457, 3, -2147483647 - 1, 2147483647};
   std::vector<int> slots;
   for (int slot = 1; slot <= 99; ++slot) slots.push_back(slot);

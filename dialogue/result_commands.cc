@@ -23,8 +23,8 @@ step rank_singers(session& s) {
   assign_ranks(r, extent);
   int order[slot_count];
   order_by_place(r, extent, order);
-  // One group per place 1..extent, each closed by three line feeds; a place
-  // skipped after a tie gives an empty group.
+  // There is one group per place 1..extent, each closed by three line
+  // feeds. A place skipped after a tie gives an empty group.
   int next = 0;
   for (int place = 1; place <= extent; ++place) {
     for (; next < extent && r.singers[order[next]].rank == place; ++next) {
@@ -48,13 +48,14 @@ step query_singer(session& s) {
   std::size_t length = s.in.read_token(sought, sizeof sought);
   if (length == 0) return step::end_of_input;
   drop_rest_of_line(s.in, s.out);
-  // A name too long to be stored matches nothing.
+  // A name too long to be stored cannot match any singer.
   if (length >= name_width) return step::carry_on;
 
   const roster& r = s.r;
   int extent = roster_extent(s.e, r);
   for (int slot = 1; slot <= extent; ++slot) {
-    // The same bytes, then the NUL: the stored name is the one sought.
+    // If the same bytes are followed by the NUL, the stored name is the
+    // one sought.
     const singer& one = r.singers[slot];
     if (one.name[0] != sought[0] || one.name[length] != '\0' ||
         std::memcmp(one.name, sought, length) != 0) {

@@ -10,7 +10,8 @@
 
 namespace {
 
-// Why the file a save replaced was not kept as its .bak, or nothing.
+// Says why the file a save replaced was not kept as its .bak, or returns
+// nothing if it was kept.
 std::string_view previous_not_kept(const text_table& t, save_result result) {
   switch (result) {
     case save_result::saved_previous_in_the_way:
@@ -27,9 +28,10 @@ std::string_view previous_not_kept(const text_table& t, save_result result) {
 }
 
 // Shows the report's lines as saved, each ending in a line feed, in the
-// terminal's encoding: the saved bytes themselves where the terminal
-// takes GBK as it is, else each line again with the labels from its
-// texts and only the names and ids converted.
+// terminal's encoding. Where the terminal takes GBK as it is, the saved
+// bytes themselves are shown. Otherwise each line is built again with the
+// labels from the terminal's texts, and only the names and ids are
+// converted.
 void show_report(session& s, int extent, std::string_view saved) {
   if (s.out.takes_gbk_as_is()) {
     // Every line the report holds ends in CR LF.
@@ -51,7 +53,7 @@ void show_report(session& s, int extent, std::string_view saved) {
   }
 }
 
-// What the save did, for the operator.
+// Tells the operator what the save did.
 void tell(session& s, save_result result) {
   switch (result) {
     case save_result::cannot_open:
@@ -84,10 +86,10 @@ void tell(session& s, save_result result) {
 
 step save_roster(session& s) {
   // A signal that asks the program to end (Ctrl+C, kill, the terminal
-  // closing) acts only once the operator has been told how the save went:
-  // a save that happened is never left unsaid. So the message is flushed
-  // here, while they are held (an output that takes nothing, a pipe no one
-  // reads, keeps them held till it does).
+  // closing) takes effect only once the operator has been told how the
+  // save went, so a save that happened is always reported. The message is
+  // therefore flushed here, while signals are held. (An output that takes
+  // nothing, such as a pipe no one reads, keeps them held until it does.)
   held_signals held(s.files);
   int extent = roster_extent(s.e, s.r);
   save_result result;
@@ -95,7 +97,7 @@ step save_roster(session& s) {
     result = write_roster_file(s.r, extent, s.files, s.e.save_path);
     tell(s, result);
   } else {
-    // The report is formatted once, to be saved and shown.
+    // The report is formatted once, both to be saved and to be shown.
     char report[roster_report_capacity];
     std::size_t size = format_roster_report(s.r, extent, report);
     result = replace_file(s.files, s.e.save_path, report, size);

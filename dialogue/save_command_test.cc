@@ -9,7 +9,7 @@
 
 namespace {
 
-// Runs `typed` through a whole program of edition `e` over `files`; returns
+// Runs `typed` through a whole program of edition `e` over `files`. Returns
 // what it printed after the banner and menu, in UTF-8.
 std::string run(const edition& e, const std::string& typed, memory_file_system& files) {
   memory_source source(typed);
@@ -20,7 +20,7 @@ std::string run(const edition& e, const std::string& typed, memory_file_system& 
 }
 
 const char entry[] = "1 1 A 1\n";
-// What the entry prints, with prompt `p`.
+// Returns what the entry prints, with prompt `p`.
 std::string entry_printed(const std::string& p) {
   return p + "请输入选手的个数（少于100）请输入选手的姓名\n 请输入选手编号\n" + p;
 }
@@ -33,7 +33,7 @@ TEST(SaveCommand, TheReportIsShownAfterTheSuccessMessage) {
                 "姓名:A 编号:1 名次:0\n请输入操作名\r");
   EXPECT_EQ(files.files["singer.txt"], gbk("姓名:A 编号:1 名次:0\r\n"));
 
-  // No singers: an empty file, and no lines shown.
+  // With no singers, the file is empty and no lines are shown.
   memory_file_system empty;
   EXPECT_EQ(run(txt_edition, "6", empty), "请输入操作名\r 保存成功\n\n\n请输入操作名\r");
   EXPECT_EQ(empty.files.at("singer.txt"), "");
@@ -44,7 +44,7 @@ TEST(SaveCommand, AFailedSaveSaysSoAndKeepsThePreviousFile) {
     const char* what;
     bool memory_file_system::*step;
     const char* message;
-    bool replaced;  // the new file is in place, though not known to last
+    bool replaced;  // the new file is in place, though it is not known to last
   } cases[] = {
       // (The .bak is flushed before the new file is put in place.)
       {"look", &memory_file_system::fail_look, "不能打开文件\n", false},
@@ -61,7 +61,7 @@ TEST(SaveCommand, AFailedSaveSaysSoAndKeepsThePreviousFile) {
       memory_file_system files;
       files.files[e->save_path] = "previous";
       files.*c.step = true;
-      // No success message, and in txt no roster lines.
+      // There is no success message, and in txt there are no roster lines.
       std::string p = e == &txt_edition ? "请输入操作名\r" : " 请输入操作名\r";
       EXPECT_EQ(run(*e, std::string(entry) + "6", files), entry_printed(p) + p + c.message + p)
           << c.what << " in " << e->identifier;
@@ -87,15 +87,17 @@ TEST(SaveCommand, AFileThatMayNotBeWrittenCannotBeOpenedAndAClosedFolderIsWritte
   memory_file_system closed_folder;
   closed_folder.files["singer.dat"] = "previous";
   closed_folder.folder_takes_no_new_files = true;
-  // No .bak either: the folder takes none, and the operator is told so.
+  // There is no .bak either: the folder takes none, and the operator is
+  // told so.
   EXPECT_EQ(run(dat_edition, std::string(entry) + "6", closed_folder),
             entry_printed(p) + p + " 保存成功\n\n\n" +
                 "没有保留原来的文件（.bak）：不能在文件夹里建立 .bak 文件\n" + p);
   EXPECT_EQ(closed_folder.files["singer.dat"].size(), 36u);
 }
 
-// Written in place, a save that fails once the file is emptied says that
-// the previous file is gone; one refused for want of room left it whole.
+// When a save writes in place and fails after the file was emptied, it
+// says that the previous file is gone. A save refused for lack of room
+// left the previous file whole.
 TEST(SaveCommand, AFailedSaveInPlaceSaysThePreviousFileIsGone) {
   struct {
     bool memory_file_system::*step;

@@ -1,5 +1,5 @@
-// What every command works on: the one roster, the edition, the console and
-// the file system.
+// What every command works on: the single roster, the edition, the console
+// and the file system.
 #ifndef DIALOGUE_SESSION_H
 #define DIALOGUE_SESSION_H
 
@@ -16,10 +16,10 @@ struct session {
   const edition& e;
   input& in;
   output& out;
-  const text_table& texts;  // out's: in the terminal's encoding
+  const text_table& texts;  // the texts for out, in the terminal's encoding
   file_system& files;
-  // The roster as the last save that succeeded wrote it, or as the run
-  // began: what differs from it is the operator's unsaved work.
+  // The roster as the last successful save wrote it, or as it was when the
+  // run began. Whatever differs from it is the operator's unsaved work.
   roster& saved;
 };
 

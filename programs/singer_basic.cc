@@ -28,8 +28,8 @@ int main(int argc, char** argv) {
         basic_edition(save_path), {"singer_basic", SINGER_VERSION}, arguments, streams);
     if (ended) return *ended;
   }
-  // The file system before the console's input: on Windows each sets a
-  // handler of Ctrl+C, and the console's, set last, is asked first.
+  // Set up the file system before the console's input. On Windows each sets
+  // a Ctrl+C handler, and the console's handler, set last, is asked first.
   file_system& files = native_file_system();
   byte_source& typed = standard_input();
   dialogue_console console = dialogue_output();

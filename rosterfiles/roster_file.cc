@@ -7,7 +7,7 @@
 
 namespace {
 
-// The field's text, with every byte after it zero.
+// Writes the field's text, with every byte after it set to zero.
 void put_text(char* out, const char* field, std::size_t width) {
   std::string_view text = field_text(field, width);
   if (text.size() == width) text.remove_suffix(1);  // keep the NUL in place
@@ -15,8 +15,8 @@ void put_text(char* out, const char* field, std::size_t width) {
   std::memcpy(out, text.data(), text.size());
 }
 
-// Whether `text` holds the white space that ends a typed answer, which no
-// saved name or id can hold.
+// Whether `text` holds the white space that ends a typed answer. No saved
+// name or id can hold it.
 bool has_space(std::string_view text) {
   for (char byte : text) {
     if (is_space_byte(byte)) return true;

@@ -59,7 +59,7 @@ TEST(RosterFile, BytesAfterAFieldsNulCarryNoMeaning) {
   EXPECT_EQ(field_text(reading.singers[0].id, id_width), "001");
 }
 
-// A record whose name field is `name`, unpadded and unchecked.
+// Makes a record whose name field is `name`, not padded and not checked.
 std::string raw_record(std::string name, std::string id, char rank = 0) {
   name.resize(name_width, '\0');
   id.resize(id_width, '\0');

@@ -5,7 +5,7 @@
 
 namespace {
 
-// Whether bytes that begin as `start` says are a report.
+// Whether the bytes, which begin in the way `start` says, are a report.
 bool is_report(std::string_view bytes, report_start start) {
   return start != report_start::none ||
          (!bytes.empty() && bytes.find('\0') == std::string_view::npos);

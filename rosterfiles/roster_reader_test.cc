@@ -44,8 +44,8 @@ TEST(RosterReader, AnEmptyFileIsARosterOfNoSingers) {
   EXPECT_TRUE(reading.singers.empty());
 }
 
-// Every name and id a program can hold, written by the programs' own
-// encoders, reads back as it was.
+// Every name and id that a program can hold, once written by the programs'
+// own encoders, reads back as it was.
 TEST(RosterReader, WhatTheProgramsWriteReadsBackAsItWas) {
   roster r{};
   const std::string names[] = {
@@ -82,9 +82,10 @@ struct choice {
   long long value;
 };
 
-// Each file is read in the format its bytes say, damaged or not: text,
-// holding no NUL as every record does, as a report; anything else that
-// does not begin as a report does, as records.
+// Each file is read in the format its bytes show, whether it is damaged or
+// not. Text, which holds no NUL while every record does, is read as a
+// report. Anything else that does not begin the way a report does is read
+// as records.
 TEST(RosterReader, ReadsADamagedFileInTheFormatItsBytesSay) {
   using rf = roster_fault;
   const roster_format bin = roster_format::binary_file;
@@ -115,8 +116,8 @@ struct readable {
   bool utf8;
 };
 
-// A report converted to UTF-8 (with or without a byte-order mark) or with
-// its lines ending in a line feed alone reads as the saved one does.
+// A report converted to UTF-8 (with or without a byte-order mark), or with
+// its lines ending in a line feed alone, reads the same as the saved one.
 TEST(RosterReader, AReportInUtf8OrWithLineFeedsAloneReadsAsSaved) {
   const char* lines[] = {"姓名:张三 编号:001 名次:1", "姓名:Zoë 编号:002 名次:2",
                          "姓名:一二三四五六七八九X 编号:= 名次:0"};
@@ -156,7 +157,7 @@ TEST(RosterReader, AReportInUtf8OrWithLineFeedsAloneReadsAsSaved) {
   }
 }
 
-// A converter that refuses: what the reader does with its answer.
+// A converter that refuses, to test what the reader does with its answer.
 class refusing_converter final : public utf8_converter {
  public:
   explicit refusing_converter(utf8_conversion answer) : answer_(answer) {}
@@ -176,7 +177,7 @@ TEST(RosterReader, AUtf8LineTheConverterRefusesIsNamedNeverGuessed) {
     EXPECT_EQ(reading.at, 1u);
     EXPECT_TRUE(reading.singers.empty());
   }
-  // A GB18030 report never goes through it.
+  // A GB18030 report never goes through the converter.
   roster_reading reading = read_roster(gbk(bytes), refusing_converter(utf8_conversion::not_utf8));
   EXPECT_EQ(reading.fault, roster_fault::none);
   EXPECT_FALSE(reading.utf8);

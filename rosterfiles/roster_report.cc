@@ -12,13 +12,13 @@
 namespace {
 
 // The report's labels as the file holds them: 姓名: (name), 编号: (number)
-// and 名次: (place), the last two after a blank.
+// and 名次: (place). The last two come after a blank.
 constexpr std::string_view name_label = text::report_name;
 constexpr std::string_view id_label = text::report_id;
 constexpr std::string_view place_label = text::report_place;
 
-// 姓名: in UTF-8, and UTF-8's byte-order mark, as a report converted to
-// UTF-8 begins.
+// 姓名: in UTF-8, and UTF-8's byte-order mark, with which a report converted
+// to UTF-8 begins.
 constexpr std::string_view utf8_name_label = utf8_text::report_name;
 constexpr std::string_view utf8_mark = "\xEF\xBB\xBF";
 
@@ -33,7 +33,7 @@ bool take(std::string_view& text, std::string_view prefix) {
   return true;
 }
 
-// Takes the word (no white space, no NUL) at the front of `text`.
+// Takes the word (with no white space and no NUL) at the front of `text`.
 std::string_view take_word(std::string_view& text) {
   std::size_t size = 0;
   while (size < text.size() && !is_space_byte(text[size]) && text[size] != '\0') ++size;
@@ -79,8 +79,8 @@ roster_reading read_roster_report(std::string_view bytes, const utf8_converter* 
   std::string converted;
   while (!bytes.empty()) {
     ++at;
-    // Each line ends in a line feed, after a CR or not: CR LF as saved,
-    // LF alone as a Linux editor writes it.
+    // Each line ends in a line feed, with or without a CR before it: CR LF
+    // as saved, or LF alone as a Linux editor writes it.
     std::size_t end = bytes.find('\n');
     if (end == std::string_view::npos) {
       return faulty_reading(format, roster_fault::line_unended, at);

@@ -32,7 +32,7 @@ TEST(RosterReport, NoSingersGiveNoBytes) {
 struct damage {
   const char* what;
   std::string bytes;
-  bool utf8;  // read as a report in UTF-8
+  bool utf8;  // whether it is read as a report in UTF-8
   roster_fault fault;
   std::size_t at;
   long long value;

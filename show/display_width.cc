@@ -6,7 +6,8 @@
 std::size_t display_width(std::string_view text) {
   std::size_t width = 0;
   while (!text.empty()) {
-    // A byte that starts no whole character counts as one of its own.
+    // A byte that starts no whole character counts as one column on its
+    // own.
     std::size_t length = gb18030_length(text.data(), text.size());
     if (length == 0) length = 1;
     width += length == 1 ? 1 : 2;

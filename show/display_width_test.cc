@@ -15,7 +15,7 @@ TEST(DisplayWidth, ChineseTakesTwoColumnsAndAsciiOne) {
   EXPECT_EQ(display_width("\x81\x30\x81\x30"
                           "a"),
             3u);  // a four-byte character
-  // A byte that starts no character shows as one '?'.
+  // A byte that starts no character is shown as one '?'.
   EXPECT_EQ(display_width("\xFF"
                           "a"),
             2u);

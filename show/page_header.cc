@@ -7,7 +7,7 @@ namespace {
 constexpr std::string_view centred = "&C";
 constexpr std::string_view cut_mark = "…";
 
-// The bytes of the UTF-8 character that starts with `byte`.
+// Returns how many bytes the UTF-8 character that starts with `byte` has.
 std::size_t character_length(unsigned char byte) {
   if (byte < 0x80) return 1;
   if (byte < 0xE0) return 2;
@@ -15,18 +15,18 @@ std::size_t character_length(unsigned char byte) {
   return 4;
 }
 
-// libxlsxwriter takes &G (and &[Picture], which it turns into &G) for a
-// picture's place, and refuses a header without the picture (version
-// 1.1.4 then frees the header twice), even where the & before it is the
-// second of a plain &&. An empty change of font style between them keeps
-// the G a letter and shows nothing.
+// libxlsxwriter takes &G (and &[Picture], which it turns into &G) as the
+// place of a picture, and refuses a header that has no picture (version
+// 1.1.4 then frees the header twice). It does so even where the & before
+// the G is the second of a plain &&. An empty change of font style between
+// them keeps the G a letter and shows nothing.
 constexpr std::string_view no_change = "&\"-,Regular\"";
 
 }  // namespace
 
 std::string page_header(std::string_view name) {
-  // Each character of the name as the header writes it, and its length in
-  // UTF-16 code units.
+  // Each character of the name as the header writes it, together with its
+  // length in UTF-16 code units.
   std::vector<std::string> written;
   std::vector<std::size_t> units;
   for (std::size_t at = 0; at < name.size();) {
@@ -49,7 +49,7 @@ std::string page_header(std::string_view name) {
   std::size_t first = 0;  // the first character kept
   std::string header(centred);
   if (total > page_header_limit) {
-    // Characters from the end, as many as fit after the mark.
+    // Keep characters from the end, as many as fit after the mark.
     std::size_t room = page_header_limit - centred.size() - 1;
     first = written.size();
     while (first > 0 && units[first - 1] <= room) {

@@ -15,8 +15,8 @@ TEST(PageHeader, TheNameIsCentredWithEachAmpersandDoubled) {
       {"初赛&复赛.dat", "&C初赛&&复赛.dat"},
       {"&&", "&C&&&&"},
       {"&P of &N", "&C&&P of &&N"},
-      // A plain & before G or [Picture] would be taken for a picture's
-      // place: an empty change of style stands between.
+      // A plain & before G or [Picture] would be taken as the place of a
+      // picture, so an empty change of style is put between them.
       {"A&G.dat", "&CA&&&\"-,Regular\"G.dat"},
       {"x&[Picture].dat", "&Cx&&&\"-,Regular\"[Picture].dat"},
       {"a&g&", "&Ca&&g&&"},
@@ -27,8 +27,9 @@ TEST(PageHeader, TheNameIsCentredWithEachAmpersandDoubled) {
   }
 }
 
-// 255 UTF-16 code units at most, &C and each && counted; a character
-// beyond the BMP (𠮷) counts two. A longer name keeps its end after "…".
+// A header holds at most 255 UTF-16 code units, counting &C and each &&.
+// A character beyond the BMP (𠮷) counts as two. For a longer name, its end
+// is kept after "…".
 TEST(PageHeader, ALongNameKeepsItsEndWithinTheLimit) {
   const std::string rare = "𠮷";
   auto repeat = [](const std::string& s, std::size_t n) {

@@ -6,8 +6,9 @@
 
 #include "contest/roster.h"
 
-// The singers by place, best first, singers of equal place in file order;
-// those saved before any ranking (place 0) come last, in file order.
+// Returns the singers by place, best first, with singers of equal place in
+// file order. Singers saved before any ranking (place 0) come last, in file
+// order.
 std::vector<const singer*> in_place_order(const std::vector<singer>& singers);
 
 #endif  // SHOW_PLACE_ORDER_H

@@ -1,5 +1,5 @@
-// How a saved place is written out: its number, or 未排名 (not placed) for
-// a singer saved before any ranking.
+// How a saved place is written out: as its number, or as 未排名 (not
+// placed) for a singer saved before any ranking.
 #ifndef SHOW_PLACE_TEXT_H
 #define SHOW_PLACE_TEXT_H
 

@@ -1,8 +1,9 @@
-// Where standard output is converted for the terminal (a UTF-8 locale above
-// all), a cell is measured as the terminal gets it: converted by the same
-// converter the output goes through, then each character's columns as the
-// locale's own wcwidth gives them. ·, ë and ǚ are two GBK bytes or four
-// GB18030 bytes each, yet a UTF-8 terminal shows them one column wide.
+// Where standard output is converted for the terminal (mostly for a UTF-8
+// locale), a cell is measured as the terminal receives it. It is converted
+// by the same converter the output goes through, and then each character
+// takes the columns that the locale's own wcwidth gives it. ·, ë and ǚ are
+// two GBK bytes or four GB18030 bytes each, yet a UTF-8 terminal shows
+// each of them one column wide.
 #include <wchar.h>
 
 #include <cwchar>
@@ -32,8 +33,8 @@ class locale_width final : public text_width {
   bool ready() const { return converting_.ready(); }
 
   std::size_t columns(std::string_view text) const override {
-    // A line feed after it, so that nothing of the cell is held back for
-    // a next write, should it end in a character cut short.
+    // Add a line feed after the cell, so that no part of it is held back
+    // for a later write if it ends in a character that is cut short.
     converted_.bytes.clear();
     std::string line(text);
     line += '\n';
@@ -47,14 +48,15 @@ class locale_width final : public text_width {
     while (!shown.empty()) {
       wchar_t character = 0;
       std::size_t length = std::mbrtowc(&character, shown.data(), shown.size(), &state);
-      // A locale that cannot read its own encoding (named, not installed):
-      // the GBK rule, as before there was any other.
+      // A locale that cannot read its own encoding (named but not
+      // installed) gets the GBK rule, as before there was any other rule.
       if (length == static_cast<std::size_t>(-1) || length == static_cast<std::size_t>(-2)) {
         return display_width(text);
       }
       if (length == 0) length = 1;
       int columns = wcwidth(character);
-      // One the locale knows no width for is drawn in one column.
+      // A character that the locale knows no width for is drawn in one
+      // column.
       width += columns < 0 ? 1 : static_cast<std::size_t>(columns);
       shown.remove_prefix(length);
     }

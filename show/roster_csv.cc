@@ -7,9 +7,10 @@
 
 namespace {
 
-// A field that holds a comma, a quote or a line break goes in quotes, each
-// quote in it doubled. Byte by byte is safe on GBK and GB18030: no byte of
-// a character of two or four bytes is any of these.
+// A field that holds a comma, a quote or a line break is put in quotes,
+// with each quote in it doubled. Working byte by byte is safe on GBK and
+// GB18030, because no byte of a two-byte or four-byte character is any of
+// these.
 void put_field(std::string& out, std::string_view field) {
   if (field.find_first_of(",\"\r\n") == std::string_view::npos) {
     out += field;

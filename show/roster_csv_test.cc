@@ -50,8 +50,8 @@ TEST(RosterCsv, FieldsWithACommaAQuoteOrALineBreakAreQuoted) {
   }
 }
 
-// What a spreadsheet would run as a formula is kept as text behind an
-// apostrophe; control bytes are escaped, never put in a cell.
+// Whatever a spreadsheet would run as a formula is kept as text behind an
+// apostrophe. Control bytes are escaped and never put in a cell.
 TEST(RosterCsv, CellsASpreadsheetWouldRunAsFormulasAreGuarded) {
   struct {
     std::string field, written;

@@ -14,7 +14,8 @@ sheet_cell text_cell(std::string text) {
   return cell;
 }
 
-// Room beside the widest cell, so that it is not cut at the edge.
+// Room added beside the widest cell, so that it is not cut off at the
+// edge.
 constexpr std::size_t column_room = 2;
 
 }  // namespace

@@ -17,7 +17,7 @@ singer saved(int rank, const std::string& name, const std::string& id) {
   return one;
 }
 
-// A cell as text: "#n" for a number n, else its text in UTF-8.
+// Returns a cell as text: "#n" for a number n, or else its text in UTF-8.
 std::vector<std::vector<std::string>> cells(const roster_sheet& sheet) {
   std::vector<std::vector<std::string>> rows;
   for (const auto& row : sheet.rows) {
@@ -39,8 +39,8 @@ TEST(RosterSheet, PlacesAreNumbersButUnplacedAndNamesAndIdsAreText) {
                                                                  {"#2", "=1+1", "001"},
                                                                  {"#2", "Bo\\x1b", "-2"},
                                                                  {"未排名", "李四", "004"}}));
-  // The widest cells, 未排名, 张三丰 and 编号, as wide as a terminal shows
-  // them, and two more.
+  // Each column is as wide as its widest cell (未排名, 张三丰 and 编号) on a
+  // terminal, plus two.
   EXPECT_EQ(sheet.widths, (std::vector<std::size_t>{8, 8, 6}));
   EXPECT_EQ(cells(sheet_of({})), (std::vector<std::vector<std::string>>{{"名次", "姓名", "编号"}}));
 }

@@ -36,7 +36,7 @@ std::string roster_table(const std::vector<singer>& singers, const text_width& m
     rows.push_back({place_text(*one), shown_text(field_text(one->name, name_width)),
                     shown_text(field_text(one->id, id_width))});
   }
-  // Each cell measured once.
+  // Each cell is measured only once.
   std::vector<std::array<std::size_t, 3>> cell_widths(rows.size());
   std::array<std::size_t, 3> widths{};
   for (std::size_t r = 0; r < rows.size(); ++r) {

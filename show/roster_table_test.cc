@@ -51,9 +51,9 @@ TEST(RosterTable, NoSingersGiveTheHeaderAndTheCount) {
   EXPECT_EQ(utf8_from_gbk(roster_table({})), "名次  姓名  编号\n共 0 位选手\n");
 }
 
-// A control byte in a name or id never reaches the terminal: an arrow
-// key's ESC [ D, a line erased, a bell; the columns line up on the
-// escaped text.
+// A control byte in a name or id never reaches the terminal, whether it is
+// an arrow key's ESC [ D, a line erase or a bell. The columns line up on
+// the escaped text.
 TEST(RosterTable, ControlBytesInANameOrIdAreShownEscaped) {
   singer odd{};
   odd.rank = 1;
@@ -70,8 +70,8 @@ TEST(RosterTable, ControlBytesInANameOrIdAreShownEscaped) {
             "共 2 位选手\n");
 }
 
-// Every byte one column: a measure unlike the GBK rule, so the padding
-// shows it follows the measure given.
+// A measure that counts every byte as one column, unlike the GBK rule, so
+// the padding shows that the table follows the measure it is given.
 class byte_columns final : public text_width {
  public:
   std::size_t columns(std::string_view text) const override { return text.size(); }

@@ -11,8 +11,8 @@
 
 namespace {
 
-// The workbook open until it is written, then freed: workbook_close does
-// both, once, and says whether the file was written.
+// Keeps the workbook open until it is written, and then frees it.
+// workbook_close does both, once, and says whether the file was written.
 class workbook {
  public:
   workbook(const std::string& path, const std::string& temporary_folder)
@@ -39,11 +39,11 @@ class workbook {
   lxw_workbook* book_ = nullptr;
 };
 
-// The paper the pages are set for: A4 (the format's number for it).
+// The paper the pages are set for: A4 (this is the format's number for it).
 constexpr std::uint8_t a4_paper = 9;
 
-// Each cell in a thin border; the header row bold; the places centred,
-// numbers and 未排名 alike, under their header.
+// Every cell has a thin border, the header row is bold, and the places are
+// centred under their header, numbers and 未排名 alike.
 struct cell_formats {
   lxw_format* of[2][2] = {};  // [in the header row][in the place column]
 
@@ -65,10 +65,10 @@ struct cell_formats {
   }
 };
 
-// The pages as printed: A4 portrait, one page wide and as many long as
-// the table takes, the header row atop each, the printed area the
-// table's, centred across the page; the header and footer as given (UTF-8,
-// in the codes of page_header.h).
+// Sets up the pages as printed: A4 portrait, one page wide and as many
+// pages long as the table takes, with the header row at the top of each.
+// The printed area is the table, centred across the page. The page header
+// and footer are as given (UTF-8, in the codes of page_header.h).
 bool set_up_pages(lxw_worksheet* worksheet, const roster_sheet& sheet, const std::string& header,
                   const std::string& footer) {
   auto last_row = static_cast<lxw_row_t>(sheet.rows.size() - 1);
@@ -87,7 +87,7 @@ bool set_up_pages(lxw_worksheet* worksheet, const roster_sheet& sheet, const std
 
 workbook_result write_workbook(const roster_sheet& sheet, std::string_view roster_name,
                                const std::string& path, const std::string& temporary_folder) {
-  // Every text in UTF-8 first, as the library takes them.
+  // Convert every text to UTF-8 first, since the library takes UTF-8.
   std::vector<std::vector<std::string>> texts;
   for (const auto& row : sheet.rows) {
     texts.emplace_back();

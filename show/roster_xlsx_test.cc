@@ -12,7 +12,7 @@
 
 namespace {
 
-// The member `name` of the archive at `path`, or "<missing>".
+// Returns the member `name` of the archive at `path`, or "<missing>".
 std::string member(const std::string& path, const char* name) {
   unzFile archive = unzOpen64(path.c_str());
   if (archive == nullptr) return "<missing>";
@@ -28,8 +28,8 @@ std::string member(const std::string& path, const char* name) {
   return bytes;
 }
 
-// The members of a roster of two's workbook, saved from the file named
-// `name`: the worksheet, its styles, the workbook.
+// The members of the workbook for a roster of two singers, saved from the
+// file named `name`: the worksheet, its styles and the workbook.
 struct workbook_parts {
   std::string sheet, styles, book;
 };
@@ -51,15 +51,15 @@ workbook_parts workbook_of(const std::string& name) {
 
 std::string worksheet_of(const std::string& name) { return workbook_of(name).sheet; }
 
-// The number in `attribute`="N" after `at` in `xml`.
+// Returns the number N in `attribute`="N" after `at` in `xml`.
 std::size_t number_in(const std::string& xml, std::size_t at, const std::string& attribute) {
   std::size_t found = xml.find(" " + attribute + "=\"", at);
   if (found == std::string::npos) return std::string::npos;
   return std::stoul(xml.substr(found + attribute.size() + 3));
 }
 
-// The element of `list` (fonts, borders or cellXfs) numbered `index`, from
-// one of its kind (<font, <border or <xf) to the next.
+// Returns the element numbered `index` of `list` (fonts, borders or
+// cellXfs), from one tag of its kind (<font, <border or <xf) to the next.
 std::string element(const std::string& xml, const std::string& list, const std::string& kind,
                     std::size_t index) {
   std::size_t at = xml.find("<" + list);
@@ -72,8 +72,8 @@ std::string element(const std::string& xml, const std::string& list, const std::
   return xml.substr(at, next - at);
 }
 
-// How the cell at `reference` (A1, say) shows: "bold", "bordered" and
-// "centred" as it is each.
+// Describes how the cell at `reference` (A1, say) is shown, with "bold",
+// "bordered" and "centred" for each that applies.
 std::string look_of(const workbook_parts& parts, const std::string& reference) {
   std::size_t style = number_in(parts.sheet, parts.sheet.find("<c r=\"" + reference + "\""), "s");
   if (style == std::string::npos) return "<no style>";
@@ -92,10 +92,11 @@ std::string look_of(const workbook_parts& parts, const std::string& reference) {
   return look;
 }
 
-// The roster's name atop each page, as page_header writes it, and the
-// pages numbered at the foot. A name the library would refuse as it is
-// (a picture's &G, past 255 characters) is written all the same, and one
-// that is no GB18030 is left out rather than the workbook refused.
+// The roster's name is at the top of each page, as page_header writes it,
+// and the pages are numbered at the bottom. A name that the library would
+// refuse as it is (with a picture's &G, or past 255 characters) is written
+// all the same. A name that is not GB18030 is left out, rather than the
+// workbook being refused.
 TEST(RosterXlsx, EachPageIsTitledWithTheRostersNameAndNumbered) {
   const std::string footer = "<oddFooter>&amp;C第 &amp;P 页，共 &amp;N 页</oddFooter>";
   struct {
@@ -116,8 +117,8 @@ TEST(RosterXlsx, EachPageIsTitledWithTheRostersNameAndNumbered) {
   }
 }
 
-// The header row bold, every cell in a thin border, the places centred:
-// the place 1 and 未排名 alike.
+// The header row is bold, every cell has a thin border, and the places are
+// centred, place 1 and 未排名 alike.
 TEST(RosterXlsx, TheHeaderIsBoldEachCellBorderedAndThePlacesCentred) {
   workbook_parts parts = workbook_of("singer.dat");
   struct {
@@ -133,9 +134,9 @@ TEST(RosterXlsx, TheHeaderIsBoldEachCellBorderedAndThePlacesCentred) {
   }
 }
 
-// A4 portrait (paper 9), one page wide and as long as it takes, centred
-// across the page; the header row atop each page (the workbook's print
-// titles), the print area the table's.
+// The pages are A4 portrait (paper 9), one page wide and as long as it
+// takes, centred across the page. The header row is at the top of each
+// page (the workbook's print titles), and the print area is the table.
 TEST(RosterXlsx, ThePagesAreSetUpForPrinting) {
   workbook_parts parts = workbook_of("singer.dat");
   for (const char* part :

@@ -17,16 +17,17 @@ const char* const usage = text::show_usage;
 
 const char program_name[] = "singer_show: ";
 
-// The first of --help and --version given, which wins over anything
+// Which of --help and --version was given first. It wins over anything
 // else.
 enum class asked { roster, help, version };
 
-// What a roster is shown as: a table on standard output, CSV there, or
-// a file of a format of its own, written where the command line names it.
+// What a roster is shown as: a table on standard output, CSV on standard
+// output, or a file in a format of its own, written where the command line
+// names it.
 enum class output { table, csv, xlsx };
 
-// The outputs other than the table, each with its option; those that
-// write a file take its name after the option.
+// The outputs other than the table, each with its option. Those that
+// write a file take the file's name after the option.
 struct output_option {
   output kind;
   const char* option;
@@ -40,9 +41,9 @@ constexpr output_option output_options[] = {
 struct request {
   asked what = asked::roster;
   output shown_as = output::table;
-  bool outputs_clash = false;  // two outputs other than the table asked
-  bool writes_file = false;    // an output that writes a file was asked
-  std::string output_file;     // its file, empty if none followed
+  bool outputs_clash = false;  // two outputs other than the table were asked for
+  bool writes_file = false;    // an output that writes a file was asked for
+  std::string output_file;     // the file it writes, empty if none followed
   std::vector<std::string> files;
   std::string wrong_option;
 };
@@ -79,8 +80,8 @@ request read_arguments(const std::vector<std::string>& arguments) {
   return r;
 }
 
-// A spreadsheet file's name ends in .xlsx (in any case), so that a slip
-// such as "--xlsx singer.dat" cannot replace a roster.
+// A spreadsheet file's name must end in .xlsx (in any letter case), so that
+// a slip such as "--xlsx singer.dat" cannot replace a roster.
 bool xlsx_name(const std::string& path) {
   static const char suffix[] = ".xlsx";
   constexpr std::size_t length = sizeof suffix - 1;
@@ -95,7 +96,7 @@ bool xlsx_name(const std::string& path) {
 
 std::string number(std::size_t value) { return std::to_string(value); }
 
-// What is wrong with a damaged file, after "文件 X 已损坏：".
+// Says what is wrong with a damaged file, after "文件 X 已损坏：".
 std::string fault_text(const roster_reading& reading) {
   std::string where = reading.format == roster_format::binary_file
                           ? text::show_record_before + number(reading.at) + text::show_record_after
@@ -153,7 +154,7 @@ class run {
     return std::string("singer_show (singer) ") + console_.version + "\n";
   }
 
-  // What is wrong with the command line, or nothing.
+  // Says what is wrong with the command line, or returns nothing.
   std::string refusal(const request& r) {
     if (!r.wrong_option.empty()) {
       return text::unknown_option + printable(r.wrong_option) + "\n" + usage;
@@ -165,15 +166,16 @@ class run {
         return text::show_xlsx_name_before + printable(r.output_file) + text::show_xlsx_name_after;
       }
     }
-    // CSV is for scripts and a file of the results holds one roster: one
-    // file, nothing around it.
+    // CSV is for scripts, and a results file holds one roster, so each
+    // takes one file with nothing around it.
     if (r.shown_as != output::table && r.files.size() > 1) {
       return std::string(text::show_one_file_only) + usage;
     }
     return {};
   }
 
-  // No file named: singer.dat in the current folder, or else singer.txt.
+  // With no file named, use singer.dat in the current folder, or else
+  // singer.txt.
   int show_the_one_here(const request& r) {
     std::string path = "singer.dat";
     std::string bytes;
@@ -189,8 +191,8 @@ class run {
     return print(shown_roster(singers, r.shown_as)) ? 0 : fail(text::stdout_failed);
   }
 
-  // Each file named, under its own heading when there are several; one
-  // that cannot be shown is named and the others are shown still.
+  // Show each file named, under its own heading when there are several. A
+  // file that cannot be shown is named, and the others are still shown.
   int show_each(const request& r) {
     std::string shown;
     bool every_one = true;
@@ -217,8 +219,9 @@ class run {
     return print(shown) ? 0 : fail(text::stdout_failed);
   }
 
-  // The roster at `path`, read as `result` and `bytes`, in `singers`; or,
-  // said on standard error, what keeps it from being shown, and false.
+  // Puts the roster at `path`, read as `result` and `bytes`, in `singers`.
+  // Otherwise says on standard error what keeps it from being shown, and
+  // returns false.
   bool roster_of(const std::string& path, read_result result, const std::string& bytes,
                  std::vector<singer>& singers) {
     std::string name = printable(path);
@@ -249,14 +252,14 @@ class run {
                               console_.width != nullptr ? *console_.width : gbk_text_width());
   }
 
-  // Control bytes in it escaped, as in the table: a file name cannot
-  // steer the terminal either.
+  // Escapes control bytes in the argument, as in the table, so that a file
+  // name cannot steer the terminal either.
   std::string printable(std::string_view argument) {
     return shown_text(console_.printable ? console_.printable(argument) : std::string(argument));
   }
 
-  // The spreadsheet file written, its pages titled with the roster's
-  // name as the headings print it, or why not.
+  // Writes the spreadsheet file, with its pages titled with the roster's
+  // name as the headings print it, or says why it could not.
   int save_xlsx(const std::vector<singer>& singers, const std::string& roster,
                 const std::string& path) {
     results_file_result result = xlsx_ != nullptr ? xlsx_->save(singers, printable(roster), path.c_str())
@@ -316,7 +319,7 @@ class run {
     return 1;
   }
 
-  // The same, for a file that is not shown.
+  // Does the same as fail, for a file that is not shown, and returns false.
   bool say(const std::string& message) {
     fail(message);
     return false;

@@ -24,8 +24,8 @@ class ShowProgram : public ::testing::Test {
     files_.files["singer.txt"] = gbk("姓名:T 编号:2 名次:1\r\n");
   }
 
-  // Runs with `arguments`; expects `status`, and `printed` and `errors`
-  // (UTF-8) as GBK.
+  // Runs with `arguments`. Expects `status`, and expects `printed` and
+  // `errors` (given in UTF-8) in GBK.
   void expect_run(const std::vector<std::string>& arguments, int status, const std::string& printed,
                   const std::string& errors) {
     memory_sink out, err;
@@ -77,7 +77,7 @@ TEST_F(ShowProgram, HelpGoesToStandardOutputAndAWrongCommandLineIsAnError) {
   expect_run({"--help"}, 0, usage, "");
   expect_run({"--csv", "x", "--help"}, 0, usage, "");
   expect_run({"-c"}, 1, "", "singer_show: 未知的选项 -c\n" + usage);
-  // --version likewise, the first of the two winning.
+  // --version works the same way, and the first of the two wins.
   expect_run({"--version"}, 0, "singer_show (singer) 1.2.3\n", "");
   expect_run({"-c", "x", "--version", "--help"}, 0, "singer_show (singer) 1.2.3\n", "");
   expect_run({"--help", "--version"}, 0, usage, "");
@@ -97,8 +97,9 @@ struct several_files {
   std::string errors;
 };
 
-// Several files named: each shown under its heading, a blank line between;
-// one that cannot be shown named on standard error, the others shown still.
+// When several files are named, each is shown under its heading, with a
+// blank line between them. A file that cannot be shown is named on
+// standard error, and the others are still shown.
 TEST_F(ShowProgram, SeveralFilesAreShownEachUnderItsHeading) {
   files_.files["bad.dat"] = "x\n";
   files_.unopenable_paths.insert("locked.dat");
@@ -163,7 +164,7 @@ TEST_F(ShowProgram, AFailedWriteIsAnError) {
 }
 
 // A file name or option that holds control bytes is named with them
-// escaped, as names in the table are: the message cannot steer the
+// escaped, as names in the table are, so the message cannot steer the
 // terminal.
 TEST_F(ShowProgram, ControlBytesInMessagesAreEscaped) {
   expect_run({"\x1b[2J\x1b[Hx.dat"}, 1, "", "singer_show: 文件 \\x1b[2J\\x1b[Hx.dat 不存在\n");

@@ -1,5 +1,5 @@
-// singer_show --xlsx: the command line, and what it says for each outcome
-// of the save, with a saver standing in for the real one.
+// Tests singer_show --xlsx: the command line, and what it says for each
+// outcome of the save, with a saver standing in for the real one.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -44,8 +44,8 @@ outcome run(const std::vector<std::string>& arguments, fake_saver& saver) {
   return {status, utf8_from_gbk(out.bytes), utf8_from_gbk(err.bytes)};
 }
 
-// The roster's name goes with it, to title the pages: the file found, or
-// the one named, as the headings print it.
+// The roster's name goes with the save, to title the pages. It is the file
+// found or the file named, as the headings print it.
 TEST(ShowProgramXlsx, SavesTheRosterReadAndNamesTheFileWritten) {
   fake_saver saver;
   outcome o = run({"--xlsx", gbk("成绩.XLSX")}, saver);
@@ -84,8 +84,9 @@ TEST(ShowProgramXlsx, EachFailureIsNamedOnStandardErrorWithStatus1) {
   }
 }
 
-// No file name, or one that is not a spreadsheet's (a slip that would
-// replace the roster itself), or --csv as well: refused, nothing saved.
+// A missing file name, a name that is not a spreadsheet's (a slip that
+// would replace the roster itself), or --csv given as well is refused, and
+// nothing is saved.
 TEST(ShowProgramXlsx, AWrongCommandLineSavesNothing) {
   const std::string usage = utf8_from_gbk(text::show_usage);
   struct {

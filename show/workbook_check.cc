@@ -9,11 +9,12 @@
 
 namespace {
 
-// The archive in memory, as minizip reads a file: the bytes checked are
-// the very bytes then put in place, whatever the folder they were in. A
-// read that comes up short is an error of the stream: minizip takes a
-// byte it could not read for a fault only where the stream says so, and
-// would read a cut archive's missing last bytes as zeros.
+// The archive in memory, read by minizip as it reads a file. So the bytes
+// checked are the very bytes that are then put in place, whatever folder
+// they were in. A read that comes up short is reported as a stream error:
+// minizip treats a byte it could not read as a fault only where the stream
+// says so, and would otherwise read a cut archive's missing last bytes as
+// zeros.
 struct memory_stream {
   std::string_view bytes;
   std::uint64_t position = 0;
@@ -38,8 +39,8 @@ ZPOS64_T ZCALLBACK tell_stream(voidpf, voidpf stream) {
   return static_cast<memory_stream*>(stream)->position;
 }
 
-// A place outside the archive is refused, as a header pointing there is
-// a fault of the archive.
+// A position outside the archive is refused, because a header pointing
+// there is a fault of the archive.
 long ZCALLBACK seek_stream(voidpf, voidpf stream, ZPOS64_T offset, int origin) {
   auto& s = *static_cast<memory_stream*>(stream);
   std::uint64_t from = 0;
@@ -97,7 +98,7 @@ class xml_parser {
   xml_parser& operator=(const xml_parser&) = delete;
 
   bool made() const { return parser_ != nullptr; }
-  // Each piece of the document in turn, then the end, with final set.
+  // Parse each piece of the document in turn, then the end with final set.
   bool parse(const char* data, int size, bool final) {
     return XML_Parse(parser_, data, size, final ? 1 : 0) == XML_STATUS_OK;
   }
@@ -111,10 +112,10 @@ bool ends_with(const std::string& name, const char* suffix) {
   return name.size() >= length && name.compare(name.size() - length, length, suffix) == 0;
 }
 
-// The member at the reader's place, read to its end: minizip checks its
+// Reads the member at the reader's position to its end. minizip checks its
 // local header against the central directory and, once the member is read
-// whole, its CRC; the count read is checked against its size here, as
-// minizip stops without a word where the compressed data end first.
+// whole, its CRC. The count read is checked against its size here, because
+// minizip stops silently where the compressed data end first.
 bool member_whole(unzFile zip, std::vector<char>& buffer, std::uint64_t& unpacked) {
   unz_file_info64 info;
   if (unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) {

@@ -19,8 +19,8 @@ struct member {
   int method = Z_DEFLATED;  // or 0, stored as it is
 };
 
-// An archive of `members` as minizip writes one: sizes and CRCs in the
-// local headers and the central directory, no data descriptors.
+// Makes an archive of `members` as minizip writes one, with sizes and CRCs
+// in the local headers and the central directory, and no data descriptors.
 std::string archive_of(const std::vector<member>& members) {
   scratch_folder folder;
   std::string path = folder / "archive.zip";
@@ -39,7 +39,7 @@ std::string archive_of(const std::vector<member>& members) {
   return file_bytes(path);
 }
 
-// The 32-bit little-endian number at `at`, made one larger.
+// Makes the 32-bit little-endian number at `at` one larger.
 void add_one(std::string& bytes, std::size_t at) {
   for (std::size_t i = at; i < at + 4; ++i) {
     auto& byte = reinterpret_cast<unsigned char&>(bytes[i]);
@@ -51,8 +51,8 @@ constexpr std::size_t local_header = 30;  // then the name, the extra field, the
 constexpr std::size_t local_size = 22;    // the unpacked size's place in it
 constexpr std::size_t central_size = 24;  // and in the central directory's entry
 
-// Where the first member's data start: after its local header, its name
-// and its extra field.
+// Where the first member's data start, which is after its local header, its
+// name and its extra field.
 std::size_t first_data(const std::string& archive) {
   auto number = [&](std::size_t at) {
     return static_cast<unsigned char>(archive[at]) +
@@ -79,7 +79,7 @@ std::string written_workbook() {
   return file_bytes(path);
 }
 
-// `bytes` with the bits of `mask` flipped in the byte at `at`.
+// Returns `bytes` with the bits of `mask` flipped in the byte at `at`.
 std::string flipped(std::string bytes, std::size_t at, int mask) {
   bytes[at] = static_cast<char>(bytes[at] ^ mask);
   return bytes;
@@ -110,19 +110,19 @@ TEST(WorkbookCheck, AWholeWorkbookPassesAndAnyFaultInItFails) {
       {"members of our own", archive_of({types, sheet}), true},
       {"a member that is no XML, checked by its CRC alone",
        archive_of({types, {"xl/media/image1.png", "\x89PNG<"}}), true},
-      // A part the library wrote cut short, as the archive then holds it:
-      // under the size and CRC of the short part.
+      // A part that the library wrote cut short, as the archive then holds
+      // it: under the size and CRC of the short part.
       {"an XML member cut short", archive_of({types, {sheet.name, sheet.bytes.substr(0, 40)}}),
        false},
       {"an XML member ill-formed",
        archive_of({types, {sheet.name, "<worksheet><row></worksheet>"}}), false},
       {"an XML member empty", archive_of({types, {sheet.name, ""}}), false},
-      // Still well-formed, stored as it is (r="1" made r="2"): only the
-      // CRC tells.
+      // The member is still well-formed and stored as it is (r="1" changed
+      // to r="2"), so only the CRC shows the fault.
       {"a stored member with a byte changed",
        flipped(stored, first_data(stored) + sheet.bytes.find('1'), '1' ^ '2'), false},
-      // The data unpack whole, short of the size the headers give:
-      // minizip stops without a word, and the count read tells.
+      // The data unpack whole but short of the size the headers give.
+      // minizip stops silently, and the count read shows the fault.
       {"a member that unpacks one byte short of its size", one_byte_short(), false},
       {"no members", archive_of({}), false},
       {"no bytes", "", false},

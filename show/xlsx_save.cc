@@ -13,8 +13,8 @@
 
 results_file_result save_roster_xlsx(const std::vector<singer>& singers, std::string_view roster_name,
                              const char* path, file_system& files) {
-  // A Ctrl+C takes effect once the private folder is gone again, never
-  // leaving it behind with a workbook half written.
+  // A Ctrl+C takes effect only once the private folder is gone again, so
+  // it never leaves the folder behind with a workbook half written.
   held_signals held(files);
   std::string bytes;
   {
@@ -33,10 +33,10 @@ results_file_result save_roster_xlsx(const std::vector<singer>& singers, std::st
         read_result::read) {
       return results_file_result::not_made;
     }
-    // The library may have written a part cut short without a word: the
+    // The library may have silently written a part cut short, so the
     // workbook is put in place only once it reads back whole.
     if (!workbook_whole(bytes)) return results_file_result::not_made;
-  }  // the folder removed, with the workbook
+  }  // the folder is removed here, with the workbook
   switch (replace_file(files, path, bytes.data(), bytes.size())) {
     case save_result::saved:
       return results_file_result::saved;

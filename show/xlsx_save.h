@@ -1,11 +1,12 @@
-// singer_show's spreadsheet file put where the operator named it, with the
-// promises of a roster save: the workbook is written by the library in a
-// private folder (private_folder.h), read back and checked whole
-// (workbook_check.h), and put in place by replace_file (a new file beside
-// the target, flushed, moved onto it, the file it replaces kept as
-// "<file>.bak"; a link another user planted in a shared folder refused),
-// so that no crash or failure leaves a partial file at the path named,
-// nor writes where such a link points.
+// Puts singer_show's spreadsheet file where the operator named it, with
+// the same promises as a roster save. The library writes the workbook in a
+// private folder (private_folder.h). The workbook is read back and checked
+// whole (workbook_check.h), and then put in place by replace_file: a new
+// file is written beside the target, flushed and moved onto it, and the
+// file it replaces is kept as "<file>.bak". A link that another user
+// planted in a shared folder is refused. So no crash or failure leaves a
+// partial file at the path named, and nothing is written where such a link
+// points.
 #ifndef SHOW_XLSX_SAVE_H
 #define SHOW_XLSX_SAVE_H
 
@@ -17,12 +18,12 @@
 #include "show/results_file.h"
 
 // Writes `singers`, the roster read from the file named `roster_name`
-// (GB18030, as printed; its pages' title), as an .xlsx file at `path`
+// (GB18030, as printed; it titles the pages), as an .xlsx file at `path`
 // through `files`.
 results_file_result save_roster_xlsx(const std::vector<singer>& singers, std::string_view roster_name,
                              const char* path, file_system& files);
 
-// save_roster_xlsx on the native file system.
+// The saver that runs save_roster_xlsx on the native file system.
 results_file_saver& native_xlsx_saver();
 
 #endif  // SHOW_XLSX_SAVE_H

@@ -21,8 +21,8 @@ std::vector<singer> two_singers() {
   return singers;
 }
 
-// The library's work in a folder of the test's own, which must be left
-// empty: TMPDIR pointed there while one lives.
+// Keeps the library's work in a folder of the test's own, which must be
+// left empty. TMPDIR points there while an instance lives.
 class temporary_folder_at {
  public:
   explicit temporary_folder_at(const std::string& path) {
@@ -59,8 +59,8 @@ TEST(XlsxSave, TheWorkbookIsPutInPlaceAsARosterIsAndNothingIsLeftBehind) {
   EXPECT_EQ(folder_entries(folder.path()), std::set<std::string>{});
 }
 
-// A step of the save that fails: the previous file as it was, the
-// temporary files gone.
+// When a step of the save fails, the previous file stays as it was and the
+// temporary files are gone.
 TEST(XlsxSave, AFailingStepLeavesThePreviousFileAndSaysWhich) {
   struct {
     const char* step;
@@ -162,8 +162,8 @@ class holding_file_system final : public file_system {
 };
 
 // The signals that end the program are held for the whole save, from
-// before the private folder is made until the file is in place: a Ctrl+C
-// leaves no folder with a workbook behind.
+// before the private folder is made until the file is in place, so a
+// Ctrl+C leaves no folder with a workbook behind.
 TEST(XlsxSave, SignalsAreHeldFromTheWorkbookToTheFileInPlace) {
   scratch_folder folder;
   temporary_folder_at tmp(folder.path());

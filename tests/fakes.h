@@ -41,8 +41,8 @@ class memory_source final : public byte_source {
   std::size_t at_ = 0;
 };
 
-// Hands out the given pieces, one per read, as far as the reader's buffer
-// takes them (the rest of a piece comes with the next read).
+// Hands out the given pieces, one per read, as much of each as the reader's
+// buffer takes (the rest of a piece comes with the next read).
 class piece_source final : public byte_source {
  public:
   explicit piece_source(std::vector<std::string> pieces) : pieces_(std::move(pieces)) {}
@@ -67,12 +67,12 @@ class piece_source final : public byte_source {
   std::size_t at_ = 0;
 };
 
-// A terminal that edits lines: the operator types each turn once the
-// program has read all of the turn before, and each read hands out one
-// line at most. Dropping what was typed ahead throws away the rest of
-// the turn at hand. A turn of ctrl_d alone ends the read it comes to, as
-// Ctrl+D does; one of ctrl_c cuts it short as Ctrl+C. Past the last turn
-// every read ends: the terminal is gone.
+// A terminal that edits lines. The operator types each turn once the
+// program has read all of the turn before, and each read hands out at most
+// one line. Dropping what was typed ahead throws away the rest of the
+// current turn. A turn of ctrl_d alone ends the read it comes to, as
+// Ctrl+D does; a turn of ctrl_c cuts the read short, as Ctrl+C does. After
+// the last turn every read ends, as if the terminal were gone.
 class terminal_source final : public byte_source {
  public:
   static constexpr const char* ctrl_c = "\x03";
@@ -123,8 +123,8 @@ class terminal_source final : public byte_source {
   std::size_t at_ = 0;
 };
 
-// Collects what is written; each write is also kept apart. Fails every
-// write once `fail` is set.
+// Collects what is written, and also keeps each write separately. Fails
+// every write once `fail` is set.
 class memory_sink final : public byte_sink {
  public:
   bool write(const char* data, std::size_t size) override {
@@ -140,11 +140,11 @@ class memory_sink final : public byte_sink {
 };
 
 // Input and output over bytes in memory, for driving a reader or a
-// command: `typed` handed out at most `chunk` bytes a read.
+// command. `typed` is handed out at most `chunk` bytes per read.
 struct memory_console {
   explicit memory_console(std::string typed, std::size_t chunk = 1 << 20)
       : source(std::move(typed), chunk) {}
-  // What was printed so far, flushed.
+  // Flushes, and returns what was printed so far.
   const std::string& printed() {
     out.flush();
     return sink.bytes;
@@ -217,8 +217,8 @@ class memory_file_system final : public file_system {
     if (files.count(path) || folders.count(path) || links.count(path)) {
       return open_result::name_taken;
     }
-    // Nor a further name for another user's file in a sticky folder, which
-    // could never be moved or removed again.
+    // Nor can a further name be made for another user's file in a sticky
+    // folder, since that name could never be moved or removed again.
     if (no_hard_links || folder_takes_no_new_files || replace_not_allowed) {
       return open_result::not_allowed;
     }
@@ -307,25 +307,25 @@ class memory_file_system final : public file_system {
   }
 
   std::map<std::string, std::string> files;
-  std::map<std::string, std::string> links;  // a link's path, what it names
+  std::map<std::string, std::string> links;  // a link's path, and what it names
   std::set<std::string> folders;
   std::set<std::string> read_only;
-  std::map<std::string, unsigned> modes;  // permission bits; 0644 if not here
+  std::map<std::string, unsigned> modes;  // permission bits; 0644 if not listed
   bool folder_takes_no_new_files = false;
-  // A sticky folder of another user's: neither their file nor a further
-  // name for it can be moved onto.
+  // A sticky folder of another user's. Nothing can be moved onto their file,
+  // nor onto a further name for it.
   bool replace_not_allowed = false;
   std::set<std::string> hard_links;  // names made by link_new
   bool no_room = false;              // no room for the bytes written in place
-  bool no_hard_links = false;        // a file system without them: files are copied
+  bool no_hard_links = false;        // a file system without hard links: files are copied
   std::uint64_t seed = 0;
   // "look singer.dat", "create for the owner singer.dat.<name>.tmp", ...
   std::vector<std::string> steps;
   std::string open_path;
   std::string read_path;
   bool open_path_in_place = false;
-  bool busy = false;  // another program keeps the file locked: to copy or write in place
-  std::set<std::string> in_the_way;  // names that cannot be moved: another user's
+  bool busy = false;  // another program keeps the file locked against copying or writing in place
+  std::set<std::string> in_the_way;  // names that cannot be moved, being another user's
   bool fail_set_aside = false;
   bool fail_look = false;
   bool fail_create = false;  // creating or opening
@@ -345,8 +345,8 @@ class memory_file_system final : public file_system {
   }
 };
 
-// Files to read, in memory, handed out in pieces; any step can be made to
-// fail.
+// Files to read, kept in memory and handed out in pieces. Any step can be
+// made to fail.
 class memory_file_reader final : public file_reader {
  public:
   read_open_result open(const char* path, int& file) override {
@@ -379,7 +379,7 @@ class memory_file_reader final : public file_reader {
 
   std::map<std::string, std::string> files;
   std::set<std::string> unopenable_paths;
-  std::vector<std::string> opened;               // every path opened, in turn
+  std::vector<std::string> opened;               // every path opened, in order
   std::size_t chunk = 1 << 20;                   // the most one read hands out
   std::size_t fail_read_at = std::string::npos;  // reads fail from this byte on
   int open_files = 0;

@@ -1,8 +1,9 @@
-// Runs a built program as the operator would: bytes on standard input,
-// standard output collected, in a folder of the test's own. Every child is
-// bounded: what it prints is read through a pipe (or a pseudo-terminal) up
-// to a cap, past which the child is ended and the test fails saying so; the
-// files it writes are capped the same way; and it is ended after a minute.
+// Runs a built program as the operator would, with bytes on standard input
+// and standard output collected, in a folder of the test's own. Every child
+// is bounded. What it prints is read through a pipe (or a pseudo-terminal)
+// up to a cap; past the cap the child is ended and the test fails, saying
+// so. The files it writes are capped the same way, and the child is ended
+// after a minute.
 #ifndef TESTS_RUN_PROGRAM_H
 #define TESTS_RUN_PROGRAM_H
 
@@ -10,14 +11,15 @@
 #include <string>
 #include <vector>
 
-// What a run names and sets up beside the runner: the programs under
+// What a run names and sets up besides the runner: the programs under
 // test, and the scratch folders the runs are made in.
 #include "tests/program_paths.h"
 #include "tests/scratch_folder.h"
 
 constexpr std::size_t default_output_cap = std::size_t{64} << 20;
 
-// Typing that waits for the program: sent once it has printed `cue`.
+// Typing that waits for the program. It is sent once the program has
+// printed `cue`.
 struct typing_turn {
   std::string cue;  // as printed, in the terminal's encoding
   std::string typed;
@@ -25,43 +27,44 @@ struct typing_turn {
 
 struct run_options {
   std::string folder;        // the child's working folder; required
-  std::string locale = "C";  // LC_ALL for the child; empty: as the test's
+  std::string locale = "C";  // LC_ALL for the child; if empty, the test's own
   bool terminal = false;     // standard input and output on a pseudo-terminal
-  // On the terminal, lines are edited before the program reads them, as at
-  // an operator's terminal (each read takes one line, Backspace erases the
-  // byte before it, Ctrl+D ends the input, Ctrl+C sends SIGINT), with no
-  // echo; else it is raw.
+  // If set, lines on the terminal are edited before the program reads them,
+  // as at an operator's terminal (each read takes one line, Backspace erases
+  // the byte before it, Ctrl+D ends the input, Ctrl+C sends SIGINT), with
+  // no echo. Otherwise the terminal is raw.
   bool line_editing = false;
   std::string input_file;                       // standard input from this file, not `typed`
   int output_fd = -1;                           // standard output to this descriptor, not collected
   std::size_t keep = std::string::npos;         // keep only the last `keep` bytes printed
-  std::size_t output_cap = default_output_cap;  // all it may print
-  std::size_t file_size_limit = default_output_cap;  // the size of any file it writes
+  std::size_t output_cap = default_output_cap;  // the most it may print in all
+  std::size_t file_size_limit = default_output_cap;  // the largest size of any file it writes
   bool file_size_errors = false;                     // a write past that fails instead of ending it
   std::vector<std::string> arguments;
-  // `program` is a program of this system (a spreadsheet, say), run as it
-  // is in the Windows run too, not under Wine.
+  // `program` is a program of this system (a spreadsheet, say). It is run
+  // as it is in the Windows run too, not under Wine.
   bool native = false;
-  // NAME=value, in place of the test's own NAME; a bare NAME removes it.
+  // NAME=value replaces the test's own NAME; a bare NAME removes it.
   std::vector<std::string> environment;
-  int user = -1;     // run as this user id (the test being root); -1: as the test
-  int group = -1;    // and in this group alone; -1: as the test
-  int also_in = -1;  // with `group`: a second group the user is in
+  int user = -1;     // run as this user id (when the test is root); -1: as the test
+  int group = -1;    // and in this group only; -1: as the test
+  int also_in = -1;  // together with `group`: a second group the user is in
   int timeout_seconds = 60;
   // Each line of `typed` is sent only once the program has printed more
-  // since the line before was sent: the operator answering each prompt.
+  // since the line before was sent, as an operator answers each prompt.
   bool line_by_line = false;
-  // With line_by_line: the end of input too comes only once the program
+  // With line_by_line, the end of input also comes only once the program
   // has printed more since the last line (it has read that line and waits).
   bool end_as_a_line = false;
-  // Typed after `typed`, each once the program has printed its cue after
-  // the cue of the turn before: the operator reading the screen before
-  // typing on. Not with `keep`.
+  // Typed after `typed`. Each turn is sent once the program has printed its
+  // cue after the cue of the turn before, as an operator reads the screen
+  // before typing on. This cannot be used with `keep`.
   std::vector<typing_turn> turns;
   // Standard input is non-blocking, as a parent may leave it.
   bool nonblocking_input = false;
-  // Sent to the program this many microseconds after it starts, unless it
-  // has ended by then (0: none). It starts with the signal's own action.
+  // A signal sent to the program this many microseconds after it starts,
+  // unless it has ended by then (0: no signal). The program starts with
+  // the signal's default action.
   int signal = 0;
   long long signal_after_microseconds = 0;
 };
@@ -77,7 +80,8 @@ struct program_run {
 program_run run_program(const std::string& program, const std::string& typed,
                         const run_options& options);
 
-// The common case: `typed` on standard input, in the C locale, in `folder`.
+// The common case: runs with `typed` on standard input, in the C locale,
+// in `folder`.
 inline program_run run_program(const std::string& program, const std::string& typed,
                                const std::string& folder) {
   run_options options;
@@ -86,11 +90,11 @@ inline program_run run_program(const std::string& program, const std::string& ty
 }
 
 // Whether the dialogue programs' runs in the C locale are made on a UTF-8
-// terminal instead (C.UTF-8), as when SINGER_TEST_UTF8_TERMINAL is set:
-// what is typed is converted to UTF-8 and what is printed back to
-// GB18030, so every test's expectations hold byte for byte as they are.
-// A run whose typing is not all text, or that reads a file, stays in the
-// C locale, saying so.
+// terminal (C.UTF-8) instead, as they are when SINGER_TEST_UTF8_TERMINAL is
+// set. What is typed is then converted to UTF-8, and what is printed is
+// converted back to GB18030, so every test's expectations hold byte for
+// byte as they are. A run whose typing is not all text, or that reads a
+// file, stays in the C locale and says so.
 bool utf8_terminal_run();
 
 #endif  // TESTS_RUN_PROGRAM_H
