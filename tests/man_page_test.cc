@@ -188,6 +188,23 @@ program_run rendered(const std::string& scratch, const std::filesystem::path& so
   return run_program(command.front(), "", options);
 }
 
+// troff's warnings about the layout: all it said, but for its warnings
+// that a font cannot be selected. pandoc marks code as the constant-width
+// bold font CB, which a terminal does not have; groff 1.23 (Debian 13)
+// says so, and shows the text in bold, as older ones do without a word.
+std::string layout_warnings(const std::string& errors) {
+  std::string kept;
+  std::size_t start = 0;
+  while (start < errors.size()) {
+    std::size_t end = errors.find('\n', start);
+    end = end == std::string::npos ? errors.size() : end + 1;
+    std::string line = errors.substr(start, end - start);
+    if (line.find("warning: cannot select font") == std::string::npos) kept += line;
+    start = end;
+  }
+  return kept;
+}
+
 TEST(ManPages, ReadRightAndDrawNoWarning) {
   std::vector<std::filesystem::path> pages;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(SINGER_MAN_SOURCE)) {
@@ -212,7 +229,7 @@ TEST(ManPages, ReadRightAndDrawNoWarning) {
       scratch_folder folder;
       program_run run = rendered(folder.path(), source, language, width);
       EXPECT_EQ(run.status, 0) << run.errors;
-      EXPECT_EQ(run.errors, "") << "troff's warnings";
+      EXPECT_EQ(layout_warnings(run.errors), "") << "troff's warnings";
       EXPECT_NE(run.output.find(std::string(source.stem())), std::string::npos) << run.output;
       std::size_t line_start = 0;
       while (line_start < run.output.size()) {
