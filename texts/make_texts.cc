@@ -1,15 +1,16 @@
 // Turns the program's texts, written readably in UTF-8 in texts.def, into
-// texts.h: the same texts as GBK bytes, the code page of the consoles the
-// programs are written for, and as UTF-8 bytes, for a UTF-8 terminal, both
-// as escapes, so that every compiler builds the very same bytes without an
-// execution character set of its own; and a table of each form.
+// texts.h. That file holds the same texts as GBK bytes (the code page of
+// the consoles the programs are written for) and as UTF-8 bytes (for a
+// UTF-8 terminal), and a table of each form. The bytes are written as
+// escapes, so that every compiler builds exactly the same bytes whatever
+// its own execution character set.
 //
 //   make_texts texts.def texts.h
 //
 // texts.def holds entries `TEXT(name, "literal" ...)`: a name and one or
-// more adjacent string literals with the escapes \n \r \t \\ \" and \'.
-// `//` starts a comment. A text with a character that GBK lacks is an
-// error, as is anything else that is not an entry.
+// more adjacent string literals, which may use the escapes \n \r \t \\ \"
+// and \'. `//` starts a comment. A text with a character that GBK lacks is
+// an error, and so is anything else that is not an entry.
 #include <iconv.h>
 
 #include <cctype>
@@ -129,8 +130,9 @@ bool to_gbk(const std::string& utf8, std::string& gbk) {
   return ok && from_left == 0;
 }
 
-// A C++ literal of `bytes`: printable ASCII as it is, all else as
-// three-digit octal escapes, which never run on into the next character.
+// Writes `bytes` as a C++ literal. Printable ASCII is kept as it is, and
+// everything else becomes a three-digit octal escape, which can never run
+// on into the next character.
 std::string quoted(const std::string& bytes) {
   std::string out = "\"";
   for (unsigned char c : bytes) {
@@ -152,8 +154,8 @@ std::string quoted(const std::string& bytes) {
   return out + "\"";
 }
 
-// The UTF-8 text, quoted, for a one-line comment: the closing quote keeps
-// a last backslash from running the comment on into the next line.
+// Quotes the UTF-8 text for a one-line comment. The closing quote keeps a
+// backslash at the end from running the comment on into the next line.
 std::string shown(const std::string& utf8) {
   std::string out = "\"";
   for (char c : utf8) {

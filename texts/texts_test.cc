@@ -9,9 +9,9 @@
 
 namespace {
 
-// A UTF-8 terminal is given the UTF-8 texts as they are, any other the GBK
-// texts converted: the two must be the same text, every one of them, as
-// the terminal's own converter reads them.
+// A UTF-8 terminal is given the UTF-8 texts as they are, and any other
+// terminal is given the GBK texts converted. So every UTF-8 text must be
+// the same text as its GBK one, as the terminal's own converter reads it.
 TEST(Texts, EachUtf8TextIsItsGbkTextConverted) {
   ASSERT_EQ(sizeof(text_table), std::size(every_text) * sizeof(std::string_view));
   for (const text_entry& entry : every_text) {
