@@ -1,10 +1,10 @@
 // A disk that a power cut can strike between any two steps. It keeps what
-// the program sees apart from what is on stable storage: a file's bytes
-// reach storage with `sync`, a folder's entries (files created, replaced,
-// removed) with `sync_folder`. At the cut everything else is lost, except
-// that the folder's changes since its last sync may have reached storage
-// in part: any number of the first of them, in the order they were made,
-// as a journal commits them.
+// the program sees apart from what is on stable storage. A file's bytes
+// reach storage with `sync`, and a folder's entries (files created,
+// replaced or removed) reach it with `sync_folder`. At the cut everything
+// else is lost, with one exception: of the folder's changes since its last
+// sync, any number may have reached storage, counted from the first in the
+// order they were made, as a journal commits them.
 #ifndef TESTS_CRASH_FILE_SYSTEM_H
 #define TESTS_CRASH_FILE_SYSTEM_H
 
@@ -18,14 +18,16 @@
 
 class crash_file_system final : public file_system {
  public:
-  // A file at `path` holding `bytes`, all of it on storage.
+  // Makes a file at `path` that holds `bytes`, all of them already on
+  // storage.
   void put(const std::string& path, const std::string& bytes) {
     names_[path] = durable_names_[path] = inodes_.size();
     inodes_.push_back({bytes, bytes});
   }
 
-  // What `path` may hold once the power is back, for every way the cut may
-  // have left the folder: its bytes, or "<missing>".
+  // Returns what `path` may hold once the power is back, for every way the
+  // cut may have left the folder. Each entry is the file's bytes, or
+  // "<missing>" when there is no such file.
   std::set<std::string> after_power_cut(const std::string& path) const {
     std::set<std::string> found;
     for (std::size_t committed = 0; committed <= pending_.size(); ++committed) {
@@ -37,8 +39,8 @@ class crash_file_system final : public file_system {
     return found;
   }
 
-  // What `paths` may hold together once the power is back, for every way
-  // the cut may have left the folder.
+  // Returns what `paths` may hold together once the power is back, for
+  // every way the cut may have left the folder.
   std::set<std::vector<std::string>> after_power_cut(const std::vector<std::string>& paths) const {
     std::set<std::vector<std::string>> found;
     for (std::size_t committed = 0; committed <= pending_.size(); ++committed) {
@@ -54,10 +56,11 @@ class crash_file_system final : public file_system {
     return found;
   }
 
-  // The power is cut just before step `cut_before` (from 0): that step and
-  // every later one find the machine dead. -1: never.
+  // The power is cut just before step number `cut_before`, counting from 0,
+  // and that step and every later one find the machine dead. With -1 the
+  // power is never cut.
   int cut_before = -1;
-  int steps = 0;  // the steps the program took, dead or alive
+  int steps = 0;  // how many steps the program took, before or after the cut
 
   bool look(const char* path, target& t) override {
     if (!alive()) return false;

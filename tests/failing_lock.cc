@@ -1,8 +1,9 @@
-// Preloaded into a program under test (LD_PRELOAD) to stand for a file
-// system that has no locks, as some network ones have not: every flock
-// fails with ENOLCK. With SINGER_TEST_NO_HARD_LINKS set, it gives no file
-// a further name either: every linkat fails with EPERM, as where hard
-// links are not had. The rest of the program runs on the real file system.
+// Preloaded into a program under test (LD_PRELOAD) to stand in for a file
+// system without locks, as some network file systems are. Every flock
+// fails with ENOLCK. When SINGER_TEST_NO_HARD_LINKS is set, no file can be
+// given a further name either: every linkat fails with EPERM, as on a file
+// system without hard links. The rest of the program runs on the real file
+// system.
 #include <dlfcn.h>
 #include <errno.h>
 

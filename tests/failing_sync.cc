@@ -1,8 +1,8 @@
-// Preloaded into a program under test (LD_PRELOAD) to make its syncs
-// fail as a failing disk's would, with EIO: with SINGER_TEST_FAILING_SYNC
-// set to "folder", the fsync of a folder and every syncfs; set to "file",
-// the fsync of a plain file. The rest of the program runs on the real file
-// system.
+// Preloaded into a program under test (LD_PRELOAD) to make its syncs fail
+// with EIO, as a failing disk's would. When SINGER_TEST_FAILING_SYNC is
+// set to "folder", the fsync of a folder and every syncfs fail. When it is
+// set to "file", the fsync of a plain file fails. The rest of the program
+// runs on the real file system.
 #include <dlfcn.h>
 #include <errno.h>
 #include <sys/stat.h>

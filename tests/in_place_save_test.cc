@@ -1,6 +1,7 @@
-// Saves where the folder cannot take the new file in one step: a file that
-// a shared folder keeps from being replaced, a folder that cannot be read,
-// a full disk, and singer_show reading while a save writes in place.
+// Saves where the folder cannot take the new file in one step. They include
+// a file that a shared folder keeps from being replaced, a folder that
+// cannot be read, a full disk, and singer_show reading while a save writes
+// the file in place.
 #include <fcntl.h>
 #include <pwd.h>
 #include <signal.h>
@@ -27,22 +28,26 @@ namespace {
 
 using pe = program_edition;
 
-// How a session that saves last ends: with `message`, then the prompt.
+// How a session whose last command is a save ends: with `message`, and
+// then the prompt twice.
 std::string ends_saying(pe e, const std::string& message) {
   return as_printed(gbk(message + prompt(e) + prompt(e)));
 }
 const char in_place_failed[] =
     "写入文件失败，原来的文件已被清空或只写了一部分，请把名单保存到别处\n";
 
-// The program to run with `options`: a copy that every user can run when
-// it runs as another user, who may not reach the build tree.
+// The program to run with `options`. When it runs as another user, who may
+// not be able to reach the build tree, this is a copy that every user can
+// run.
 std::string program_for(const run_options& options, pe e) {
   return options.user >= 0 ? shared_program_path(e) : program_path(e);
 }
 
-// Options to run a program in `folder` as the user nobody (the test being
-// root), or as the test's own user; `why` says why it cannot be run so.
-// The folder, a shared one that user can reach, is opened to that user.
+// Options to run a program in `folder`: as the user nobody when the test
+// is root, or else as the test's own user. `why` is set when the program
+// cannot be run that way, or, with `root_only`, when the test is not root.
+// The folder must be a shared one that the user nobody can reach, and it
+// is opened to that user.
 run_options as_another_user(const std::string& folder, bool root_only, std::string& why) {
   run_options options;
   options.folder = folder;
@@ -68,11 +73,12 @@ run_options as_another_user(const std::string& folder, bool root_only, std::stri
   return options;
 }
 
-// In a folder open to all and sticky (as /tmp), another user's file that
-// all may write cannot be replaced: it is written in place, and says saved.
+// In a folder that is open to all and sticky (as /tmp is), another user's
+// file that everyone may write cannot be replaced. So it is written in
+// place, and the program says it saved.
 TEST(InPlaceSave, AnotherUsersWritableFileInAStickyFolderIsWrittenInPlace) {
   scratch_folder folder(scratch_place::shared);
-  ASSERT_EQ(chmod(folder.path().c_str(), 0755), 0);  // the way to the shared folder
+  ASSERT_EQ(chmod(folder.path().c_str(), 0755), 0);  // lets the user through to the shared folder
   std::string shared = folder / "shared", path = shared + "/singer.dat";
   ASSERT_EQ(mkdir(shared.c_str(), 0755), 0);
   std::string why;
@@ -89,15 +95,16 @@ TEST(InPlaceSave, AnotherUsersWritableFileInAStickyFolderIsWrittenInPlace) {
   EXPECT_EQ(st.st_ino, before);
   EXPECT_EQ(st.st_uid, 0u);
   EXPECT_EQ(st.st_mode & 07777, 0666u);
-  // The file replaced is kept as a copy of the saving user's own.
+  // The previous contents are kept in a copy that the saving user owns.
   EXPECT_EQ(file_bytes(path + ".bak"), "the previous roster");
   EXPECT_EQ(int(status_of(path + ".bak").st_uid), options.user);
   EXPECT_EQ(folder_entries(shared), (std::set<std::string>{"singer.dat", "singer.dat.bak"}));
 }
 
 // A folder that may be written and searched but not read cannot be opened
-// to flush it; the save is flushed by the new file instead, and says
-// saved: one that may be read, or one that may only be written.
+// to flush it. The save is flushed through the new file instead, and the
+// program says it saved. This holds both for a file that may be read and
+// for one that may only be written.
 TEST(InPlaceSave, AFolderThatCannotBeReadStillTakesASave) {
   for (mode_t file_mode : {0644, 0200}) {
     SCOPED_TRACE(file_mode == 0200 ? "a file that may only be written" : "a file to read");
@@ -126,9 +133,10 @@ TEST(InPlaceSave, AFolderThatCannotBeReadStillTakesASave) {
   }
 }
 
-// A save whose folder cannot be synced has not reached the disk for sure:
-// it says the write failed, in a folder that can be read and in one that
-// can only be written and searched (flushed through the new file).
+// A save whose folder cannot be synced is not sure to have reached the
+// disk, so the program says the write failed. This holds in a folder that
+// can be read and in one that can only be written and searched (which is
+// flushed through the new file).
 TEST(InPlaceSave, AFolderSyncThatFailsIsAFailedSave) {
   if (windows_programs()) GTEST_SKIP() << "preloads a library into POSIX programs";
   for (mode_t folder_mode : {0755, 0333}) {
@@ -151,7 +159,8 @@ TEST(InPlaceSave, AFolderSyncThatFailsIsAFailedSave) {
   }
 }
 
-// A folder that takes no new file, holding a file of the saving user's.
+// A folder that takes no new files and holds a file that belongs to the
+// saving user.
 struct closed_folder {
   std::string path;
   run_options options;
@@ -169,8 +178,9 @@ closed_folder close_folder(const std::string& folder, const std::string& file) {
   return c;
 }
 
-// Written in place, a save that fails once the file is emptied (here its
-// flush to the disk) says that the previous file is gone.
+// When a save written in place fails after the file has been emptied
+// (here, when the file is flushed to the disk), the program says that the
+// previous file is gone.
 TEST(InPlaceSave, AFailureInPlaceSaysThePreviousFileIsGone) {
   if (windows_programs()) GTEST_SKIP() << "preloads a library into POSIX programs";
   scratch_folder folder(scratch_place::shared);
@@ -184,9 +194,10 @@ TEST(InPlaceSave, AFailureInPlaceSaysThePreviousFileIsGone) {
   EXPECT_NE(file_bytes(path), "the previous roster");
 }
 
-// Under a file size limit (ulimit -f) below the roster, a save in place
-// is refused before the file is touched, as where the disk has no room:
-// the limit would cut it part way. A limit of 0 too.
+// Under a file size limit (ulimit -f) smaller than the roster, a save in
+// place is refused before the file is touched, as when the disk has no
+// room, because the limit would cut the file off part way. The same holds
+// for a limit of 0.
 TEST(InPlaceSave, AFileSizeLimitBelowTheRosterLeavesThePreviousFileWhole) {
   for (std::size_t limit : {std::size_t{0}, std::size_t{50}}) {
     SCOPED_TRACE(limit);
@@ -203,7 +214,8 @@ TEST(InPlaceSave, AFileSizeLimitBelowTheRosterLeavesThePreviousFileWhole) {
   }
 }
 
-// A file system of its own, small, mounted for the test and unmounted after.
+// A small file system of the test's own, mounted for the test and
+// unmounted afterwards.
 class small_disk {
  public:
   explicit small_disk(const std::string& at) : at_(at) {
@@ -214,7 +226,7 @@ class small_disk {
     if (mounted_) umount2(at_.c_str(), MNT_DETACH);
   }
   bool mounted() const { return mounted_; }
-  // Fills what is left with a file.
+  // Fills the space that is left with a file.
   void fill() {
     int fd = open((at_ + "/filler").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
     char block[4096];
@@ -231,14 +243,14 @@ class small_disk {
   bool mounted_ = false;
 };
 
-// Written in place on a full disk, a roster larger than the file it
-// replaces cannot fit: the save is refused before the file is emptied, and
-// the previous file stays whole.
+// On a full disk, a roster written in place that is larger than the file
+// it replaces cannot fit. The save is refused before the file is emptied,
+// and the previous file stays whole.
 TEST(InPlaceSave, ARosterThatCannotFitLeavesThePreviousFileWhole) {
   if (windows_programs()) GTEST_SKIP() << "mounts a POSIX file system for the test";
   if (geteuid() != 0) GTEST_SKIP() << "needs root, to mount a small file system";
   scratch_folder folder(scratch_place::shared);
-  ASSERT_EQ(chmod(folder.path().c_str(), 0755), 0);  // the way to the disk
+  ASSERT_EQ(chmod(folder.path().c_str(), 0755), 0);  // lets the user through to the disk
   small_disk disk(folder / "disk");
   if (!disk.mounted()) GTEST_SKIP() << "cannot mount a file system here (no CAP_SYS_ADMIN)";
   std::string path = folder / "disk/singer.txt";
@@ -246,7 +258,8 @@ TEST(InPlaceSave, ARosterThatCannotFitLeavesThePreviousFileWhole) {
   disk.fill();
   closed_folder c = close_folder(folder / "disk", path);
   if (!c.why.empty()) GTEST_SKIP() << c.why;
-  // 99 singers make a report of two blocks, where the file holds one.
+  // 99 singers make a report that takes two blocks, while the file holds
+  // only one.
   std::string typed = "1 99";
   for (int i = 0; i < 99; ++i) typed += " ABCDEFGHIJKLMNOPQRS";
   for (int i = 0; i < 99; ++i) typed += " 12345678901";
@@ -255,9 +268,10 @@ TEST(InPlaceSave, ARosterThatCannotFitLeavesThePreviousFileWhole) {
   EXPECT_EQ(file_bytes(path), "the previous roster");
 }
 
-// At a terminal, Ctrl+C while a save in place waits for another's lock
-// gives the wait up: the save fails ("不能打开文件") with the file as it
-// was, and the program asks before it quits with the roster unsaved.
+// At a terminal, pressing Ctrl+C while a save in place waits for another
+// program's lock gives up the wait. The save fails ("不能打开文件") and
+// leaves the file as it was, and the program asks before it quits with the
+// roster unsaved.
 TEST(InPlaceSave, CtrlCWhileASaveWaitsForALockGivesTheSaveUp) {
   if (windows_programs()) GTEST_SKIP() << "the lock of a save in place is a POSIX flock";
   scratch_folder folder(scratch_place::shared);
@@ -267,7 +281,7 @@ TEST(InPlaceSave, CtrlCWhileASaveWaitsForALockGivesTheSaveUp) {
   if (!c.why.empty()) GTEST_SKIP() << c.why;
   int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   ASSERT_GE(fd, 0);
-  ASSERT_EQ(flock(fd, LOCK_EX), 0);  // another save, writing
+  ASSERT_EQ(flock(fd, LOCK_EX), 0);  // as another save holds it while it writes
   c.options.terminal = true;
   c.options.line_editing = true;
   c.options.locale = "C.UTF-8";
@@ -305,7 +319,7 @@ TEST(InPlaceSave, ShowingAtOnceWithASaveInPlaceWaitsForIt) {
   bool waited = !done;
   std::string roster = roster_record(1, "Ann", "7") + roster_record(2, "Bo", "8");
   EXPECT_EQ(write(fd, roster.data(), roster.size()), ssize_t(roster.size()));
-  close(fd);  // and the lock with it
+  close(fd);  // which lets go of the lock too
   show.join();
   EXPECT_TRUE(waited) << "singer_show did not wait for the save";
   EXPECT_EQ(shown.status, 0);
@@ -313,11 +327,13 @@ TEST(InPlaceSave, ShowingAtOnceWithASaveInPlaceWaitsForIt) {
             "名次  姓名  编号\n1     Ann   7\n2     Bo    8\n共 2 位选手\n");
 }
 
-// On a file system without locks (some network ones), no wait for a lock
-// keeps a program: a save in place, which may not empty the file unlocked,
-// fails at once with the file as it was; a .bak that has to be copied (no
-// hard links either) is copied unlocked, as singer_show reads the file. Each run is given twice as long as a
-// lock is ever waited for, and is ended should it wait on.
+// On a file system without locks (as some network ones are), no program
+// is kept waiting for a lock. A save in place, which may not empty the
+// file without the lock, fails at once and leaves the file as it was. A
+// .bak that has to be copied (because there are no hard links either) is
+// copied without the lock, just as singer_show reads the file without it.
+// Each run is given twice as long as a lock is ever waited for, and it is
+// ended if it goes on waiting.
 TEST(InPlaceSave, AFileSystemWithoutLocksKeepsNoOneWaiting) {
   if (windows_programs()) GTEST_SKIP() << "preloads a library into POSIX programs";
   {
@@ -348,7 +364,7 @@ TEST(InPlaceSave, AFileSystemWithoutLocksKeepsNoOneWaiting) {
     options.timeout_seconds = 20;
     program_run r = run_program(program_path(pe::dat), gbk(three_placed('6')), options);
     EXPECT_EQ(r.status, 0);
-    // Copied unlocked, as singer_show reads it.
+    // The .bak is copied without the lock, as singer_show reads the file.
     EXPECT_TRUE(ends_with(r.output, ends_saying(pe::dat, saved))) << utf8_from_gbk(r.output);
     EXPECT_EQ(file_bytes(path), three_records());
     EXPECT_EQ(file_bytes(path + ".bak"), "the previous roster");

@@ -1,9 +1,9 @@
-// A power cut the moment a save says " 保存成功", on a real ext4 file system
-// mounted with noauto_da_alloc (so ext4 does not flush a replacing file's
-// bytes on its own): the disk image is copied as the cut leaves it, its
-// journal replayed, and singer.dat read from the copy. Needs root, a loop
-// device and e2fsprogs; skipped, saying why, where the machine has not
-// got them.
+// The power is cut the moment a save says " 保存成功", on a real ext4 file
+// system mounted with noauto_da_alloc (so that ext4 does not flush a
+// replacing file's bytes on its own). The disk image is copied as the cut
+// leaves it, its journal is replayed, and singer.dat is read from the copy.
+// The test needs root, a loop device and e2fsprogs. Where the machine lacks
+// them, it is skipped and says why.
 #include <errno.h>
 #include <fcntl.h>
 #include <linux/loop.h>
@@ -36,7 +36,7 @@ std::string tool(const char* name) {
 std::string why(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
 
 // Attaches `image` to a free loop device that detaches itself once
-// nothing holds it; returns the device's descriptor, or -1.
+// nothing holds it. Returns the device's descriptor, or -1.
 int attach_loop(const std::string& image, std::string& failure) {
   int control = open("/dev/loop-control", O_RDWR | O_CLOEXEC);
   if (control < 0) {
@@ -56,10 +56,10 @@ int attach_loop(const std::string& image, std::string& failure) {
     int fd = open(device.c_str(), O_RDWR | O_CLOEXEC);
     if (fd < 0) {
       failure = why(("cannot open " + device).c_str());
-      break;  // a container without the device's node
+      break;  // as in a container that lacks the device's node
     }
-    // Attached and set to clear itself in one step, so that no moment
-    // leaves a device that stays attached.
+    // The device is attached and set to clear itself in one step, so that
+    // there is no moment at which it could be left attached for good.
     loop_config config{};
     config.fd = static_cast<std::uint32_t>(backing);
     config.info.lo_flags = LO_FLAGS_AUTOCLEAR;
@@ -67,7 +67,7 @@ int attach_loop(const std::string& image, std::string& failure) {
       loop = fd;
     } else {
       failure = why(("cannot attach " + device).c_str());
-      close(fd);  // taken meanwhile by another program: try the next
+      close(fd);  // another program took it meanwhile, so try the next
     }
   }
   if (backing >= 0) close(backing);
@@ -75,12 +75,13 @@ int attach_loop(const std::string& image, std::string& failure) {
   return loop;
 }
 
-// The image mounted at a folder, in a mount namespace of the test's own:
-// should the test die, the mount goes with it, and the loop device with
-// the mount. Otherwise both go when this does.
+// An image mounted at a folder, in a mount namespace of the test's own.
+// If the test dies, the mount goes with it, and the loop device goes with
+// the mount. Otherwise both go when this object does.
 class mounted_image {
  public:
-  // Empty once mounted; else why not.
+  // Returns an empty string once the image is mounted, or else the reason
+  // why it could not be mounted.
   std::string mount(const std::string& image, const std::string& at) {
     if (unshare(CLONE_NEWNS) != 0) return why("cannot make a mount namespace");
     if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
@@ -92,8 +93,8 @@ class mounted_image {
     std::string device = "/proc/self/fd/" + std::to_string(loop_);
     char name[64] = {};
     if (readlink(device.c_str(), name, sizeof name - 1) <= 0) return why("no loop device name");
-    // A long commit interval: nothing reaches the disk but what the
-    // program itself flushes.
+    // A long commit interval, so that nothing reaches the disk except what
+    // the program itself flushes.
     if (::mount(name, at.c_str(), "ext4", 0, "noauto_da_alloc,commit=300") != 0) {
       return why("cannot mount the ext4 image");
     }
@@ -137,7 +138,7 @@ TEST(PowerCut, ASavedRosterOutlastsAPowerCutOnExt4) {
     GTEST_SKIP() << failure;
   }
 
-  // The previous roster, on the disk for good.
+  // First the previous roster is saved and put on the disk for good.
   const std::string saved = as_printed(gbk(" 保存成功\n"));
   program_run first = run_program(program_path(program_edition::dat), gbk("1 1 Ann 1\n6\n7"), at);
   ASSERT_NE(first.output.find(saved), std::string::npos);
@@ -146,14 +147,16 @@ TEST(PowerCut, ASavedRosterOutlastsAPowerCutOnExt4) {
   ASSERT_EQ(syncfs(root), 0);
   close(root);
 
-  // The new roster, and the power cut as soon as the program has said so.
+  // Then the new roster is saved, and the power is cut as soon as the
+  // program has said that it saved.
   program_run second =
       run_program(program_path(program_edition::dat), gbk("1 2 Bob Bud 2 3\n6\n7"), at);
   write_file(cut, file_bytes(image));
   ASSERT_NE(second.output.find(saved), std::string::npos);
 
   program_run checked = run_tool(fsck, {"-f", "-y", cut}, folder.path());
-  EXPECT_LT(checked.status, 4) << checked.output << checked.errors;  // 1, 2: errors mended
+  // e2fsck exits with 1 or 2 when it has mended errors.
+  EXPECT_LT(checked.status, 4) << checked.output << checked.errors;
   program_run read = run_tool(debugfs, {"-R", "cat /singer.dat", cut}, folder.path());
   EXPECT_EQ(read.output, roster_record(0, "Bob", "2") + roster_record(0, "Bud", "3"))
       << read.errors;

@@ -1,5 +1,5 @@
-// Saves made by the built programs: the files they leave, byte for byte,
-// and what they print.
+// Saves made by the built programs. The tests check the files they leave,
+// byte for byte, and what they print.
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -56,10 +56,10 @@ TEST_F(Save, AppendedSingersAreSavedLastAndSavingAgainOverwrites) {
 }
 
 TEST_F(Save, ANameTypedWithANulIsRefusedNotCut) {
-  // Names on CR LF lines are read byte by byte, the others straight from
-  // the buffer: a NUL anywhere in a name refuses it either way, rather
-  // than end the text stored (a name that starts with one would be
-  // stored empty).
+  // Names on CR LF lines are read byte by byte, and the others straight
+  // from the buffer. Either way, a NUL anywhere in a name gets the name
+  // refused, rather than ending the stored text there (a name that started
+  // with a NUL would be stored empty).
   using namespace std::string_literals;
   program_run r =
       run(program_path(program_edition::dat), "1 2 A\0B\r\n\0C\r\nD\0 E\nA B\r\n1 2\n6\n"s);
@@ -100,24 +100,25 @@ TEST_F(Save, ATargetThatIsAFolderIsLeftAsItWas) {
   EXPECT_EQ(file_bytes(folder_ / "singer.dat/keep"), "kept");
 }
 
-// How the session of three_placed() ends: saved, or refused with `message`.
+// How the session of three_placed() ends when it saves.
 std::string saved_tail() {
   std::string p = prompt(program_edition::dat);
   return as_printed(gbk(std::string(saved) + p + p));
 }
-// Saved, but with no .bak, for the reason `why`.
+// How it ends when it saves but keeps no .bak, for the reason `why`.
 std::string saved_without_bak_tail(const std::string& why) {
   std::string p = prompt(program_edition::dat);
   return as_printed(gbk(std::string(saved) + "没有保留原来的文件（.bak）：" + why + "\n" + p + p));
 }
+// How it ends when the save is refused with `message`.
 std::string refused_tail(const std::string& message) {
   std::string p = prompt(program_edition::dat);
   return as_printed(gbk(p + message + "\n" + p + p));
 }
 
-// Two programs saving different rosters into one folder at once, over and
-// over, while the test keeps reading the file: whenever it is read, it is
-// one whole roster or the other, and every save says it saved.
+// Two programs save different rosters into one folder at once, over and
+// over, while the test keeps reading the file. Whenever the file is read,
+// it holds one whole roster or the other, and every save says it saved.
 TEST_F(Save, TwoProgramsSavingAtOnceLeaveOneWholeRosterOrTheOther) {
   const int saves = 100;
   const std::string ann = roster_record(0, "Ann", "1");
@@ -139,7 +140,7 @@ TEST_F(Save, TwoProgramsSavingAtOnceLeaveOneWholeRosterOrTheOther) {
     while (running > 0) seen.insert(file_bytes(path));
     for (std::thread& t : programs) t.join();
     seen.insert(file_bytes(path));
-    seen.erase("<missing>");  // before the first save
+    seen.erase("<missing>");  // as read before the first save
     for (const std::string& bytes : seen) {
       EXPECT_TRUE(bytes == ann || bytes == bob_bud)
           << "round " << round << ": a file of " << bytes.size() << " bytes";
@@ -149,7 +150,8 @@ TEST_F(Save, TwoProgramsSavingAtOnceLeaveOneWholeRosterOrTheOther) {
       EXPECT_EQ(count(r.output, as_printed(gbk(saved))), std::size_t(saves)) << "round " << round;
       EXPECT_EQ(r.output.find(gbk("写入文件失败")), std::string::npos) << "round " << round;
     }
-    // The file replaced last is kept, one whole roster too.
+    // The file replaced last is kept as the .bak, and it too holds one
+    // whole roster.
     std::string kept = file_bytes(path + ".bak");
     EXPECT_TRUE(kept == ann || kept == bob_bud) << "a .bak of " << kept.size() << " bytes";
     EXPECT_EQ(folder_entries(folder_.path()),
@@ -157,9 +159,10 @@ TEST_F(Save, TwoProgramsSavingAtOnceLeaveOneWholeRosterOrTheOther) {
   }
 }
 
-// Left by a save that was cut short, or put there by someone else, under
-// the name a temporary file once had: whatever it is, the save neither
-// writes into it nor through it, nor fails because of it.
+// Something sits under the name a temporary file once had, left by a save
+// that was cut short or put there by someone else. Whatever it is, the
+// save neither writes into it nor through it, and does not fail because
+// of it.
 TEST(StaleTemporaryFile, OfAnyKindIsNeitherWrittenThroughNorInTheWay) {
   struct {
     const char* kind;
@@ -198,8 +201,8 @@ TEST(StaleTemporaryFile, OfAnyKindIsNeitherWrittenThroughNorInTheWay) {
   }
 }
 
-// The saved file as its user set it up. The file a link names is
-// replaced and the link kept.
+// The save keeps the file as its user set it up. When singer.dat is a
+// link, the file it names is replaced and the link is kept.
 TEST_F(Save, ASymbolicLinkIsKeptAndTheFileItNamesReplaced) {
   if (windows_programs()) {
     GTEST_SKIP() << "Wine shows a POSIX symbolic link to Windows programs as the file it names";
@@ -217,14 +220,14 @@ TEST_F(Save, ASymbolicLinkIsKeptAndTheFileItNamesReplaced) {
   EXPECT_EQ(folder_entries(folder_ / "real"), (std::set<std::string>{"roster", "roster.bak"}));
 }
 
-// Saves run as the user nobody where the test is root: in a folder of
-// /tmp, which that user can reach wherever the build tree is.
+// Saves that run as the user nobody when the test is root. They run in a
+// folder in /tmp, which that user can reach wherever the build tree is.
 class SaveAsAnotherUser : public Save {
  protected:
   SaveAsAnotherUser() : Save(scratch_place::shared) {}
 };
 
-// The user who is not root, to run the programs as where the test is root.
+// A user who is not root, for running the programs when the test is root.
 struct unprivileged {
   int user = -1, group = -1;
 };
@@ -233,10 +236,10 @@ unprivileged nobody() {
   return entry == nullptr ? unprivileged{} : unprivileged{int(entry->pw_uid), int(entry->pw_gid)};
 }
 
-// Another user's link in a folder open to all (sticky, as /tmp is), where
-// root saves: whatever the system's own setting, the link is not followed,
-// so it can neither overwrite a file of root's nor make one where it
-// points.
+// Another user has planted a link in a folder that is open to all and
+// sticky (as /tmp is), and root saves there. Whatever the system's own
+// setting, the link is not followed, so it can neither overwrite a file of
+// root's nor make a new file where it points.
 TEST(PlantedLink, InASharedFolderIsNotFollowedBySomeoneElsesSave) {
   if (windows_programs()) {
     GTEST_SKIP() << "Wine shows a POSIX symbolic link to Windows programs as the file it names";
@@ -247,7 +250,7 @@ TEST(PlantedLink, InASharedFolderIsNotFollowedBySomeoneElsesSave) {
   struct {
     program_edition edition;
     const char* name;
-    const char* points_to;  // in the folder "private"; "root-owned" exists
+    const char* points_to;  // in the folder "private", where only "root-owned" exists
   } cases[] = {
       {program_edition::dat, "singer.dat", "root-owned"},
       {program_edition::txt, "singer.txt", "new-place"},
@@ -293,8 +296,9 @@ TEST_F(Save, APrivateFileStaysPrivateAndKeepsItsOwner) {
   }
 }
 
-// Runs three_placed() in `folder` as the unprivileged user when the test
-// is root; says why not if that user cannot run the program there.
+// Runs three_placed() in `folder`, as the unprivileged user when the test
+// is root and the programs are not Windows ones. Returns an empty string,
+// or the reason why that user cannot run the program there.
 std::string run_unprivileged(const std::string& folder, program_run& r) {
   run_options options;
   options.folder = folder;
@@ -313,8 +317,9 @@ std::string run_unprivileged(const std::string& folder, program_run& r) {
   return "";
 }
 
-// A file readable by a group the saving user is not in: the new file cannot
-// be that group's, and it is not given to the user's own group instead.
+// A file is readable by a group that the saving user is not in. The new
+// file cannot belong to that group. It belongs to the user's own group
+// instead, but that group is not given the old group's rights.
 TEST_F(SaveAsAnotherUser, AGroupThatCannotBeKeptGetsNoneOfTheGroupRights) {
   if (windows_programs()) GTEST_SKIP() << "Windows files have no POSIX group to keep";
   if (geteuid() != 0) GTEST_SKIP() << "needs root, to set up a file of another group";
@@ -336,8 +341,9 @@ TEST_F(SaveAsAnotherUser, AGroupThatCannotBeKeptGetsNoneOfTheGroupRights) {
   EXPECT_EQ(st.st_mode & 07777, 0600u);
 }
 
-// Another user's file of a group the saving user is in, in a folder all
-// may write: the owner cannot be kept, but the group and its rights are.
+// Another user's file belongs to a group that the saving user is in, and
+// it lies in a folder that everyone may write. The owner cannot be kept,
+// but the group and its rights are.
 TEST_F(SaveAsAnotherUser, TheGroupIsKeptWhereOnlyTheOwnerCannotBe) {
   if (windows_programs()) GTEST_SKIP() << "Windows files have no POSIX group to keep";
   if (geteuid() != 0) GTEST_SKIP() << "needs root, to set up another user's file";
@@ -368,8 +374,8 @@ TEST_F(SaveAsAnotherUser, TheGroupIsKeptWhereOnlyTheOwnerCannotBe) {
   EXPECT_EQ(st.st_mode & 07777, 0664u);
 }
 
-// A file its user may not write is refused, as opening it would be, even
-// in a folder where a new file could replace it.
+// A file that its user may not write is refused, just as opening it would
+// be, even in a folder where a new file could replace it.
 TEST_F(SaveAsAnotherUser, AReadOnlyFileCannotBeOpenedAndStaysAsItWas) {
   std::string path = folder_ / "singer.dat";
   write_file(path, "the previous roster");
@@ -391,8 +397,8 @@ TEST_F(SaveAsAnotherUser, AReadOnlyFileCannotBeOpenedAndStaysAsItWas) {
   EXPECT_EQ(folder_entries(folder_.path()), std::set<std::string>{"singer.dat"});
 }
 
-// A folder that takes no new file, holding a file its user may write: the
-// file is written in place.
+// In a folder that takes no new files, a file that its user may write is
+// written in place.
 TEST_F(SaveAsAnotherUser, AFileInAFolderThatTakesNoNewFileIsWrittenInPlace) {
   if (windows_programs() && geteuid() == 0) {
     GTEST_SKIP() << "under Wine as root every folder takes new files";
@@ -413,9 +419,9 @@ TEST_F(SaveAsAnotherUser, AFileInAFolderThatTakesNoNewFileIsWrittenInPlace) {
   EXPECT_EQ(folder_entries(folder_.path()), std::set<std::string>{"singer.dat"});
 }
 
-// Two programs saving in place at once, over and over: they take turns, so
+// Two programs save in place at once, over and over. They take turns, so
 // the file ends as one whole roster or the other, and whenever it is read
-// it is on its way to one of them (a part of one, never a mix of both).
+// it is on its way to one of them (the start of one, never a mix of both).
 TEST_F(SaveAsAnotherUser, TwoProgramsSavingInPlaceAtOnceNeverMixTheirRosters) {
   if (windows_programs()) {
     GTEST_SKIP() << "runs the programs as another user, which needs root, and under Wine as "
@@ -471,7 +477,7 @@ TEST_F(SaveAsAnotherUser, TwoProgramsSavingInPlaceAtOnceNeverMixTheirRosters) {
 }
 
 // singer_basic saves at the root of the file system (under Wine, in drive
-// C of the Wine prefix); the native tests use a build of it that saves
+// C of the Wine prefix). The native tests use a build of it that saves
 // into a folder of the build instead. The tests that save there take turns.
 TEST(BasicSave, KeyFiveSavesAndAMissingFolderCannotBeOpened) {
   bool windows = windows_programs();

@@ -17,8 +17,9 @@
 
 namespace {
 
-// Scratch folders live in the build tree (or TMPDIR), never beside the
-// sources; shared ones in /tmp.
+// Scratch folders live in the build tree, never beside the sources. Where
+// the build names no folder for them, they go in TMPDIR (or else /tmp).
+// Shared ones always go in /tmp.
 std::string scratch_base(scratch_place place) {
   if (place == scratch_place::shared) return "/tmp";
 #ifdef SINGER_TEST_SCRATCH
@@ -31,8 +32,9 @@ std::string scratch_base(scratch_place place) {
 
 const char scratch_prefix[] = "singer-test-";
 
-// The process that made the scratch folder `name` (singer-test-PID-...),
-// or 0 if the name is not a scratch folder's.
+// Returns the id of the process that made the scratch folder `name`
+// (which is named singer-test-PID-...), or 0 if `name` is not the name of
+// a scratch folder.
 pid_t owner_of(const std::string& name) {
   if (name.compare(0, sizeof scratch_prefix - 1, scratch_prefix) != 0) return 0;
   pid_t pid = 0;
@@ -43,10 +45,10 @@ pid_t owner_of(const std::string& name) {
   return at < name.size() && name[at] == '-' ? pid : 0;
 }
 
-// Removes the scratch folders in `base` of processes that are gone. Other
-// test processes run meanwhile, their folders in the same places: a
-// process that still runs (or that this one may not signal) keeps its
-// folders whatever they hold.
+// Removes the scratch folders in `base` whose processes are gone. Other
+// test processes may be running at the same time, with their folders in
+// the same places. So a process that is still running (or one that this
+// process may not signal) keeps its folders, whatever they hold.
 void remove_stale_scratch_folders(const std::string& base) {
   for (const std::string& name : folder_entries(base)) {
     pid_t owner = owner_of(name);
@@ -73,7 +75,7 @@ scratch_folder::scratch_folder(scratch_place place) {
 }
 
 scratch_folder::~scratch_folder() {
-  if (path_.find("XXXXXX") != std::string::npos) return;  // never made
+  if (path_.find("XXXXXX") != std::string::npos) return;  // the folder was never made
   remove_tree(path_);
 }
 
@@ -92,7 +94,8 @@ int remove_entry(const char* path, const struct stat*, int, FTW*) {
 }  // namespace
 
 void remove_tree(const std::string& path) {
-  // Folders a test made unwritable are opened up first.
+  // Folders that a test made unwritable are opened up first, so that what
+  // they hold can be removed.
   nftw(path.c_str(), open_up, 16, FTW_PHYS);
   nftw(path.c_str(), remove_entry, 16, FTW_DEPTH | FTW_PHYS);
 }
@@ -109,9 +112,10 @@ std::set<std::string> folder_entries(const std::string& folder) {
   return names;
 }
 
-// Read under a shared lock, the one a save in place holds while it
-// empties and writes the file: without it a read in several calls could
-// take the start of one save's roster and the rest of the next one's.
+// Reads under a shared lock on the file, the lock that a save in place
+// holds (exclusively) while it empties and writes the file. Without it, a
+// read that takes several calls could get the start of one save's roster
+// and the rest of the next one's.
 std::string file_bytes(const std::string& path) {
   int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return "<missing>";

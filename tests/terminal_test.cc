@@ -1,8 +1,8 @@
-// The programs on a real pseudo-terminal. On POSIX, in a UTF-8 locale and
-// in the C locale: what the operator sees and types is in the terminal's
-// encoding, while the roster and the saved files stay GB18030 (GBK for
-// every GBK character). The Windows programs, run by Wine on a
-// pseudo-terminal, get a real console, as on Windows.
+// The programs run on a real pseudo-terminal. On POSIX they run in a UTF-8
+// locale and in the C locale. What the operator sees and types is in the
+// terminal's encoding, while the roster and the saved files stay in
+// GB18030 (which is GBK for every GBK character). The Windows programs,
+// run by Wine on a pseudo-terminal, get a real console, as on Windows.
 
 #include <gtest/gtest.h>
 
@@ -19,8 +19,8 @@ namespace {
 using pe = program_edition;
 
 // Runs `program` in `folder` on a new pseudo-terminal in raw mode (no echo,
-// no line-end translation), under `locale`, typing `typed`, then each turn
-// once its cue is shown.
+// no line-end translation), under `locale`. It types `typed` first, and
+// then each turn once its cue is shown.
 program_run run_on_terminal(const std::string& program, const std::string& typed,
                             const std::string& folder, const char* locale,
                             std::vector<std::string> arguments = {},
@@ -34,9 +34,9 @@ program_run run_on_terminal(const std::string& program, const std::string& typed
   return run_program(program, typed, options);
 }
 
-// What a console shows, as Wine's console draws it on the terminal: its
-// control sequences and carriage returns taken out. Lines longer than the
-// console is wide are broken where it wraps them.
+// Returns what a console shows, from what Wine's console draws on the
+// terminal, with the control sequences and carriage returns taken out.
+// Lines longer than the console's width stay broken where it wraps them.
 std::string screen_text(const std::string& drawn) {
   std::string text;
   for (std::size_t i = 0; i < drawn.size(); ++i) {
@@ -69,7 +69,8 @@ bool windows_console_has_gb18030() {
   return screen_text(run.output).find("Active code page: 54936") != std::string::npos;
 }
 
-// `lines` typed at a Windows console, whose Enter key is CR.
+// Returns `lines` as they are typed at a Windows console, whose Enter key
+// types CR.
 std::string at_console(std::string lines) {
   for (char& c : lines) {
     if (c == '\n') c = '\r';
@@ -77,9 +78,9 @@ std::string at_console(std::string lines) {
   return lines;
 }
 
-// Runs a Windows program in a console of cmd's, showing the console's code
-// page before and after it, typing `typed_lines`, then each turn once its
-// cue is shown.
+// Runs a Windows program in a cmd console, which shows the console's code
+// page before and after the program. It types `typed_lines` first, and
+// then each turn once its cue is shown.
 program_run run_in_windows_console(pe e, const std::string& typed_lines, const std::string& folder,
                                    std::vector<typing_turn> turns = {}) {
   for (typing_turn& turn : turns) turn.typed = at_console(turn.typed);
@@ -106,8 +107,8 @@ void expect_shown(const std::string& screen, const std::string& line) {
                                                   << screen;
 }
 
-// A contest typed in Chinese: a ten-character name is refused, a
-// nine-character one taken once the refusal is shown.
+// A contest typed in Chinese. A ten-character name is refused, and a
+// nine-character one, typed once the refusal is shown, is taken.
 const std::string typed = "1 2 一二三四五六七八九十 张三\n";
 const std::string refusal_cue = "重新输入";
 const std::string typed_after_refusal = "一二三四五六七八九 张三 001 002\n2\n" + repeat("8 ", 9) +
@@ -137,7 +138,7 @@ const std::string saved_report =
         "姓名:张三 编号:002 名次:1\r\n");
 
 // Names with characters that GBK lacks (生僻字 above all) keep their
-// GB18030 bytes: 䶮 is two of them, 𠮷 and ë four.
+// GB18030 bytes. 䶮 takes two bytes, and 𠮷 and ë take four each.
 const char rare_names[] = "王䶮 李𠮷 Zoë";
 const std::string rare_records = roster_record_of_bytes(1, "\xCD\xF5\xFE\x9F", "1") +
                                  roster_record_of_bytes(1, "\xC0\xEE\x95\x34\xB2\x35", "2") +
@@ -146,7 +147,7 @@ const std::string rare_listing =
     "王䶮是第1 得分为           0.00\n李𠮷是第1 得分为           0.00\n"
     "Zoë是第1 得分为           0.00\n";
 
-// On Windows: the names typed at the console are stored as their GBK
+// On Windows, the names typed at the console are stored as their GBK
 // bytes and shown back, and the console's code page is left as it was.
 void expect_windows_console_session() {
   for (pe e : {pe::dat, pe::txt}) {
@@ -190,7 +191,7 @@ void expect_rare_names_at_windows_console() {
 }
 
 // On Windows, Wine's console decodes what the terminal sends, and gives
-// U+FFFD for bytes that are no UTF-8: the name is refused, and what is
+// U+FFFD for bytes that are not UTF-8. The name is refused, and what is
 // typed after the message is taken.
 void expect_invalid_utf8_at_windows_console() {
   scratch_folder folder;
@@ -232,10 +233,10 @@ TEST_F(Terminal, TheCLocaleGetsTheRawGbkBytes) {
   EXPECT_EQ(file_bytes(folder / "singer.txt"), saved_report);
 }
 
-// What the roster keeps is exactly what was typed: a name or id holding a
-// key that types a control character (an arrow key, Ctrl+Space), or bytes
-// that are no whole character of the terminal's encoding, is refused and
-// typed again.
+// The roster keeps exactly what was typed. A name or id is refused and
+// typed again when it holds a key that types a control character (an
+// arrow key, Ctrl+Space), or bytes that are not a whole character in the
+// terminal's encoding.
 TEST_F(Terminal, ControlsAndBytesThatAreNoCharacterAreRefusedNotStored) {
   if (windows_programs()) return expect_invalid_utf8_at_windows_console();
   const std::string p = prompt(pe::dat);
@@ -253,7 +254,7 @@ TEST_F(Terminal, ControlsAndBytesThatAreNoCharacterAreRefusedNotStored) {
     const char* locale;
     bool line_editing;
     std::string typed;  // in the terminal's encoding
-    bool name;          // else the id is refused
+    bool name;          // if false, the id is refused
   } cases[] = {
       {"a byte that is no UTF-8", "C.UTF-8", false, "1 1 Bob\xFF\n", true},
       {"half a character", "C.UTF-8", false, "1 1 张\xE4\n", true},
@@ -310,14 +311,14 @@ TEST_F(Terminal, RareCharactersAreShownBackAndStoredAsGb18030) {
 
 // The operator pastes ahead, and after a refusal types exactly what its
 // message asks for. On a raw terminal the paste reaches the program in one
-// read; on one that edits lines, line by line, the rest left in the
-// terminal's own buffer.
+// read. On a terminal that edits lines it arrives line by line, and the
+// rest waits in the terminal's own buffer.
 struct typed_ahead_case {
   const char* what;
   std::string pasted;
-  std::string cue;          // of the message
-  std::string typed_after;  // following the message
-  std::string printed;      // after the opening and the first prompt
+  std::string cue;          // a part of the refusal message to wait for
+  std::string typed_after;  // typed after the message
+  std::string printed;      // what is printed after the opening and the first prompt
   std::string file;         // singer.dat afterwards
   std::string shown;        // a line of what is printed
 };
@@ -353,8 +354,8 @@ std::vector<typed_ahead_case> typed_ahead_cases() {
   };
 }
 
-// The same at a Windows console, whose own buffer holds what was typed
-// ahead.
+// The same cases at a Windows console, whose own buffer holds what was
+// typed ahead.
 void expect_typed_ahead_dropped_at_windows_console() {
   for (const typed_ahead_case& c : typed_ahead_cases()) {
     SCOPED_TRACE(c.what);
@@ -390,8 +391,9 @@ TEST_F(Terminal, WhatWasTypedAheadOfARefusalIsThrownAway) {
 
 }  // namespace
 
-// The space bar of a Chinese input method types a full-width space: it
-// separates answers as a blank does, so nothing shifts to the next place.
+// The space bar of a Chinese input method types a full-width space. It
+// separates answers just as a blank does, so that nothing shifts into the
+// next answer's place.
 TEST_F(Terminal, AFullWidthSpaceSeparatesAnswersAsABlankDoes) {
   const std::string typed = "1 2 王五　李四 1　2\n6\n7\n";
   const std::string saved = roster_record(0, "王五", "1") + roster_record(0, "李四", "2");
@@ -421,9 +423,9 @@ TEST_F(Terminal, AFullWidthSpaceSeparatesAnswersAsABlankDoes) {
   }
 }
 
-// Where the system has no code page 54936, a character GBK lacks has no
-// exact form in the roster: it is refused, neither stored as '?' nor as a
-// look-alike.
+// Where the system has no code page 54936, a character that GBK lacks has
+// no exact form in the roster. It is refused, and stored neither as '?'
+// nor as a look-alike.
 TEST_F(Terminal, ACharacterTheConsoleCannotConvertIsRefused) {
   if (!windows_programs()) {
     GTEST_SKIP() << "on POSIX every character typed has a GB18030 form; bytes that are no "
@@ -441,10 +443,10 @@ TEST_F(Terminal, ACharacterTheConsoleCannotConvertIsRefused) {
   EXPECT_EQ(file_bytes(folder / "singer.dat"), roster_record(0, "Zoe", "1"));
 }
 
-// Ctrl+Z at the start of a line ends the input of a Windows console, as
-// for every console program there: the program ends as at the end of
-// input (once the operator has said so, with the entry unsaved), and the
-// Ctrl+Z is never taken as an answer.
+// Ctrl+Z at the start of a line ends the input of a Windows console, as it
+// does for every console program there. The program ends as it does at the
+// end of input (once the operator has agreed to quit with the entry
+// unsaved), and the Ctrl+Z is never taken as an answer.
 TEST_F(Terminal, CtrlZAtTheStartOfALineEndsTheInputOfAWindowsConsole) {
   if (!windows_programs()) GTEST_SKIP() << "Ctrl+Z is the end of input on Windows consoles";
   scratch_folder folder;
