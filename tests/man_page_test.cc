@@ -1,9 +1,10 @@
-// The manual pages as a reader sees them: each page of doc/man/, laid out
-// as installed (man/LANGUAGE/man1/NAME.1, where man loads the language's
-// macros) and rendered by man, or by groff where man is missing. The
-// rendering must draw no troff warning, and no blank between two wide
-// characters (Chinese characters or full-width punctuation) but those its
-// Markdown source has, on one line.
+// Tests the manual pages as a reader sees them. Each page of doc/man/ is
+// laid out as installed (man/LANGUAGE/man1/NAME.1, where man loads the
+// language's macros) and rendered by man, or by groff where man is missing.
+// The rendering must draw no troff warning about the layout. It must also
+// put no blank between two wide characters (Chinese characters or
+// full-width punctuation), except the blanks that its Markdown source has
+// between them on one line.
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -18,13 +19,14 @@
 
 namespace {
 
-// The code points of UTF-8 text; a byte that starts no whole character is
-// U+FFFD.
+// Returns the code points of UTF-8 text. A byte that does not start a whole
+// character becomes U+FFFD.
 std::u32string code_points(const std::string& text) {
   std::u32string points;
   for (std::size_t i = 0; i < text.size();) {
     auto byte = static_cast<unsigned char>(text[i]);
-    // The sequence's length, from its first byte, and that byte's bits.
+    // The sequence's length, read from its first byte, and that byte's bits
+    // of the code point.
     std::size_t length = 0;
     char32_t point = 0;
     if (byte < 0x80) {
@@ -48,9 +50,10 @@ std::u32string code_points(const std::string& text) {
   return points;
 }
 
-// Chinese characters and the punctuation set with them: the East Asian
-// wide and full-width characters, and the quotation marks, ellipsis and
-// dash that Chinese text sets full width.
+// Returns whether `c` is a Chinese character, or punctuation set with
+// Chinese characters. These are the East Asian wide and full-width
+// characters, and the quotation marks, ellipsis and dash that Chinese text
+// sets full width.
 bool wide(char32_t c) {
   static constexpr std::pair<char32_t, char32_t> ranges[] = {
       {0x1100, 0x115f}, {0x2014, 0x2014}, {0x2018, 0x2019}, {0x201c, 0x201d},
@@ -63,8 +66,8 @@ bool wide(char32_t c) {
   return false;
 }
 
-// Each run of blanks between two wide characters on one line of `text`,
-// as the two characters around it, in UTF-8.
+// Finds each run of blanks between two wide characters on one line of
+// `text`. Each run is returned as the two characters around it, in UTF-8.
 std::vector<std::string> wide_blanks(const std::string& text) {
   std::vector<std::string> found;
   std::u32string points = code_points(text);
@@ -109,15 +112,16 @@ TEST(WideBlanks, AreTheBlanksBetweenTwoWideCharactersOnALine) {
       {"       这三个程序", {}},
       {"最后 ", {}},
       {" 得分", {}},
-      {"\xe6\x9c\x80 \xe5", {}},  // a character cut short is none
+      {"\xe6\x9c\x80 \xe5", {}},  // a character cut short is not a wide one
       {"𠀀 𠀁", {"𠀀𠀁"}},
   };
   for (const case_& c : cases) EXPECT_EQ(wide_blanks(c.text), c.found) << c.text;
 }
 
-// The pairs around each blank between two wide characters in a page's
-// Markdown source, its markup left out: the blanks the page was written
-// with. A table's bars part cells as blanks do.
+// Returns the pairs of characters around each blank between two wide
+// characters in a page's Markdown source, with its markup left out. These
+// are the blanks that the page was written with. A table's bars separate
+// cells as blanks do.
 std::set<std::string> written_blanks(const std::string& markdown) {
   std::string text;
   for (char c : markdown) {
@@ -136,16 +140,18 @@ TEST(WideBlanks, WrittenInTheSourceAreThoseOnOneLineOfIt) {
             (std::set<std::string>{"在本", "行之", "后得"}));
 }
 
-// The command that renders the page at `path` in `width` columns, its
-// language's macros loaded (`language` as its folder is named, or "" for
-// English); empty where this machine has neither man nor groff.
+// Returns the command that renders the page at `path` in `width` columns,
+// with its language's macros loaded. `language` is named as its folder is,
+// or is "" for English. The command is empty where this machine has neither
+// man nor groff.
 std::vector<std::string> renderer(const std::string& path, int width, const std::string& language) {
   if (std::string man = on_path("man"); !man.empty()) {
     return {man, "--warnings=w", "-l", "-P", "cat", path};
   }
   if (std::string groff = on_path("groff"); !groff.empty()) {
-    // Preprocessed as man does, with the macros of the page's language, in
-    // lines two columns short of the width, as man sets them.
+    // The page is preprocessed as man does it, with the macros of the page's
+    // language, and set in lines two columns shorter than the width, as man
+    // sets them.
     std::string length = std::to_string(width - 2) + "n";
     std::vector<std::string> command{
         groff,    "-k", "-t", "-ww", "-Tutf8", "-P", "-cbou", "-rLL=" + length, "-rLT=" + length,
@@ -157,8 +163,9 @@ std::vector<std::string> renderer(const std::string& path, int width, const std:
   return {};
 }
 
-// The page at `source` (doc/man/[LANGUAGE/]NAME.1) in `width` columns, as
-// `scratch` holds it installed, and what the renderer said beside it.
+// Installs the page at `source` (doc/man/[LANGUAGE/]NAME.1) in `scratch`
+// and renders it there in `width` columns. Returns the rendered page, and
+// what the renderer said besides.
 program_run rendered(const std::string& scratch, const std::filesystem::path& source,
                      const std::string& language, int width) {
   std::filesystem::path tree = std::filesystem::path(scratch) / "man" / language / "man1";
@@ -174,7 +181,8 @@ program_run rendered(const std::string& scratch, const std::filesystem::path& so
   options.native = true;
   options.locale = "C.UTF-8";
   options.arguments.assign(command.begin() + 1, command.end());
-  // Nothing of the test's own environment changes how man lays it out.
+  // Nothing in the test's own environment may change how man lays the page
+  // out.
   options.environment = {"MANWIDTH=" + std::to_string(width),
                          "COLUMNS",
                          "MANOPT",
@@ -188,10 +196,11 @@ program_run rendered(const std::string& scratch, const std::filesystem::path& so
   return run_program(command.front(), "", options);
 }
 
-// troff's warnings about the layout: all it said, but for its warnings
-// that a font cannot be selected. pandoc marks code as the constant-width
-// bold font CB, which a terminal does not have; groff 1.23 (Debian 13)
-// says so, and shows the text in bold, as older ones do without a word.
+// Returns troff's warnings about the layout: everything it said, except its
+// warnings that a font cannot be selected. pandoc marks code with the
+// constant-width bold font CB, which a terminal does not have. groff 1.23
+// (Debian 13) warns about that and shows the text in bold, as older
+// versions do without a word.
 std::string layout_warnings(const std::string& errors) {
   std::string kept;
   std::size_t start = 0;
@@ -222,8 +231,8 @@ TEST(ManPages, ReadRightAndDrawNoWarning) {
                                ? ""
                                : std::string(source.parent_path().filename());
     std::set<std::string> written = written_blanks(file_bytes(markdown));
-    // The width every tool takes when it cannot ask a terminal, and a wide
-    // terminal's.
+    // The width that every tool takes when it cannot ask a terminal, and
+    // the width of a wide terminal.
     for (int width : {80, 120}) {
       SCOPED_TRACE(std::string(source) + " in " + std::to_string(width) + " columns");
       scratch_folder folder;

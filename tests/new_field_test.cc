@@ -1,5 +1,6 @@
-// Entering a new field after an append: the appended singers move whole to
-// the slots after the new field, and are listed and saved as appended.
+// Tests entering a new field after an append. The appended singers move as
+// a whole to the slots after the new field, and are listed and saved as
+// appended.
 #include <gtest/gtest.h>
 
 #include <string>

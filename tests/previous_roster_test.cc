@@ -1,6 +1,6 @@
-// The roster a save replaces is kept as "<file>.bak": an operator who
+// The roster that a save replaces is kept as "<file>.bak". An operator who
 // clears the roster by mistake and saves still has the last good one, and
-// singer_show reads it as any roster.
+// singer_show reads it as it reads any roster.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,7 +18,8 @@ namespace {
 
 using pe = program_edition;
 
-// Two singers entered and ranked, then saved with `save`.
+// Returns what is typed to enter two singers and rank them, and then to save
+// them with the key `save`.
 std::string two_ranked(char save) {
   return "1 2 Alice 张三 001 002\n2\n" + repeat("9 ", 10) + repeat("8 ", 10) + "\n3\n" + save +
          "\n";
@@ -36,8 +37,8 @@ program_run show(const std::string& folder, const std::string& file) {
   return run_program(show_program_path(), "", options);
 }
 
-// Key 1 with no singers, then a save: the file is empty, the .bak the
-// roster saved before, which singer_show shows.
+// After key 1 with no singers and then a save, the file is empty. The .bak
+// holds the roster saved before, and singer_show shows it.
 TEST(PreviousRoster, AClearedRosterSavedByMistakeLeavesTheLastGoodOneAsTheBak) {
   struct {
     pe edition;
@@ -81,7 +82,8 @@ TEST(PreviousRoster, SingerBasicKeepsItBesideItsFile) {
   unlink((path + ".bak").c_str());
 }
 
-// A file its user set up with its own permissions: the .bak keeps them.
+// When a file's user has set up permissions of their own for it, the .bak
+// keeps them.
 TEST(PreviousRoster, TheBakKeepsTheFilesPermissions) {
   if (windows_programs()) GTEST_SKIP() << "Windows files have no POSIX permissions to keep";
   scratch_folder folder;

@@ -1,6 +1,6 @@
-// Every program's --help and --version, and the command lines they
-// refuse, as GNU programs answer them: compared byte for byte, in the C
-// locale (GBK) and on a UTF-8 terminal.
+// Tests every program's --help and --version, and the command lines that
+// the programs refuse, which they answer as GNU programs do. The answers are
+// compared byte for byte, in the C locale (GBK) and on a UTF-8 terminal.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -52,10 +52,11 @@ program_run run_in(const std::string& locale, const std::string& path,
   return run_program(path, typed, options);
 }
 
-// Expects `p` given `arguments` (ASCII), with `typed` on standard input,
-// to answer `expected`: in the C locale as GBK (or, in the utf8. run, on
-// a UTF-8 terminal, converted back), and natively under C.UTF-8 as UTF-8;
-// and to leave its folder empty.
+// Expects `p`, given `arguments` (in ASCII) and with `typed` on standard
+// input, to answer `expected`. In the C locale the answer is in GBK (or, in
+// the utf8. run, it comes from a UTF-8 terminal and is converted back). For
+// the native programs, the answer under C.UTF-8 is in UTF-8. The program
+// must also leave its folder empty.
 void expect_answer(const program& p, const std::vector<std::string>& arguments,
                    const answer& expected, const std::string& typed = "") {
   std::string line = p.name;
@@ -90,8 +91,9 @@ TEST(ProgramOptions, VersionPrintsTheNameAndTheProjectsVersion) {
   }
 }
 
-// What a contest would print and save, were it started: the banner, the
-// menu and prompts, and singer.dat or singer.txt in the folder.
+// What is typed to a contest. Were the contest started, it would print the
+// banner, the menu and prompts, and save singer.dat or singer.txt in the
+// folder.
 const char contest_saving[] = "1 1 A 1\n5\n6\n7\n";
 
 TEST(ProgramOptions, AContestProgramGivenAnyOtherArgumentSaysSoAndStartsNoContest) {
@@ -106,7 +108,7 @@ TEST(ProgramOptions, AContestProgramGivenAnyOtherArgumentSaysSoAndStartsNoContes
   };
   for (const program& p : contest_programs()) {
     for (const auto& c : cases) {
-      // singer_basic would save at the root: it is given nothing to type.
+      // singer_basic would save at the root, so it is given nothing to type.
       std::string typed = p.name == "singer_basic" ? "" : contest_saving;
       expect_answer(p, c.arguments, {2, "", as_printed(p.name + ": " + c.said + "\n" + p.usage)},
                     typed);
@@ -120,7 +122,7 @@ TEST(ProgramOptions, SingerShowGivenAnUnknownOptionSaysSoWithStatusOne) {
                 {1, "", as_printed("singer_show: 未知的选项 -x\n" + show.usage)});
 }
 
-// "--" ends the options and is no argument itself: the contest runs.
+// "--" ends the options and is not an argument itself, so the contest runs.
 TEST(ProgramOptions, ADoubleDashAloneStartsTheContestAsNoArgumentDoes) {
   for (pe e : {pe::basic, pe::dat, pe::txt}) {
     scratch_folder folder;
@@ -142,8 +144,8 @@ TEST(ProgramOptions, AnArgumentIsNamedInTheTerminalsEncoding) {
   program_run run = run_in("C.UTF-8", dat.path, {"决赛.dat"}, "", folder.path());
   EXPECT_EQ(run.status, 2);
   EXPECT_EQ(run.errors, said);
-  // POSIX, the C locale by its other name, which the utf8. run leaves as
-  // it is: the argument is GBK.
+  // POSIX is the C locale by its other name, which the utf8. run leaves as
+  // it is. There the argument is GBK.
   run = run_in("POSIX", dat.path, {gbk("决赛.dat")}, "", folder.path());
   EXPECT_EQ(run.status, 2);
   EXPECT_TRUE(run.errors == gbk(said)) << utf8_from_gbk(run.errors);

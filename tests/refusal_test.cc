@@ -1,6 +1,6 @@
-// Refused answers on packed lines: the message says which singer to type
-// again from, the rest of the line is thrown away, and nothing typed after
-// the refused answer lands in the wrong place.
+// Tests answers refused on packed lines. The message says from which singer
+// to type again, the rest of the line is thrown away, and nothing typed
+// after the refused answer lands in the wrong place.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -83,8 +83,8 @@ TEST(Refusals, ThrowAwayTheRestOfTheLineAndSayWhereToTypeAgain) {
        append_count_prompt + std::string("追加的选手个数应在0到99之间\n") + append_count_prompt +
            append_prompts + p + p + saved + p + p,
        roster_record(0, "X", "7")},
-      // Input that ends while the rest of a line is thrown away: nothing
-      // follows the message.
+      // When the input ends while the rest of a line is being thrown away,
+      // nothing follows the message.
       {"the end of input after a refused name", "1 3 Alice Christopher-Alexander Carol",
        entered + "姓名不能超过19个字节（约9个汉字），请从第2位选手起重新输入\n", "<missing>"},
       {"the end of input after a refused id", "1 2 A B 123456789012 2\r",

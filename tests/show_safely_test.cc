@@ -1,8 +1,8 @@
-// singer_show on what no program of today saves or what is no file at
-// all: names and ids with control bytes (written by hand, or by an older
-// program), pipes and devices, names a spreadsheet would take for
-// formulas; and its CSV imported into a real spreadsheet where one is
-// installed.
+// Tests of singer_show on what no program of today saves, or on what is
+// not a file at all: names and ids with control bytes (written by hand, or
+// by an older program), pipes and devices, and names that a spreadsheet
+// would take for formulas. Where a real spreadsheet program is installed,
+// the CSV is also imported into it.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,17 +22,19 @@ program_run show(const std::string& folder, const std::vector<std::string>& argu
   run_options options;
   options.folder = folder;
   options.arguments = arguments;
-  options.timeout_seconds = 10;  // what waits for a pipe's writer ends here
+  options.timeout_seconds = 10;  // a run waiting for a pipe's writer ends here
   return run_program(show_program_path(), "", options);
 }
 
-// A text roster report's line, the name and id as bytes.
+// Returns a line of a text roster report, with the name and id given as
+// bytes.
 std::string report_line(const std::string& name, const std::string& id, int place) {
   return gbk("姓名:") + name + gbk(" 编号:") + id + gbk(" 名次:") + std::to_string(place) + "\r\n";
 }
 
-// An arrow key's ESC [ D typed into a name, a line erased in an id, a
-// bell and a DEL: each shown as an escape, never sent to the terminal.
+// The saved names and ids hold an arrow key's ESC [ D typed into a name,
+// the bytes that erase a line in an id, a bell and a DEL. Each is shown as
+// an escape, and never sent to the terminal.
 TEST(ShowSafely, ControlBytesInASavedNameOrIdAreShownEscaped) {
   const std::string names[] = {"Bo\x1b[Db", gbk("王") + "\x07"};
   const std::string ids[] = {"\x1b[1A\x1b[2K", "7\x7f"};
@@ -64,8 +66,8 @@ TEST(ShowSafely, ControlBytesInASavedNameOrIdAreShownEscaped) {
   }
 }
 
-// A pipe with no program writing it, a device: refused at once, as a file
-// that cannot be read, never waited on or read without end.
+// A pipe that no program writes to, or a device, is refused at once as a
+// file that cannot be opened. It is never waited on, nor read without end.
 TEST(ShowSafely, APipeOrADeviceIsRefusedWithoutWaiting) {
   if (windows_programs()) GTEST_SKIP() << "Wine shows POSIX pipes and devices as it will";
   scratch_folder folder;
@@ -90,16 +92,16 @@ TEST(ShowSafely, APipeOrADeviceIsRefusedWithoutWaiting) {
   }
 }
 
-// Names and ids that a spreadsheet would run as formulas, and ids it would
-// take for numbers or dates.
+// Returns a roster with names and ids that a spreadsheet would run as
+// formulas, and ids that it would take for numbers or dates.
 std::string formula_roster() {
   return roster_record(1, "=1+1", "007") + roster_record(2, "-5", "=A1") +
          roster_record(3, "@x", "+1") + roster_record(4, "=HYPERLINK(\"x\")", "001") +
          roster_record(5, "张三", "3/4") + roster_record(0, "1e5", "-");
 }
 
-// The cells as the CSV holds them, in UTF-8: what a spreadsheet would run
-// behind an apostrophe, every other one as saved.
+// The cells as the CSV holds them, in UTF-8. A cell that a spreadsheet
+// would run stands behind an apostrophe, and every other cell is as saved.
 const std::vector<std::vector<std::string>> formula_cells = {
     {"名次", "姓名", "编号"},
     {"1", "'=1+1", "007"},
@@ -130,7 +132,8 @@ TEST(ShowSafely, TheCsvKeepsWhatASpreadsheetWouldRunAsText) {
                                                   "共 6 位选手\n"));
 }
 
-// The cells of a CSV file with either line end, each unquoted.
+// Returns the cells of a CSV file with either line end, each with its
+// quotes taken off.
 std::vector<std::vector<std::string>> csv_cells(const std::string& csv) {
   std::vector<std::vector<std::string>> rows;
   std::vector<std::string> row(1);
@@ -161,9 +164,9 @@ std::vector<std::vector<std::string>> csv_cells(const std::string& csv) {
   return rows;
 }
 
-// The CSV imported into LibreOffice Calc, headless, with the import
-// options `import` (of its CSV filter), and saved again as UTF-8 CSV: the
-// cells the spreadsheet made of it.
+// Imports the CSV into LibreOffice Calc, run headless, with `import` as the
+// options of its CSV filter, and saves it again as UTF-8 CSV. Returns the
+// cells that the spreadsheet made of it.
 std::vector<std::vector<std::string>> as_imported(const std::string& soffice,
                                                   const std::string& folder,
                                                   const std::string& import) {
@@ -184,12 +187,13 @@ std::vector<std::vector<std::string>> as_imported(const std::string& soffice,
   return csv_cells(file_bytes(folder + "/out/roster.csv"));
 }
 
-// Imported as the operator's guide says (the CSV's character set, which
-// is the locale's: GB18030 in the C locale, UTF-8 in a UTF-8 one; comma
-// separated; the name and id columns as text), every cell is as the CSV
-// holds it: ids such as 007 and 3/4 kept as saved. Imported with the
-// spreadsheet's own defaults but the character set, still no formula is
-// run.
+// When the CSV is imported as the operator's guide says, every cell is as
+// the CSV holds it, and ids such as 007 and 3/4 are kept as saved. The guide
+// says to choose the CSV's character set, which is the locale's (GB18030 in
+// the C locale, UTF-8 in a UTF-8 one), to separate by commas, and to take
+// the name and id columns as text. When the CSV is imported with the
+// spreadsheet's own defaults except for the character set, still no formula
+// is run.
 TEST(ShowSafely, ASpreadsheetImportingTheCsvAsTheGuideSaysKeepsEveryCell) {
   if (windows_programs()) GTEST_SKIP() << "checked once, with the native singer_show's CSV";
   std::string soffice = on_path("soffice");  // LibreOffice
@@ -213,8 +217,9 @@ TEST(ShowSafely, ASpreadsheetImportingTheCsvAsTheGuideSaysKeepsEveryCell) {
   EXPECT_EQ(utf8_csv, utf8_from_gb18030(gb18030_csv));
   // A UTF-8 locale that is not installed still names its encoding.
   EXPECT_EQ(csv_in("zh_CN.UTF-8"), utf8_csv);
-  // LibreOffice's numbers for the character sets: 85 is GB18030, 76
-  // UTF-8. 1/1/2/2/3/2: column 1 standard, columns 2 and 3 text.
+  // Among LibreOffice's numbers for the character sets, 85 is GB18030 and
+  // 76 is UTF-8. The options 1/1/2/2/3/2 make column 1 standard and columns
+  // 2 and 3 text.
   const struct {
     const char* what;
     const std::string& csv;

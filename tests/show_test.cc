@@ -1,6 +1,6 @@
-// singer_show run as the operator runs it: on the files the built programs
-// save, on damaged files, and on a UTF-8 terminal. What it prints is
-// compared byte for byte.
+// Tests of singer_show run as the operator runs it: on the files that the
+// built programs save, on damaged files, and on a UTF-8 terminal. What it
+// prints is compared byte for byte.
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
@@ -24,8 +24,9 @@ program_run show(const std::string& folder, const std::vector<std::string>& argu
   return run_program(show_program_path(), "", options);
 }
 
-// Expects singer_show in `folder` to print `printed` (UTF-8, each line feed
-// as the platform prints it) as GBK, with status 0 and no errors.
+// Expects singer_show, run in `folder`, to print `printed` in GBK, with
+// status 0 and no errors. `printed` is given in UTF-8, with each line feed
+// as the platform prints it.
 void expect_shown(const std::string& folder, const std::vector<std::string>& arguments,
                   const std::string& printed) {
   program_run run = show(folder, arguments);
@@ -35,10 +36,11 @@ void expect_shown(const std::string& folder, const std::vector<std::string>& arg
   EXPECT_EQ(run.errors, "");
 }
 
-// Three singers entered; Alice and A,"B tie for first place, 张三 is third.
+// Three singers are entered. Alice and A,"B tie for first place, and 张三 is
+// third.
 const std::string entered = "1 3 Alice 张三 A,\"B 001 002 003\n2\n" + repeat("9 ", 10) +
                             repeat("8 ", 10) + repeat("9 ", 10) + "\n3\n";
-// Then 王五 appended, who stays unplaced until the next ranking.
+// Then 王五 is appended, and stays unplaced until the next ranking.
 const std::string appended = "5 1 王五 004 9.5\n";
 
 const std::string ranked_table =
@@ -100,9 +102,10 @@ TEST(Show, AFileSavedBeforeRankingListsEverySingerUnplacedInFileOrder) {
   }
 }
 
-// A save writes the places of the last ranking: after seven singers were
-// placed, a batch of one appended in place of four leaves places up to 7
-// in a file of four. They are shown as saved, not taken for damage.
+// A save writes the places from the last ranking. After seven singers were
+// placed, a batch of one appended in place of the four appended before
+// leaves places up to 7 in a file of four singers. These places are shown
+// as saved, and are not taken for damage.
 TEST(Show, PlacesFromARankingOfMoreSingersThanTheFileHoldsAreShownAsSaved) {
   for (pe e : {pe::dat, pe::txt}) {
     scratch_folder folder;
@@ -151,7 +154,7 @@ TEST(Show, ColumnsLineUpWithChineseAndAsciiNamesMixed) {
 
 struct damaged {
   const char* what;
-  std::string bytes;    // written to bad.dat; none: bad.dat is a folder
+  std::string bytes;    // written to bad.dat, or none when bad.dat is a folder
   std::string message;  // UTF-8, after "singer_show: "
 };
 
@@ -209,10 +212,10 @@ TEST(Show, ADamagedFileIsNamedOnStandardErrorWithStatusOne) {
   }
 }
 
-// singer.txt as users give it: converted to UTF-8 as the README says
-// (iconv -f GB18030 -t UTF-8), with a byte-order mark as an editor may
-// save it, or with its lines ending in a line feed alone (edited on
-// Linux): each shows as the saved file does.
+// Users may give singer.txt in other forms: converted to UTF-8 as the
+// README says (iconv -f GB18030 -t UTF-8), with a byte-order mark as an
+// editor may save it, or with its lines ending in a line feed alone (after
+// editing on Linux). Each form shows as the saved file does.
 TEST(Show, AReportConvertedToUtf8OrWithLineFeedsAloneShowsAsSaved) {
   scratch_folder folder;
   ASSERT_EQ(
@@ -261,10 +264,11 @@ TEST(Show, HelpPrintsTheUsageAndAnUnknownOptionIsAnError) {
   EXPECT_EQ(utf8_from_gbk(run.errors), as_printed("singer_show: 未知的选项 --tsv\n" + usage));
 }
 
-// singer_basic's file, named by its full path, and singer_txt's beside
-// singer_show: each under its heading. A file that is not there or is
-// damaged is named on standard error and the others are shown still,
-// with status 1. With --csv, for scripts, only one file is taken.
+// A singer.dat named by its full path, as singer_basic's file is (here
+// singer_dat saves it), and singer_txt's file in singer_show's own folder
+// are each shown under a heading. A file that is not there or is damaged is
+// named on standard error, and the others are still shown, with status 1.
+// With --csv, which is meant for scripts, only one file may be given.
 TEST(Show, SeveralFilesAreShownEachUnderItsHeading) {
   scratch_folder saved, cwd;
   ASSERT_EQ(run_program(program_path(pe::dat), gbk(entered + "6\n7\n"), saved.path()).status, 0);
@@ -291,8 +295,8 @@ TEST(Show, SeveralFilesAreShownEachUnderItsHeading) {
   EXPECT_EQ(utf8_from_gbk(run.errors), as_printed("singer_show: 只能读取一个文件\n" + usage));
 }
 
-// On a UTF-8 terminal the table, the CSV and the messages read in UTF-8,
-// file names given in UTF-8 included.
+// On a UTF-8 terminal the table, the CSV and the messages are in UTF-8,
+// and a file name given in UTF-8 is taken and named in UTF-8 too.
 TEST(Show, AUtf8TerminalGetsUtf8) {
   if (windows_programs()) GTEST_SKIP() << "no pseudo-terminal for Windows programs";
   scratch_folder folder;
@@ -319,8 +323,9 @@ TEST(Show, AUtf8TerminalGetsUtf8) {
 
 namespace {
 
-// ·, ë and ǚ are two or four bytes each but, on a UTF-8 terminal, one
-// column wide; a Chinese character is two columns there too.
+// In GB18030, ·, ë and ǚ are two or four bytes each, but on a UTF-8
+// terminal each is one column wide. A Chinese character is two columns wide
+// there too.
 void write_names_of_mixed_widths(const std::string& path) {
   write_file(path, roster_record_of_bytes(1, gb18030("约翰·史密斯"), "001") +
                        roster_record_of_bytes(2, gb18030("Zoë"), "002") +
@@ -351,8 +356,9 @@ TEST(Show, OnAUtf8TerminalColumnsLineUpAsTheTerminalShowsThem) {
             "共 4 位选手\n");
 }
 
-// Where the bytes go out as they are (the C locale, a GBK terminal, a
-// file), those characters are two columns, as GBK's two bytes.
+// Where the bytes go out as they are (in the C locale, to a GBK terminal,
+// or to a file), those characters take two columns each, as a character of
+// two bytes does in GBK.
 TEST(Show, WhereTheBytesPassAsTheyAreColumnsFollowTheGbkRule) {
   scratch_folder folder;
   write_names_of_mixed_widths(folder / "singer.dat");

@@ -1,6 +1,7 @@
-// singer_show --xlsx printed as the operator prints it for the judges: a
-// roster of 99 put to PDF by LibreOffice Calc, then read by poppler's
-// tools, as text with each word's place and as a picture of each page.
+// Tests the file from singer_show --xlsx printed as the operator prints it
+// for the judges. LibreOffice Calc puts a roster of 99 singers into a PDF.
+// Poppler's tools then read the PDF back, both as text with each word's
+// place and as a picture of each page.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -21,7 +22,7 @@ struct print_tools {
   }
 };
 
-// A program of this system run in `folder`; what it printed.
+// Runs a program of this system in `folder`, and returns what it printed.
 std::string run_tool(const std::string& program, const std::vector<std::string>& arguments,
                      const std::string& folder) {
   run_options options;
@@ -35,7 +36,7 @@ std::string run_tool(const std::string& program, const std::vector<std::string>&
   return run.output;
 }
 
-// The pages of pdftotext's text, one string a page.
+// Splits pdftotext's text into its pages, one string per page.
 std::vector<std::string> pages_of(const std::string& text) {
   std::vector<std::string> pages;
   std::istringstream in(text);
@@ -46,7 +47,7 @@ std::vector<std::string> pages_of(const std::string& text) {
   return pages;
 }
 
-// The pages of pdftotext -bbox, an XHTML page each.
+// Splits the output of pdftotext -bbox into its pages, each an XHTML page.
 std::vector<std::string> page_elements_of(const std::string& xhtml) {
   std::vector<std::string> pages;
   for (std::size_t at = xhtml.find("<page "); at != std::string::npos;) {
@@ -57,7 +58,8 @@ std::vector<std::string> page_elements_of(const std::string& xhtml) {
   return pages;
 }
 
-// The page's lines that hold text, each with its runs of blanks as one.
+// Returns the page's lines that hold text, with each run of blanks in a
+// line made into a single blank.
 std::vector<std::string> lines_of(const std::string& page) {
   std::vector<std::string> lines;
   std::istringstream in(page);
@@ -72,11 +74,12 @@ std::vector<std::string> lines_of(const std::string& page) {
 
 struct word {
   double left, top, right, bottom;
-  std::string text;  // as the XML has it: & as &amp;
+  std::string text;  // as the XML has it, with & written as &amp;
   double centre() const { return (left + right) / 2; }
 };
 
-// The words of one page of pdftotext -bbox, each with its box in points.
+// Returns the words on one page of pdftotext -bbox, each with its box in
+// points.
 std::vector<word> words_of(const std::string& page) {
   std::vector<word> words;
   for (std::size_t at = page.find("<word "); at != std::string::npos;
@@ -95,10 +98,11 @@ std::vector<word> words_of(const std::string& page) {
   return words;
 }
 
-// A page drawn in grey at 72 dots an inch, one dot a point: a PGM file.
+// A page drawn in grey at 72 dots per inch, so that one dot is one point,
+// as read from a PGM file.
 struct picture {
   int width = 0, height = 0;
-  std::string dots;  // a byte a dot, row by row, 0 black to 255 white
+  std::string dots;  // a byte per dot, row by row, from 0 black to 255 white
 };
 
 picture picture_of(const std::string& pgm) {
@@ -116,8 +120,9 @@ picture picture_of(const std::string& pgm) {
   return p;
 }
 
-// The horizontal lines drawn across the page, a fifth of its width or
-// more: each as its first row of dots and where it starts and ends.
+// A horizontal line drawn across the page, at least a fifth of the page's
+// width long. Each line is kept as its first row of dots and the columns
+// where it starts and ends.
 struct rule {
   int top, left, right;
 };
@@ -142,7 +147,8 @@ std::vector<rule> rules_of(const picture& p) {
   return rules;
 }
 
-// 99 singers, 歌手001 to 歌手099, placed 1 to 98 and the last not placed.
+// Returns a roster of 99 singers, 歌手001 to 歌手099, placed 1 to 98, with
+// the last one not placed.
 std::string roster_of_99() {
   std::string singers;
   for (int i = 1; i <= 99; ++i) {
@@ -160,8 +166,8 @@ TEST(ShowXlsxPrint, NinetyNineSingersPrintOnA4PagesEachWithTheHeaderRowAndTheTit
                     "on the PATH to print the spreadsheet file to PDF and read it back (Debian: "
                     "apt-get install libreoffice-calc-nogui poppler-utils)";
   }
-  // The roster's name, with a plain & before a G that the library would
-  // take for a picture; under Wine the command line is ASCII alone.
+  // The roster's name has a plain & before a G, which the library would
+  // take for a picture. Under Wine the command line is ASCII only.
   std::string title = windows_programs() ? "heats&Group A.dat" : "初赛&G组 李𠮷.dat";
   std::string roster = windows_programs() ? title : gb18030(title);
   scratch_folder folder;
@@ -179,15 +185,16 @@ TEST(ShowXlsxPrint, NinetyNineSingersPrintOnA4PagesEachWithTheHeaderRowAndTheTit
   std::string pdf = folder / "out/roster.pdf";
   ASSERT_NE(file_bytes(pdf), "<missing>");
 
-  // A4 portrait, 595 by 842 points: 48 rows of 15 points between the top
-  // and bottom margins, the header row and 47 singers.
+  // The pages are A4 portrait, 595 by 842 points. Between the top and
+  // bottom margins there are 48 rows of 15 points: the header row and 47
+  // singers.
   std::string info = run_tool(tools.pdfinfo, {pdf}, folder.path());
   EXPECT_NE(info.find("Pages:           3\n"), std::string::npos) << info;
   EXPECT_NE(info.find("Page size:       595.304 x 841.89 pts (A4)\n"), std::string::npos) << info;
   EXPECT_NE(info.find("Page rot:        0\n"), std::string::npos) << info;
 
-  // Each page: the title, the header row, its singers in place order, and
-  // the page's number.
+  // Each page holds the title, the header row, its singers in place order,
+  // and the page's number.
   std::vector<std::string> pages =
       pages_of(run_tool(tools.pdftotext, {"-layout", "-enc", "UTF-8", pdf, "-"}, folder.path()));
   ASSERT_EQ(pages.size(), 3u);
@@ -206,8 +213,9 @@ TEST(ShowXlsxPrint, NinetyNineSingersPrintOnA4PagesEachWithTheHeaderRowAndTheTit
     EXPECT_EQ(lines_of(pages[page]), expected);
   }
 
-  // Every place centred under 名次, a number as 未排名; the table centred
-  // across the page and each row of it ruled above and below.
+  // Every place, a number as well as 未排名, is centred under 名次. The
+  // table is centred across the page, and each of its rows has a rule above
+  // and below it.
   std::vector<std::string> boxes = page_elements_of(
       run_tool(tools.pdftotext, {"-bbox", "-enc", "UTF-8", pdf, "-"}, folder.path()));
   ASSERT_EQ(boxes.size(), 3u);

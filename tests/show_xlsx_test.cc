@@ -1,6 +1,7 @@
-// singer_show --xlsx as the operator runs it: the spreadsheet file read
-// back by a real spreadsheet where one is installed, cell by cell; a link
-// planted at its name in a shared folder; a step that fails.
+// Tests of singer_show --xlsx as the operator runs it. Where a real
+// spreadsheet program is installed, it reads the spreadsheet file back, cell
+// by cell. Other tests plant a link at the file's name in a shared folder,
+// and make a step fail.
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -26,8 +27,9 @@ program_run show(const std::string& folder, const std::vector<std::string>& argu
   return run_program(show_program_path(), "", options);
 }
 
-// The worksheet's own XML in the file at `folder`/roster.xlsx, as unzip
-// unpacks it: what no CSV shows, the frozen header and the columns' widths.
+// Returns the worksheet's own XML from the file `folder`/roster.xlsx, as
+// unzip unpacks it. The XML shows what no CSV shows: the frozen header and
+// the widths of the columns.
 std::string sheet_xml(const std::string& unzip, const std::string& folder) {
   run_options options;
   options.folder = folder;
@@ -38,18 +40,21 @@ std::string sheet_xml(const std::string& unzip, const std::string& folder) {
   return run.output;
 }
 
-// The workbook at `folder`/roster.xlsx as LibreOffice Calc reads it,
-// saved again as CSV: every sheet, UTF-8, each text cell in quotes and
-// each number bare, so that 001 kept as text reads "001" and not 1.
-// Empty if Calc did not write one sheet of the name the program gives it.
+// Returns the workbook `folder`/roster.xlsx as LibreOffice Calc reads it
+// and saves it again as CSV. Calc saves every sheet in UTF-8, with each text
+// cell in quotes and each number bare, so that 001 kept as text reads "001"
+// and not 1. The test fails if Calc did not write exactly one sheet, with
+// the name that the program gives it. When that sheet is missing, the result
+// is "<missing>".
 std::string as_read_back(const std::string& soffice, const std::string& folder) {
   run_options options;
   options.folder = folder;
   options.timeout_seconds = 90;
-  options.locale = "C.UTF-8";  // for the sheet's name in the file name it writes
+  options.locale = "C.UTF-8";  // for the sheet's name in the file name Calc writes
   options.native = true;
-  // Comma, quote, UTF-8 (76), from line 1, every text cell quoted, ...,
-  // every sheet (-1), each to a file of its own named after it.
+  // The options are: comma, quote, UTF-8 (76), from line 1, every text cell
+  // quoted, ..., and every sheet (-1), each to a file of its own that is
+  // named after the sheet.
   options.arguments = {"--headless",
                        "--norestore",
                        "-env:UserInstallation=file://" + folder + "/profile",
@@ -65,8 +70,8 @@ std::string as_read_back(const std::string& soffice, const std::string& folder) 
   return file_bytes(folder + "/out/roster-成绩.csv");
 }
 
-// Whether the Windows programs have code page 54936 (GB18030) under this
-// Wine, to give characters beyond GBK in Unicode.
+// Returns whether the Windows programs have code page 54936 (GB18030) under
+// this Wine. They need it to give characters beyond GBK in Unicode.
 bool windows_has_gb18030() {
   scratch_folder folder;
   run_options options;
@@ -76,8 +81,9 @@ bool windows_has_gb18030() {
          std::string::npos;
 }
 
-// Ids and names a spreadsheet would take for a number or a formula, a
-// character that only GB18030 has (4 bytes), a singer not placed.
+// The roster holds ids and names that a spreadsheet would take for a number
+// or a formula, a character that only GB18030 has (one of 4 bytes), and a
+// singer who is not placed.
 const std::string roster = roster_record(1, "=1+1", "001") +
                            roster_record_of_bytes(2, gb18030("李𠮷"), "=1+1") +
                            roster_record(0, "王五", "007");
@@ -106,12 +112,13 @@ TEST(ShowXlsx, ASpreadsheetReadsBackEveryCellAsItWasSaved) {
   write_file(folder / "singer.dat", roster);
   // The library's own temporary files go to a private folder made in
   // TMPDIR, and nothing is left there. Wine sets TEMP and TMP itself, and
-  // Debian 13's aborts a program where TMPDIR is set: none for Windows.
+  // Debian 13's Wine aborts a program when TMPDIR is set, so the Windows
+  // programs get no TMPDIR.
   std::vector<std::string> environment;
   if (!windows) environment.push_back("TMPDIR=" + folder / "tmp");
   if (!rare) {
-    // Without GB18030 a character beyond GBK has no Unicode: refused,
-    // never written changed.
+    // Without GB18030, a character beyond GBK has no Unicode form. The
+    // roster is refused, and never written with the character changed.
     program_run refused = show(folder.path(), {"--xlsx", "roster.xlsx"});
     EXPECT_EQ(refused.status, 1);
     EXPECT_EQ(utf8_from_gbk(refused.errors),
@@ -125,9 +132,9 @@ TEST(ShowXlsx, ASpreadsheetReadsBackEveryCellAsItWasSaved) {
   EXPECT_EQ(utf8_from_gbk(run.output), as_printed("已写入电子表格文件 roster.xlsx\n"));
   EXPECT_EQ(run.errors, "");
   EXPECT_EQ(as_read_back(soffice, folder.path()), rare ? read_back : without_rare_read_back);
-  // The header row frozen; each column two wider than its widest cell as
-  // a terminal shows it (未排名 six, the names and ids four), with the
-  // library's own padding.
+  // The header row is frozen. Each column is two wider than its widest cell
+  // as a terminal shows it (未排名 is six wide, the names and ids four),
+  // plus the library's own padding.
   std::string xml = sheet_xml(unzip, folder.path());
   for (const char* part :
        {"<pane ySplit=\"1\" topLeftCell=\"A2\" activePane=\"bottomLeft\" "
@@ -139,13 +146,14 @@ TEST(ShowXlsx, ASpreadsheetReadsBackEveryCellAsItWasSaved) {
   if (!windows) {
     EXPECT_EQ(folder_entries(folder / "tmp"), std::set<std::string>{});
   }
-  // Under a Wine without code page 54936 every other cell has gone round,
-  // and the rare character was checked refused above (every Windows since
-  // XP has the code page).
+  // Under a Wine without code page 54936, every other cell has made the
+  // round trip, and the check above made sure that the rare character is
+  // refused. (Every Windows since XP has the code page.)
 }
 
-// Another user's link at the file's name in a folder open to all (sticky,
-// as /tmp is): refused, not followed, whatever the system's own setting.
+// When another user's link stands at the file's name in a folder open to
+// all (sticky, as /tmp is), the program refuses it and does not follow it,
+// whatever the system's own setting is.
 TEST(ShowXlsx, ALinkPlantedAtTheNameInASharedFolderIsNotFollowed) {
   if (windows_programs()) {
     GTEST_SKIP() << "Wine shows a POSIX symbolic link to Windows programs as the file it names";
@@ -179,8 +187,8 @@ TEST(ShowXlsx, ALinkPlantedAtTheNameInASharedFolderIsNotFollowed) {
   }
 }
 
-// A step that fails: status 1, the step named, the file there before as
-// it was and nothing left beside it.
+// When a step fails, the program ends with status 1 and names the step. The
+// file that was there before is left as it was, with nothing beside it.
 TEST(ShowXlsx, AFailingStepSaysSoAndLeavesThePreviousFile) {
   const std::string too_long = std::string(4995, 'n') + ".xlsx";  // past any path's limit
   struct {
@@ -223,10 +231,10 @@ TEST(ShowXlsx, AFailingStepSaysSoAndLeavesThePreviousFile) {
 }
 
 // The library writes each part of a workbook to a temporary file and does
-// not look at its writes: under a file size limit (ulimit -f) that a part
-// passes but the archive does not, the part is cut short and the archive
-// holds it whole as cut. The workbook is read back before it is put in
-// place, and refused.
+// not check its writes. Under a file size limit (ulimit -f) that a part
+// goes past but the archive does not, the part is cut short, and the
+// archive holds the cut part as if it were whole. The program reads the
+// workbook back before it puts it in place, and so refuses it.
 TEST(ShowXlsx, AWorkbookWithAPartCutShortIsNotPutInPlace) {
   const std::size_t limit = 8192;
   scratch_folder folder;
@@ -240,13 +248,15 @@ TEST(ShowXlsx, AWorkbookWithAPartCutShortIsNotPutInPlace) {
   run_options options;
   options.folder = folder.path();
   if (!windows_programs()) options.environment = {"TMPDIR=" + folder / "tmp"};
-  // Without the limit the archive is smaller than it, its worksheet larger.
+  // Without the limit, the archive is smaller than the limit, and its
+  // worksheet is larger.
   options.arguments = {"--xlsx", "whole.xlsx"};
   program_run whole = run_program(show_program_path(), "", options);
   ASSERT_EQ(whole.status, 0) << utf8_from_gbk(whole.errors);
   ASSERT_LT(file_bytes(folder / "whole.xlsx").size(), limit);
-  // A shell's limit leaves SIGXFSZ as it is, and the program ignores it;
-  // Wine does not.
+  // A shell's limit leaves SIGXFSZ as it is, and the program ignores that
+  // signal, so that a write past the limit fails. Wine does not ignore it,
+  // so for the Windows programs the test ignores it in their stead.
   options.file_size_limit = limit;
   options.file_size_errors = windows_programs();
   options.arguments = {"--xlsx", "cut.xlsx"};
@@ -266,10 +276,10 @@ TEST(ShowXlsx, AWorkbookWithAPartCutShortIsNotPutInPlace) {
 
 namespace {
 
-// Long names that a folder takes are written, and written again over
-// their .bak: the temporary names beside them are cut short to stay
-// within the folder's limit on a name (255 bytes), where the file's own
-// name would make them longer.
+// Long names that a folder accepts are written, and then written again,
+// which keeps the first file as their .bak. The temporary names beside them
+// are cut short to stay within the folder's limit on a name (255 bytes)
+// when the file's own name would make them longer.
 TEST(ShowXlsx, ALongNameIsWrittenAndWrittenAgain) {
   scratch_folder folder;
   write_file(folder / "singer.dat", roster_record(1, "Ann", "7"));
