@@ -1,4 +1,5 @@
-// libFuzzer target: arbitrary bytes typed into one edition's whole program.
+// A libFuzzer target that types arbitrary bytes into one edition's whole
+// program.
 #include <cstddef>
 #include <cstdint>
 

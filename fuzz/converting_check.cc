@@ -30,8 +30,9 @@ class converter {
   converter(const converter&) = delete;
   converter& operator=(const converter&) = delete;
 
-  // `text` in one call to iconv, into `out`; false where it is not whole
-  // characters the other codeset holds (`out` then holds what came before).
+  // Converts `text` into `out` in one call to iconv. Returns false when
+  // `text` is not made of whole characters that the other codeset holds;
+  // `out` then holds what was converted before the failure.
   bool whole(std::string_view text, std::string& out) const {
     out.clear();
     iconv(cd_, nullptr, nullptr, nullptr, nullptr);
@@ -45,8 +46,9 @@ class converter {
     return converted;
   }
 
-  // Converts as far as it can: returns the bytes left at the first it
-  // cannot, and why (errno), in `stop`.
+  // Converts as much of `text` as it can, adding the result to `out`.
+  // Returns the bytes left from the first one it cannot convert, and sets
+  // `stop` to the reason (an errno value, or 0 when all were converted).
   std::string_view some(std::string_view text, std::string& out, int& stop) const {
     std::string piece;
     stop = 0;
@@ -64,7 +66,8 @@ class converter {
   iconv_t cd_;
 };
 
-// Whether `text` is the start of a GB18030 character, cut short.
+// Whether `text` is only the start of a GB18030 character, cut short before
+// its end.
 bool cut_short(std::string_view text) {
   auto at = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
   if (text.empty() || text.size() > 3 || at(0) < 0x81 || at(0) > 0xFE) return false;
@@ -72,9 +75,10 @@ bool cut_short(std::string_view text) {
   return text.size() < 3 || (at(2) >= 0x81 && at(2) <= 0xFE);
 }
 
-// GB18030 text as the sink promises to print it: each character converted,
-// one '?' for each that the codeset cannot show and for each byte that
-// starts none; a character cut short at the end held back for what comes.
+// Returns GB18030 text as the sink promises to print it. Each character is
+// converted. A character that the codeset cannot show becomes one '?', and
+// so does each byte that starts no character. A character cut short at the
+// end is held back, to wait for the bytes that come after it.
 std::string printed_model(const converter& to_terminal, std::string_view text) {
   std::string out, one;
   while (!text.empty()) {
@@ -93,9 +97,9 @@ std::string printed_model(const converter& to_terminal, std::string_view text) {
   return out;
 }
 
-// Typed text as the source promises to give it: converted to GB18030, each
-// byte that is no character (or the start of one the input cut short)
-// becoming one gb18030_unconvertible.
+// Returns typed text as the source promises to give it: converted to
+// GB18030, with each byte that is not a character (or that starts one the
+// input cuts short) turned into one gb18030_unconvertible.
 std::string typed_model(const converter& from_terminal, std::string_view text) {
   std::string out;
   while (!text.empty()) {
@@ -109,7 +113,8 @@ std::string typed_model(const converter& from_terminal, std::string_view text) {
   return out;
 }
 
-// The `index`th of the sizes the header's bytes at `at` give, cycled.
+// Returns the `index`th size given by the `count` header bytes at `at`,
+// which are used in turn and over again. Each size is 1 more than its byte.
 std::size_t size_at(const unsigned char* at, std::size_t count, std::size_t index) {
   return 1 + std::size_t{at[index % count]};
 }
@@ -122,7 +127,8 @@ std::string printed(std::string_view text, const char* codeset, bool pass_ascii,
   for (std::size_t i = 0; !text.empty(); ++i) {
     std::size_t size = header == nullptr ? text.size() : size_at(header + 1, 4, i);
     if (size > text.size()) size = text.size();
-    // A piece of its own, so that a read past it is caught.
+    // Each write gets a copy of its own, so that a read past its end is
+    // caught.
     std::vector<char> piece(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(size));
     require(sink.write(piece.data(), piece.size()), "a write to a working terminal succeeds");
     text.remove_prefix(size);
@@ -156,8 +162,8 @@ std::string typed(std::string_view text, const char* codeset, bool pass_ascii,
   return got;
 }
 
-// A terminal that hands out pieces, one a read, and can throw away all
-// that was typed ahead.
+// A terminal that hands out pieces, one per read, and can throw away
+// everything that was typed ahead.
 class dropping_source final : public byte_source {
  public:
   explicit dropping_source(std::vector<std::string> pieces) : pieces_(std::move(pieces)) {}
@@ -173,9 +179,9 @@ class dropping_source final : public byte_source {
   piece_source pieces_;
 };
 
-// After the first read, what was typed ahead dropped: the first read is
-// the start of what all of it gives, and nothing comes after the drop, not
-// even what the source held.
+// Reads once and then drops what was typed ahead. Checks that the first
+// read is the start of what the whole text gives, and that nothing comes
+// after the drop, not even what the source still held.
 void check_dropping(std::string_view text, const char* codeset, const unsigned char* header,
                     const std::string& all) {
   std::vector<std::string> pieces;
@@ -204,9 +210,10 @@ void check_converting_streams(const unsigned char* data, std::size_t size) {
   converter to_terminal(codeset, "GB18030");
   converter from_terminal("GB18030", codeset);
 
-  // Printing: the same bytes however the text is split into writes and
-  // whether ASCII passes as it is; those the sink's own rule says, and
-  // one iconv call's on text the terminal can show whole.
+  // Printing gives the same bytes however the text is split into writes,
+  // and whether or not ASCII passes through as it is. They are the bytes
+  // that the sink's own rule gives and, when the terminal can show the
+  // whole text, the bytes that one iconv call gives.
   std::string shown = printed(text, codeset, false, nullptr);
   require(
       printed(text, codeset, true, data) == shown && printed(text, codeset, false, data) == shown,
@@ -217,8 +224,9 @@ void check_converting_streams(const unsigned char* data, std::size_t size) {
   bool showable = to_terminal.whole(text, converted);
   require(!showable || shown == converted, "valid text is printed as one iconv call gives it");
 
-  // Typing: the same however the terminal hands it out and whatever the
-  // caller's buffer; each byte that is no character marked.
+  // Typing gives the same text however the terminal hands it out and
+  // whatever the size of the caller's buffer. Each byte that is not a
+  // character is marked.
   std::string got = typed(text, codeset, false, nullptr);
   require(typed(text, codeset, true, data) == got && typed(text, codeset, false, data) == got,
           "what is typed does not depend on the reads, the buffer or the ASCII pass-through");
@@ -229,8 +237,9 @@ void check_converting_streams(const unsigned char* data, std::size_t size) {
           "valid typed text is read as one iconv call gives it");
   check_dropping(text, codeset, data, got);
 
-  // GB18030 printed and typed back comes back as it was, where the
-  // terminal's codeset holds it.
+  // When the terminal's codeset holds the whole text, the text printed and
+  // typed back is read as iconv reads it, and so comes back as it was
+  // whenever iconv gives it back unchanged.
   if (showable) {
     std::string again = typed(shown, codeset, true, data);
     require(from_terminal.whole(shown, back) && again == back,

@@ -1,5 +1,5 @@
-// libFuzzer target: the console's converting streams, printing and typing
-// arbitrary bytes on terminals of several codesets.
+// A libFuzzer target that drives the console's converting streams, printing
+// and typing arbitrary bytes on terminals of several codesets.
 #include <cstddef>
 #include <cstdint>
 

@@ -20,9 +20,10 @@
 
 namespace {
 
-// The names an input may put things at, relative to the scratch folder,
-// and what its symbolic links may name (relative to the link's folder;
-// "/" starts a path from the scratch folder itself).
+// The names an input may put things at, relative to the names' folder (w,
+// inside the scratch folder), and what its symbolic links may name. A link
+// target is relative to the link's folder, but one that starts with "/"
+// starts from the names' folder itself.
 const char* const names[] = {"a",   "b",     "c", "a.bak", "s",     "s/a", "s/b", "s/a.bak",
                              "s/t", "s/t/a", "l", "l/a",   "c.bak", "s/c", "d",   "s/d"};
 constexpr std::size_t name_count = sizeof names / sizeof names[0];
@@ -34,21 +35,21 @@ const unsigned file_modes[] = {0644, 0600, 0444, 0000, 0666, 0755,  02664, 04755
 const unsigned folder_modes[] = {0755, 0700, 0555, 0333, 01777, 0777, 0500, 0711};
 constexpr uid_t other_user = 65534;
 
-// Everything at one name: what it is, its bits, owner, and bytes or where
-// it links.
+// Everything about what is at one name: its type, its permission bits, its
+// owner and group, its inode, and its bytes or where it links.
 struct entry {
   unsigned type = 0;  // S_IFREG, S_IFDIR, S_IFLNK, S_IFIFO
   unsigned mode = 0;  // permission bits
   uid_t owner = 0;
   gid_t group = 0;
   ino_t inode = 0;
-  std::string bytes;  // a file's bytes, a link's target
+  std::string bytes;  // a file's bytes, or a link's target
   bool operator==(const entry&) const = default;
 };
 using snapshot = std::map<std::string, entry>;
 
-// Reads the bytes of the file at `path`, for a moment readable by its
-// owner where it is not.
+// Reads the bytes of the file at `path`. When the file cannot be opened, it
+// is made readable by its owner for a moment.
 std::string bytes_of(const std::string& path, unsigned mode) {
   int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0 && ::chmod(path.c_str(), mode | 0400) == 0) {
@@ -66,8 +67,9 @@ std::string bytes_of(const std::string& path, unsigned mode) {
   return bytes;
 }
 
-// Every name under `folder` (its path from the scratch folder `base`), and
-// what is there.
+// Adds to `into` every name under `folder` (as its path from the scratch
+// folder `base`) and what is there. A folder that cannot be read is made
+// readable for a moment.
 void take(const std::string& base, const std::string& folder, snapshot& into) {
   std::string at = folder.empty() ? base : base + "/" + folder;
   struct stat st;
@@ -131,9 +133,10 @@ void remove_all(const std::string& path) {
   }
 }
 
-// Where a save of `path` lands, followed here link by link on its own:
-// the final path, or empty where links loop or a folder on the way is
-// missing.
+// Returns where a save of `path` lands. The links are followed here one by
+// one, independently of the program's own code. Returns the final path, or
+// empty when the links loop (or go more than 40 deep) or a folder on the
+// way is missing.
 std::string landing(std::string path) {
   for (int hops = 0; hops <= 40; ++hops) {
     std::size_t slash = path.rfind('/');
@@ -152,8 +155,9 @@ std::string landing(std::string path) {
   return "";
 }
 
-// Whether the folder that holds `path` is `scratch` or inside it, links
-// followed: nothing is made, and no save goes, outside it.
+// Whether the folder that holds `path` is `scratch` or inside it, with
+// links followed. Nothing is made outside the scratch folder, and no save
+// goes outside it.
 bool inside(const std::string& scratch, const std::string& path) {
   char real[PATH_MAX];
   if (::realpath(path.substr(0, path.rfind('/')).c_str(), real) == nullptr) return false;
@@ -161,12 +165,14 @@ bool inside(const std::string& scratch, const std::string& path) {
   return folder == scratch || folder.compare(0, scratch.size() + 1, scratch + "/") == 0;
 }
 
-// The real file system with a known seed for temporary names, whose step
-// `fail_at` (from 1) fails: a write of it stores `prefix` bytes first.
+// The real file system, with a known seed for temporary names, in which
+// step number `fail_at` (counting from 1) fails. When that step is a write,
+// it stores `prefix` bytes before it fails.
 class failing_files final : public file_system {
  public:
   bool look(const char* path, target& t) override { return !fails("look") && real_.look(path, t); }
-  // The seed names are planted for; the real one where none are.
+  // The seed that the planted names were made with, or the real one when no
+  // names are planted.
   std::uint64_t name_seed() override { return real_seed ? real_.name_seed() : 42; }
   void hold_signals() override { real_.hold_signals(); }
   void release_signals() override { real_.release_signals(); }
@@ -232,7 +238,7 @@ class failing_files final : public file_system {
   int steps_ = 0;
 };
 
-// The input's bytes, taken in turn; zeros once they run out.
+// Hands out the input's bytes in turn, and zeros once they run out.
 struct bytes_in {
   const unsigned char* at;
   std::size_t left;
@@ -243,7 +249,8 @@ struct bytes_in {
   }
 };
 
-// Runs as the other user where `as_other`, from construction to end.
+// When `as_other` is set, runs as the other user from construction until
+// destruction.
 class saving_user {
  public:
   explicit saving_user(bool as_other) : switched_(as_other) {
@@ -268,8 +275,9 @@ class saving_user {
   std::vector<gid_t> groups_;
 };
 
-// Builds what the input describes in `base`; where the process is root,
-// each name is the saving user's or, where the input says, the other's.
+// Builds what the input describes in `base`. When the process is root,
+// each name belongs to the saving user or, where the input says so, to the
+// other user.
 void build(const std::string& scratch, const std::string& base, bytes_in& in, unsigned operations,
            bool root, bool save_as_other) {
   std::vector<std::pair<std::string, unsigned>> folders;  // their modes, set last
@@ -313,7 +321,8 @@ void build(const std::string& scratch, const std::string& base, bytes_in& in, un
     }
     if (done) made.push_back({path, others});
   }
-  // Who owns what: the saving user's own names, and the other user's.
+  // Gives each name its owner: the saving user, or the other user where the
+  // input says so.
   if (root) {
     uid_t own = save_as_other ? other_user : 0, theirs = save_as_other ? 0 : other_user;
     if (save_as_other) {
@@ -326,7 +335,7 @@ void build(const std::string& scratch, const std::string& base, bytes_in& in, un
       if (::lstat(path.c_str(), &st) == 0) {
         unsigned mode = st.st_mode & 07777;
         ::lchown(path.c_str(), owner, owner);
-        if (!S_ISLNK(st.st_mode)) ::chmod(path.c_str(), mode);  // the set-id bits back
+        if (!S_ISLNK(st.st_mode)) ::chmod(path.c_str(), mode);  // restores set-id bits
       }
     }
   }
@@ -353,7 +362,7 @@ void check_posix_save(const unsigned char* data, std::size_t size) {
   require(::mkdtemp(folder.data()) != nullptr, "a scratch folder is made");
   char real[PATH_MAX];
   require(::realpath(folder.c_str(), real) != nullptr, "the scratch folder has a path");
-  // The names are one folder down, so that a link up ("../a") stays in
+  // The names are one folder down, so that a link up ("../a") stays inside
   // the scratch folder, all of which is compared.
   std::string scratch = real, base = scratch + "/w";
   require(::mkdir(base.c_str(), 0700) == 0, "the names' folder is made");
@@ -361,12 +370,12 @@ void check_posix_save(const unsigned char* data, std::size_t size) {
   build(scratch, base, in, operations, root, save_as_other);
   std::string path = base + "/" + names[save_at % name_count];
   std::string lands = landing(path);
-  if (!lands.empty() && !inside(scratch, lands)) {  // a link up and out
+  if (!lands.empty() && !inside(scratch, lands)) {  // a link leads up and out
     remove_all(scratch);
     return;
   }
-  // Names planted at the save's first temporary names, or at those of
-  // its .bak: files, folders and dangling links.
+  // Plants files, folders and dangling links at the save's first temporary
+  // names, or at those of its .bak.
   if (!lands.empty()) {
     std::string kept = lands + ".bak";
     std::uint64_t seed = 42;
@@ -416,8 +425,8 @@ void check_posix_save(const unsigned char* data, std::size_t size) {
     require(now.bytes == roster, "the saved file holds exactly the roster");
     if (old != nullptr) {
       unsigned mode = now.group == old->group ? old->mode : old->mode & ~070u;
-      // Written in place by a process that is not root, a file loses its
-      // set-id bits: the kernel clears them on a write.
+      // A file written in place by a process that is not root loses its
+      // set-id bits, because the kernel clears them on a write.
       bool set_id_cleared =
           files.in_place && (root ? save_as_other : true) && now.mode == (mode & ~06000u);
       require(now.mode == mode || set_id_cleared, "the saved file keeps its mode");
@@ -430,9 +439,9 @@ void check_posix_save(const unsigned char* data, std::size_t size) {
   }
   bool folder_sync_failed =
       files.failed != nullptr && std::strcmp(files.failed, "sync folder") == 0;
-  // Every other name is as it was: links, folders, files, planted names;
-  // a file's other hard links keep the old bytes unless it was written in
-  // place; nothing new but the file and its .bak.
+  // Every other name is as it was: links, folders, files and planted
+  // names. A file's other hard links keep the old bytes unless the file was
+  // written in place. Nothing is new but the file and its .bak.
   for (const auto& [name, now] : after) {
     if (!before.count(name)) {
       require(name == relative || name == relative_bak, "no temporary file is left");
@@ -443,8 +452,9 @@ void check_posix_save(const unsigned char* data, std::size_t size) {
     if (name == relative_bak) {
       if (old == nullptr || (result != save_result::saved && !folder_sync_failed) ||
           files.in_place) {
-        // (A save in place because a sticky folder keeps another user's
-        // file from being replaced keeps a copy first.)
+        // (A save that writes in place, because a sticky folder keeps
+        // another user's file from being replaced, first keeps a copy, so
+        // the .bak may hold the old bytes.)
         require(now == before[name] ||
                     (old != nullptr && now.type == S_IFREG && now.bytes == old->bytes),
                 "the .bak kept as it was");

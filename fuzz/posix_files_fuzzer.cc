@@ -1,4 +1,4 @@
-// libFuzzer target: a save through the real POSIX file system, in a
+// A libFuzzer target that saves through the real POSIX file system, in a
 // scratch folder made fresh for each input.
 #include <cstddef>
 #include <cstdint>

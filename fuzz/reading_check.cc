@@ -39,7 +39,8 @@ bool has_control_byte(std::string_view text, std::string_view allowed) {
   return false;
 }
 
-// The bytes the programs would save for `singers`, in the format read.
+// Returns the bytes the programs would save for the singers in `reading`,
+// in the format that was read.
 std::string saved_again(const roster_reading& reading) {
   std::string bytes;
   for (const singer& one : reading.singers) {
@@ -51,7 +52,7 @@ std::string saved_again(const roster_reading& reading) {
       bytes += std::string(name) + std::string(name_width - name.size(), '\0');
       bytes += std::string(id) + std::string(id_width - id.size(), '\0');
     } else {
-      // 姓名:<name> 编号:<id> 名次:<place>, GBK, CR LF.
+      // Each line is 姓名:<name> 编号:<id> 名次:<place> in GBK, ended by CR LF.
       bytes += "\xD0\xD5\xC3\xFB:" + std::string(name) + " \xB1\xE0\xBA\xC5:" + std::string(id) +
                " \xC3\xFB\xB4\xCE:" + std::to_string(one.rank) + "\r\n";
     }
@@ -59,8 +60,8 @@ std::string saved_again(const roster_reading& reading) {
   return bytes;
 }
 
-// `bytes` with every byte after a field's first NUL made zero: what carries
-// meaning in a binary roster file.
+// Returns `bytes` with every byte after a field's first NUL set to zero,
+// which leaves only what carries meaning in a binary roster file.
 std::string meaning_of_binary(std::string bytes) {
   for (std::size_t record = 0; record + record_size <= bytes.size(); record += record_size) {
     for (auto [start, width] :
@@ -73,7 +74,8 @@ std::string meaning_of_binary(std::string bytes) {
   return bytes;
 }
 
-// The rows of RFC 4180 CSV with CR LF line ends, each split into fields.
+// Splits RFC 4180 CSV with CR LF line ends into rows, and each row into
+// fields.
 std::vector<std::vector<std::string>> parse_csv(std::string_view csv) {
   std::vector<std::vector<std::string>> rows(1, std::vector<std::string>(1));
   std::size_t at = 0;
@@ -111,9 +113,10 @@ std::vector<std::vector<std::string>> parse_csv(std::string_view csv) {
   return rows;
 }
 
-// A report as the programs save it: in GB18030 (converted from UTF-8,
-// its byte-order mark left out, where it was read so), every line ended
-// by CR LF. A report read holds a CR only before a line feed.
+// Returns a report as the programs save it. It is in GB18030 (converted
+// from UTF-8 without its byte-order mark, when it was read as UTF-8), and
+// every line ends in CR LF. This drops every CR, because a report that was
+// read without a fault holds a CR only before a line feed.
 std::string as_saved(std::string_view bytes, bool utf8) {
   std::string text;
   if (utf8) {
@@ -140,8 +143,8 @@ void check_roster_reading(const unsigned char* data, std::size_t size) {
   require((reading.format == roster_format::text_report) == looks_like_report(bytes),
           "the format is told by the first bytes, or by no NUL at all");
 
-  // singer_show itself: status 1 with a message and no output on a fault,
-  // else status 0 with output and no message.
+  // Runs singer_show itself. On a fault it must give status 1, a message and
+  // no output; otherwise it must give status 0, output and no message.
   memory_file_reader files;
   files.files["f"] = bytes;
   files.chunk = size > 0 ? 1 + data[0] % 64 : 1;
@@ -150,8 +153,9 @@ void check_roster_reading(const unsigned char* data, std::size_t size) {
   int status = show_roster({"--csv", "f"}, console, files);
   require(files.open_files == 0, "the file is closed");
 
-  // Beside a good file, as several files are shown: the good one is shown
-  // whatever this one holds, each under its heading.
+  // Shows the file beside a good one, as when several files are shown. The
+  // good one is shown whatever this one holds, and each file shown is under
+  // its heading.
   files.files["g"] = std::string("\x01\0\0\0g", 5) + std::string(name_width - 1 + id_width, '\0');
   memory_sink both_out, both_errors;
   show_console both{both_out, both_errors};

@@ -1,6 +1,6 @@
-// A saved roster file read back by singer_show from arbitrary bytes, and
-// the invariants the reading, the table and the CSV must keep whatever the
-// file holds.
+// Has singer_show read arbitrary bytes as a saved roster file, and checks
+// the invariants that the reading, the table and the CSV must keep whatever
+// the file holds.
 #ifndef FUZZ_READING_CHECK_H
 #define FUZZ_READING_CHECK_H
 

@@ -1,9 +1,10 @@
-// Runs saved fuzz inputs (the seed sessions and every finding kept as a
-// regression case) through the session checks, one edition per folder, and
-// saved files through singer_show's reading checks, saves through the real
-// file system, sessions with faults, whole runs of singer_show and text
-// through the converting streams through theirs:
-//   fuzz_replay DIR...   where each DIR ends in the name of a target of
+// Runs saved fuzz inputs (the seed inputs and every finding kept as a
+// regression case) through the checks of the targets they belong to. Each
+// folder holds the inputs of one target, and its name says which: one
+// edition's sessions, saved files read by singer_show, saves through the
+// real file system, sessions with faults, whole runs of singer_show, or
+// text through the converting streams.
+//   fuzz_replay DIR...   where each DIR ends in the name of a target in
 //                        fuzz/targets.
 #include <dirent.h>
 

@@ -1,4 +1,5 @@
-// libFuzzer target: arbitrary bytes read by singer_show as a saved roster.
+// A libFuzzer target that has singer_show read arbitrary bytes as a saved
+// roster.
 #include <cstddef>
 #include <cstdint>
 

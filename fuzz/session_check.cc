@@ -16,7 +16,7 @@
 
 namespace {
 
-// A field holds its text, a NUL, and zeros after it.
+// Whether a field holds its text, then a NUL, then only zeros.
 bool well_formed(const char* field, std::size_t width) {
   const char* nul = static_cast<const char*>(std::memchr(field, '\0', width));
   if (nul == nullptr) return false;
@@ -26,10 +26,11 @@ bool well_formed(const char* field, std::size_t width) {
   return true;
 }
 
-// The file systems a session may meet, picked by the first byte's low four
-// bits: the single bits fail creating (1), writing (2), closing (4) or
-// replacing (8); the other values fail the other steps, or put a file,
-// link or folder in the save's way.
+// The file systems a session may meet are picked by the low four bits of
+// the first byte. A value with a single bit set makes one step fail: 1
+// makes creating fail, 2 writing, 4 closing and 8 replacing. The other
+// values make the other steps fail, or put a file, link or folder in the
+// save's way; 0 leaves the file system as it is.
 struct file_setup {
   const char* saved_at;  // where the save's file ends up
   std::string stale;     // a stale file at the first temporary name, or empty
@@ -75,7 +76,7 @@ file_setup set_up(memory_file_system& files, const edition& e, unsigned choice) 
       files.files[e.save_path] = "";
       files.read_only.insert(e.save_path);
       break;
-    case 12:  // the first temporary names taken
+    case 12:  // the first temporary names are taken
       temporary_name(e.save_path, files.seed, 0, name, sizeof name);
       setup.stale = name;
       files.files[setup.stale] = "stale";
@@ -145,14 +146,14 @@ void check_session(const edition& e, const unsigned char* data, std::size_t size
     if (i > 0) require(r.singers[order[i - 1]].rank <= rank, "listing in place order");
   }
 
-  // A save leaves the file whole, or the file as it was, and no temporary;
-  // no link, folder or stale file in its way is touched.
+  // A save leaves either the whole new file or the file as it was, and no
+  // temporary file. No link, folder or stale file in its way is touched.
   for (const auto& [path, bytes] : files.files) {
     if (path == setup.stale) {
       require(bytes == "stale", "a stale file is left as it was");
       continue;
     }
-    // And the file a save replaced, kept as its .bak.
+    // The file that a save replaced may be left too, kept as its .bak.
     require(path == setup.saved_at || path == std::string(setup.saved_at) + ".bak",
             "only the edition's file and its .bak are left");
     if (e.save == save_kind::roster_file) {

@@ -19,8 +19,8 @@
 
 namespace {
 
-// Takes every write until its `fail_from`-th (from 1; 0: never), and
-// fails that one and every later one.
+// Takes every write before write number `fail_from` (counting from 1), and
+// fails that one and every later one. A `fail_from` of 0 fails none.
 class failing_sink final : public byte_sink {
  public:
   bool write(const char* data, std::size_t size) override {
@@ -38,20 +38,21 @@ class failing_sink final : public byte_sink {
   std::string bytes;
 };
 
-// What stands in the saves' way, from the `from`-th save on (from 1).
+// What stands in the saves' way, from save number `fault_from` on
+// (counting from 1).
 enum class fault {
   none,
   write_part,   // a write stores `prefix` bytes, then fails
   create,       // creating or opening fails
-  in_place,     // the folder takes no new file: the roster is written in place
+  in_place,     // the folder takes no new file, so the save writes in place
   replace,      // the move onto the file fails
   close,        // closing a file fails
   sync,         // flushing a file fails
   sync_folder,  // flushing the folder fails
 };
 
-// What stands in the same saves' way besides: a save in place whose
-// opening or closing fails, or every temporary name taken.
+// What else stands in the same saves' way: a save in place whose opening
+// or closing fails, or every temporary name being taken.
 enum class also_fault {
   none,
   open_in_place,
@@ -59,9 +60,9 @@ enum class also_fault {
   names_taken,
 };
 
-// The file system in memory, watching every save: each one that
-// completes is read back and compared with the roster at that moment; the
-// file a failed save did not write in place must be as it was.
+// The file system in memory, which watches every save. Each save that
+// completes is read back and compared with the roster at that moment. When
+// a save fails without having written in place, the file must be as it was.
 class watched_files final : public file_system {
  public:
   watched_files(const edition& e, const roster& r) : e_(e), r_(r) {}
@@ -144,7 +145,8 @@ class watched_files final : public file_system {
   }
   void remove(const char* path) override { files.remove(path); }
 
-  // Once the session is over: the last save's checks.
+  // Checks the save just made. It runs when the next save starts, and once
+  // more for the last save when the session is over.
   void end_save() {
     if (saves == 0 || completed_ || in_place_) return;
     // A failed folder flush after the move leaves the new roster there.
@@ -163,7 +165,7 @@ class watched_files final : public file_system {
   int completed = 0;
 
  private:
-  // The file just saved, read back, is the roster as it is now.
+  // Checks that the file just saved, read back, is the roster as it is now.
   void complete() {
     completed_ = true;
     ++completed;
@@ -200,9 +202,10 @@ class watched_files final : public file_system {
   bool write_fails_ = false;
 };
 
-// Hands out the typed bytes at most `chunk` a read; where each read is one
-// byte, checks that the appended batch moves whole when a new field
-// begins.
+// Hands out the typed bytes, at most `chunk` per read. When each read is
+// one byte, it looks at the roster at every read, and so whenever a new
+// field begins. If the number of singers before the appended batch has
+// changed since the last read, it checks that the batch moved whole.
 class watching_source final : public byte_source {
  public:
   watching_source(std::string bytes, std::size_t chunk, const roster& r)
@@ -235,7 +238,7 @@ class watching_source final : public byte_source {
   bool had_last_ = false;
 };
 
-// A roster of two singers already saved at the edition's file.
+// A roster of two singers, already saved in the edition's file.
 std::string saved_before(const edition& e) {
   if (e.save == save_kind::roster_report) {
     return "\xd0\xd5\xc3\xfb:Alice \xb1\xe0\xba\xc5:001 \xc3\xfb\xb4\xce:1\r\n"
@@ -291,8 +294,8 @@ outcome run(const edition& e, const unsigned char* setup, const std::string& typ
   return o;
 }
 
-// Each singer's place is one more than the singers with a higher
-// average, counted pair by pair.
+// Checks that each singer's place is one more than the number of singers
+// with a higher average, counted pair by pair.
 void check_places(const edition& e, const roster& held) {
   roster r = held;
   int extent = roster_extent(e, r);
@@ -330,8 +333,8 @@ void check_session_faults(const unsigned char* data, std::size_t size) {
   output::capacity_of_new = usual;
 #endif
 
-  // Where the output never failed, how the input is split and how big the
-  // buffer is change nothing.
+  // When the output never failed, neither how the input is split nor how
+  // big the buffer is changes anything.
   if (one_read.failed_writes == 0 && in_pieces.failed_writes == 0) {
     require(one_read.status == in_pieces.status, "the same status however the input comes");
     require(one_read.printed == in_pieces.printed, "the same output however the input comes");

@@ -1,5 +1,5 @@
-// libFuzzer target: whole sessions of each edition with faults part way
-// through, their results checked.
+// A libFuzzer target that runs whole sessions of each edition with faults
+// part way through, and checks their results.
 #include <cstddef>
 #include <cstdint>
 

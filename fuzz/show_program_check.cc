@@ -38,7 +38,8 @@ enum class asked { table, csv, xlsx, help, refused };
 struct command_line {
   std::vector<std::string> arguments;
   asked what;
-  std::vector<std::string> files;  // the files to show, in turn; none: looked up
+  // The files to show, in turn. When there are none, one is looked up.
+  std::vector<std::string> files;
 };
 
 const std::vector<command_line>& command_lines() {
@@ -50,7 +51,7 @@ const std::vector<command_line>& command_lines() {
       {{"--csv"}, asked::csv, {}},
       {{"f", "--csv"}, asked::csv, {"f"}},
       {{"--", "f"}, asked::table, {"f"}},
-      {{"--", "--csv"}, asked::table, {"--csv"}},  // a file of that name: missing
+      {{"--", "--csv"}, asked::table, {"--csv"}},  // a missing file of that name
       {{"--help"}, asked::help, {}},
       {{"f", "--help", "-x"}, asked::help, {}},
       {{"-x", "f"}, asked::refused, {}},
@@ -72,8 +73,8 @@ const std::vector<command_line>& command_lines() {
 // How many results a spreadsheet save has (in_place_failed is the last).
 constexpr int xlsx_results = static_cast<int>(results_file_result::in_place_failed) + 1;
 
-// Why a spreadsheet file written kept no .bak of the file it replaced, or
-// nothing.
+// Returns why a spreadsheet save that wrote its file kept no .bak of the
+// file it replaced, or nothing when there is no such reason.
 std::string_view previous_not_kept(results_file_result result) {
   switch (result) {
     case results_file_result::saved_previous_in_the_way:
@@ -89,7 +90,8 @@ std::string_view previous_not_kept(results_file_result result) {
   }
 }
 
-// Stands in for the spreadsheet file: answers as told, keeping what it got.
+// Stands in for the spreadsheet saver. It gives the answer it was told to
+// give, and keeps what it was given.
 class answering_saver final : public results_file_saver {
  public:
   explicit answering_saver(results_file_result answer) : answer_(answer) {}
@@ -119,14 +121,16 @@ bool same_singers(const std::vector<singer>& a, const std::vector<singer>& b) {
   return true;
 }
 
-// What singer_show can show of the file at `path`: false where there is
-// none, it cannot be opened or read whole, or it is damaged.
+// Reads into `singers` what singer_show can show of the file at `path`.
+// Returns false when there is no such file, when it cannot be opened or
+// read whole, or when it is damaged.
 bool roster_at(const memory_file_reader& files, const std::string& path, std::size_t fail_at,
                std::vector<singer>& singers) {
   if (files.unopenable_paths.count(path)) return false;
   auto file = files.files.find(path);
   if (file == files.files.end()) return false;
-  // The read that finds the end comes at the file's size.
+  // The read that finds the end of the file comes at the file's size, so
+  // reading fails even when `fail_at` is the file's size.
   if (fail_at <= file->second.size()) return false;
   roster_reading reading = read_roster(file->second, native_utf8_converter());
   if (reading.fault != roster_fault::none) return false;
@@ -134,10 +138,10 @@ bool roster_at(const memory_file_reader& files, const std::string& path, std::si
   return true;
 }
 
-// A UTF-8 terminal, as a model apart from the program's: each character
-// converted alone by iconv (one that has no UTF-8 form reaches the
-// terminal as '?'), then as wide as the locale's wcwidth says; one it
-// knows no width for is drawn in one column.
+// A model of a UTF-8 terminal, kept apart from the program's own. Each
+// character is converted alone by iconv (one that has no UTF-8 form reaches
+// the terminal as '?'), and is then as wide as the locale's wcwidth says.
+// A character that wcwidth knows no width for is drawn in one column.
 class utf8_terminal {
  public:
   utf8_terminal() : to_utf8_(iconv_open("UTF-8", "GB18030")) {
@@ -177,10 +181,10 @@ class utf8_terminal {
   iconv_t to_utf8_;
 };
 
-// The table holds a header, a row per singer in place order with its
-// place, name and id, and a count; on a UTF-8 terminal each column starts
-// at the same column on every row, two blanks after its widest cell
-// before it.
+// Checks that the table holds a header, then a row per singer in place
+// order with the singer's place, name and id, and then a count. On a UTF-8
+// terminal each column must start at the same column on every row, two
+// blanks after the widest cell of the column before it.
 void check_table(std::string_view table, const std::vector<singer>& singers) {
   static const utf8_terminal terminal;
   using row = std::array<std::string, 3>;
@@ -206,8 +210,8 @@ void check_table(std::string_view table, const std::vector<singer>& singers) {
     table.remove_prefix(end + 1);
     std::size_t column = 0;
     for (std::size_t c = 0; c < cells.size(); ++c) {
-      // Blanks before a cell; an empty middle cell leaves them all to the
-      // last one.
+      // Blanks come before each cell but the first. When the middle cell is
+      // empty, all the blanks come before the last cell.
       if (c > 0 && !(c == 1 && cells[1].empty())) {
         while (!line.empty() && line.front() == ' ') {
           ++column;
@@ -285,7 +289,8 @@ void check_show_program(const unsigned char* data, std::size_t size) {
   require(!has_control_byte(errors.bytes), "no control byte in a message but its line feeds");
   require(line.what == asked::xlsx || saver.calls == 0, "a spreadsheet file only when asked");
 
-  // The files named, or the one found: singer.dat, else singer.txt.
+  // The files named on the command line or, when none are named, the one
+  // found: singer.dat, or else singer.txt.
   std::vector<std::string> shown_files = line.files;
   if (shown_files.empty() && line.what != asked::help && line.what != asked::refused) {
     for (const char* name : {"singer.dat", "singer.txt"}) {
@@ -343,8 +348,8 @@ void check_show_program(const unsigned char* data, std::size_t size) {
       break;
   }
 
-  // Every roster that can be shown, whole, each under its heading when
-  // there are several; the status 0 only when every one was.
+  // Every roster that can be shown is shown whole, each under its heading
+  // when there are several. The status is 0 only when every one was shown.
   bool several = shown_files.size() > 1;
   bool every_one = true;
   std::string expected;

@@ -1,5 +1,5 @@
-// libFuzzer target: singer_show's whole run, from the command line to what
-// it prints, with files and a standard output that can fail.
+// A libFuzzer target for singer_show's whole run, from the command line to
+// what it prints, with files and a standard output that can fail.
 #include <cstddef>
 #include <cstdint>
 
