@@ -21,7 +21,8 @@ namespace {
 // The name of an environment entry NAME=value (or of a bare NAME).
 std::string entry_name(const std::string& entry) { return entry.substr(0, entry.find('=')); }
 
-// `entry` in place of any entry of the same name; a bare NAME only removes.
+// Puts `entry` in place of any entry of the same name. A bare NAME only
+// removes the entries of that name.
 void set_entry(std::vector<std::string>& env, const std::string& entry) {
   std::string name = entry_name(entry);
   std::erase_if(env, [&](const std::string& e) { return entry_name(e) == name; });
@@ -34,8 +35,8 @@ std::vector<std::string> child_environment(const run_options& options) {
   if (!options.locale.empty()) set_entry(env, "LC_ALL=" + options.locale);
   if (windows_programs()) {
     for (const std::string& e : wine_environment()) set_entry(env, e);
-    // Wine gives a program its temporary folder the Windows way (TMP,
-    // TEMP), and Debian 13's aborts any program where TMPDIR is set.
+    // Wine gives a program its temporary folder the Windows way (TMP and
+    // TEMP), and Debian 13's Wine aborts any program when TMPDIR is set.
     set_entry(env, "TMPDIR");
   }
   for (const std::string& e : options.environment) set_entry(env, e);
@@ -44,8 +45,8 @@ std::vector<std::string> child_environment(const run_options& options) {
 
 void set_nonblocking(int fd) { fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK); }
 
-// In the child: the limits, the user, the folder, then the program. Never
-// returns.
+// Runs in the child. Sets the limits, the user and the folder, then becomes
+// the program. Never returns.
 [[noreturn]] void become_program(const std::string& program, const run_options& options,
                                  std::vector<std::string>& env_strings) {
   rlimit size{options.file_size_limit, options.file_size_limit};
@@ -56,7 +57,8 @@ void set_nonblocking(int fd) { fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOC
   if (options.file_size_errors) signal(SIGXFSZ, SIG_IGN);
   signal(SIGPIPE, SIG_DFL);
   if (options.signal != 0) {
-    // As from the operator's shell, whatever the test's parent left.
+    // The signal gets its default action and no signal is blocked, as when
+    // started from the operator's shell, whatever the test's parent left.
     signal(options.signal, SIG_DFL);
     sigset_t none;
     sigemptyset(&none);
@@ -71,8 +73,8 @@ void set_nonblocking(int fd) { fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOC
   }
   if (options.user >= 0 && setuid(static_cast<uid_t>(options.user)) != 0) _exit(126);
   if (chdir(options.folder.c_str()) != 0) _exit(126);
-  // On a terminal this makes standard output non-blocking too: the two
-  // share the terminal's one open file.
+  // On a terminal this makes standard output non-blocking too, because the
+  // two share the terminal's one open file.
   if (options.nonblocking_input) set_nonblocking(STDIN_FILENO);
   alarm(static_cast<unsigned>(options.timeout_seconds));  // a hang ends the program
   std::vector<std::string> argv_strings = command_line(program, options.arguments, options.native);
@@ -86,14 +88,14 @@ void set_nonblocking(int fd) { fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOC
   _exit(127);
 }
 
-// The child with standard input and output on one pseudo-terminal (and
-// standard error with them), lines edited there if the options ask.
+// Starts the child with standard input and output (and standard error with
+// them) on one pseudo-terminal, whose lines are edited if the options ask.
 child_process start_on_terminal(const std::string& program, const run_options& options,
                                 std::vector<std::string>& env) {
   termios raw{};
   cfmakeraw(&raw);
   if (options.line_editing) {
-    // Ctrl+C sends SIGINT, as at an operator's terminal; no other key
+    // Ctrl+C sends SIGINT, as at an operator's terminal. No other key
     // sends a signal.
     raw.c_lflag |= ICANON | ISIG;
     raw.c_cc[VINTR] = 0x03;
@@ -111,8 +113,9 @@ child_process start_on_terminal(const std::string& program, const run_options& o
   return child;
 }
 
-// The child with each standard stream on a pipe of its own, or standard
-// input from the options' file and standard output to their descriptor.
+// Starts the child with each standard stream on a pipe of its own. When the
+// options name an input file or an output descriptor, standard input comes
+// from that file and standard output goes to that descriptor instead.
 child_process start_on_pipes(const std::string& program, const run_options& options,
                              std::vector<std::string>& env) {
   child_process child;

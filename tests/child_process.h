@@ -1,6 +1,6 @@
-// How the runner (tests/run_program.h) starts a child: its limits, user,
-// folder and environment as the run's options ask, its standard streams on
-// pipes or on a pseudo-terminal.
+// How the runner (tests/run_program.h) starts a child. Its limits, user,
+// folder and environment are set as the run's options ask, and its standard
+// streams are on pipes or on a pseudo-terminal.
 #ifndef TESTS_CHILD_PROCESS_H
 #define TESTS_CHILD_PROCESS_H
 
@@ -10,8 +10,8 @@
 
 #include "tests/run_program.h"
 
-// A child started, and the runner's ends of its streams, each -1 where
-// there is none.
+// A child that has been started, and the runner's ends of its streams.
+// Each end is -1 where there is none.
 struct child_process {
   pid_t pid = -1;
   int to = -1;      // its standard input, or the terminal
@@ -19,11 +19,12 @@ struct child_process {
   int errors = -1;  // its standard error, when not on a terminal
 };
 
-// Starts `program` as `options` ask, with the runner's ends non-blocking;
-// with pid -1, the test failed saying why, if it cannot.
+// Starts `program` as `options` ask, with the runner's ends non-blocking.
+// If it cannot, the test fails saying why, and the pid is -1.
 child_process start_child(const std::string& program, const run_options& options);
 
-// Closes the runner's end of the child's standard input: the end of input.
+// Closes the runner's end of the child's standard input, so that the child
+// sees the end of its input.
 void close_input(child_process& child);
 
 // Closes the runner's ends of all the child's streams.

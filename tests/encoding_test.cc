@@ -1,7 +1,8 @@
-// The console's encoding, from the locale, for whole sessions of the native
-// programs on pipes (the Windows ones take no locale):
-// what the operator types in the terminal's encoding reaches the roster
-// and the files as GB18030, and what is printed reads right there.
+// Tests of the console's encoding, which comes from the locale, over whole
+// sessions of the native programs on pipes (the Windows programs take no
+// locale). What the operator types in the terminal's encoding reaches the
+// roster and the files as GB18030, and what is printed reads correctly on
+// that terminal.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -19,7 +20,7 @@ using pe = program_edition;
 class Encoding : public ::testing::Test {};
 
 // Runs edition `e` in `folder` under `locale`. Standard input is a file,
-// so that every read of the program's is a full one.
+// so that every read that the program makes is a full one.
 program_run run_in(const std::string& folder, pe e, const std::string& typed,
                    const std::string& locale, std::vector<std::string> environment = {}) {
   scratch_folder typed_folder;
@@ -32,9 +33,9 @@ program_run run_in(const std::string& folder, pe e, const std::string& typed,
   return run_program(program_path(e), typed, options);
 }
 
-// Rounds of names whose characters take more bytes in GB18030 than in
-// UTF-8, or as many, among others: the ends of the program's reads fall
-// inside them at every kind of place.
+// Returns rounds of typed names, made mostly of characters that take more
+// bytes in GB18030 than in UTF-8, or as many. The ends of the program's
+// reads fall inside these characters at every kind of place.
 std::string rounds_of_growing_names(int rounds) {
   const char* const pieces[] = {"ñ", "한", "𠮷", "x", "张", "ë", "글", "䶮"};
   std::string typed;
@@ -43,7 +44,7 @@ std::string rounds_of_growing_names(int rounds) {
     typed += "1 12";
     for (int singer = 0; singer < 12; ++singer) {
       typed += ' ';
-      // 1 to 4 characters: at most 16 bytes of GB18030.
+      // 1 to 4 characters, which make at most 16 bytes of GB18030.
       for (unsigned length = 1 + next % 4; length > 0; --length) {
         next = next * 1103515245u + 12345u;
         typed += pieces[(next >> 16) % 8];
@@ -69,7 +70,8 @@ TEST_F(Encoding, AUtf8SessionIsTheCSessionConvertedByteForByte) {
 }
 
 TEST_F(Encoding, AGrowingCharacterAtTheEndOfAFullReadArrivesWhole) {
-  // The x's fill the first read but for ten bytes: ññññ crosses its end.
+  // The x's fill all but ten bytes of the first read, so ññññ crosses its
+  // end.
   scratch_folder folder;
   std::string typed = std::string(65526, 'x') + "1 1 ññññ id\n3\n6\n7\n";
   program_run run = run_in(folder.path(), pe::dat, typed, "C.UTF-8");
@@ -81,7 +83,8 @@ TEST_F(Encoding, AGrowingCharacterAtTheEndOfAFullReadArrivesWhole) {
             roster_record_of_bytes(1, n_tilde + n_tilde + n_tilde + n_tilde, "id"));
 }
 
-// A short session and what it prints after the opening, in UTF-8.
+// A short session, and all that it prints (the opening included), in
+// UTF-8.
 const std::string session_typed = "1 1 张三 1\n4 张三\n7\n";
 std::string session_printed() {
   std::string p = prompt(pe::dat);
@@ -92,14 +95,15 @@ std::string session_printed() {
          p + p;
 }
 
-// A locale named but not installed still names its codeset: the part
-// after the '.', up to an '@', of LC_ALL, else LC_CTYPE, else LANG. A
-// codeset that iconv does not know is no terminal's the programs can
-// convert for: the bytes pass as they are, as in the C locale.
+// A locale that is named but not installed still names its codeset. That
+// is the part after the '.', up to any '@', of LC_ALL, or else of LC_CTYPE,
+// or else of LANG. A codeset that iconv does not know is not one that the
+// programs can convert for, so the bytes pass as they are, as in the C
+// locale.
 TEST_F(Encoding, ALocaleThatIsNotInstalledStillGivesItsCodeset) {
   struct {
     std::vector<std::string> environment;
-    bool utf8;  // else the bytes pass as they are
+    bool utf8;  // if false, the bytes pass as they are
   } cases[] = {
       {{"LC_ALL", "LC_CTYPE", "LANG=zh_CN.UTF-8"}, true},
       {{"LC_ALL", "LC_CTYPE=qq_QQ.UTF-8@pinyin", "LANG=qq_QQ.GBK"}, true},
@@ -115,7 +119,8 @@ TEST_F(Encoding, ALocaleThatIsNotInstalledStillGivesItsCodeset) {
     for (const std::string& e : c.environment) what += e + " ";
     SCOPED_TRACE(what);
     scratch_folder folder;
-    // No LC_ALL of the test's own: the locale is the environment's.
+    // The test sets no LC_ALL of its own, so the locale comes from the
+    // environment.
     program_run run = run_in(folder.path(), pe::dat, c.utf8 ? session_typed : gbk(session_typed),
                              "", c.environment);
     EXPECT_EQ(run.status, 0);
@@ -123,8 +128,8 @@ TEST_F(Encoding, ALocaleThatIsNotInstalledStillGivesItsCodeset) {
   }
 }
 
-// `utf8` as a Latin-1 terminal shows it: each character Latin-1 lacks as
-// one '?'.
+// Returns `utf8` as a Latin-1 terminal shows it, with one '?' for each
+// character that Latin-1 lacks.
 std::string as_latin1(const std::string& utf8) {
   std::string shown;
   for (std::size_t i = 0; i < utf8.size();) {

@@ -10,7 +10,7 @@ void expect_dialogue(program_edition e, const std::string& typed, const std::str
   EXPECT_EQ(run.status, 0);
   std::string shown = utf8_from_gbk(run.output);
   const std::string printed = as_printed(printed_lf);
-  // Compared as UTF-8 first, so that a failure reads as text.
+  // The texts are compared as UTF-8 first, so that a failure reads as text.
   if (shown != printed) {
     std::size_t same = 0;
     while (same < shown.size() && same < printed.size() && shown[same] == printed[same]) {

@@ -1,5 +1,6 @@
 // Whatever is typed, and however the console or the disk fails, the built
-// programs keep working or end cleanly: no crash, no hang, no lost file.
+// programs keep working or end cleanly. They never crash, hang or lose a
+// file.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -19,7 +20,7 @@ namespace {
 
 using pe = program_edition;
 
-// basic's own build would save at the root of the file system.
+// singer_basic's own build would save at the root of the file system.
 std::string program(pe e) { return e == pe::basic ? basic_save_program() : program_path(e); }
 
 std::string session(pe e) {
@@ -42,17 +43,18 @@ TEST(Faults, TheEndOfInputAtEveryByteEndsTheProgramCleanly) {
   }
 }
 
-// What a tiny session holds, to measure the hostile ones against.
 // Memory is measured with the sanitizers' own bookkeeping held to the same
-// amount on every system: where AddressSanitizer moves stack frames to the
+// amount on every system. Where AddressSanitizer moves stack frames to the
 // heap to catch a use after return (its default since Debian 13), a long
-// run of commands grows that heap with no byte of the program's own.
+// run of commands grows that heap without a byte of the program's own.
 std::vector<std::string> memory_environment() {
   const char* given = std::getenv("ASAN_OPTIONS");
   std::string options = given != nullptr && *given != '\0' ? std::string(given) + ":" : "";
   return {"ASAN_OPTIONS=" + options + "detect_stack_use_after_return=0"};
 }
 
+// The memory that a tiny session holds, to measure the hostile sessions
+// against.
 long baseline_kb() {
   static scratch_folder folder;
   static long kb = [] {
@@ -64,15 +66,16 @@ long baseline_kb() {
   return kb;
 }
 
-// Typed input of `head`, `count` times `filler`, then `tail`: written
-// straight to a file, so the test itself holds none of it.
+// Typed input made of `head`, then `count` copies of `filler`, then `tail`.
+// It is written straight to a file, so that the test itself holds none of
+// it.
 struct hostile {
   const char* what;
   std::string head;
   std::size_t count;
   char filler;
   std::string tail;
-  std::string printed_end;  // UTF-8; how the output must end
+  std::string printed_end;  // how the output must end, in UTF-8
 };
 
 TEST(Faults, HostileInputIsRefusedOrIgnoredWithFlatMemory) {
@@ -141,13 +144,14 @@ TEST(Faults, HostileInputIsRefusedOrIgnoredWithFlatMemory) {
         << utf8_from_gbk(run.output);
     // Megabytes typed must not become megabytes held. A long output may
     // fill the whole 1 MiB output buffer, which the tiny baseline session
-    // never touches, so the margin is 2 MiB: still half of what is typed.
+    // never touches, so the margin is 2 MiB. That is still half of what is
+    // typed.
     EXPECT_LT(run.peak_kb, baseline_kb() + 2048) << c.what;
   }
 }
 
-// Runs `program` with standard input from `in_path` and standard output
-// set up by `out_fd`.
+// Runs `program` with standard input from `in_path` and standard output on
+// `out_fd`, and returns its exit status.
 int run_with_output(const std::string& program, const char* in_path, int out_fd) {
   scratch_folder folder;
   run_options options;
@@ -159,7 +163,8 @@ int run_with_output(const std::string& program, const char* in_path, int out_fd)
 
 TEST(Faults, OutputThatCannotBeWrittenEndsTheProgramWithStatusOne) {
   for (pe e : {pe::basic, pe::dat, pe::txt}) {
-    // Endless input: the program must still stop once its output is gone.
+    // The input is endless, and the program must still stop once its
+    // output cannot be written.
     int full = open("/dev/full", O_WRONLY);
     ASSERT_GE(full, 0);
     EXPECT_EQ(run_with_output(program(e), "/dev/zero", full), 1);
@@ -174,8 +179,8 @@ TEST(Faults, OutputThatCannotBeWrittenEndsTheProgramWithStatusOne) {
 }
 
 TEST(Faults, ANonBlockingStandardInputIsWaitedOnNotTakenAsItsEnd) {
-  // Each line is sent once the program has asked for more, so it finds
-  // its input empty, again and again.
+  // Each line is sent once the program has asked for more, so that it
+  // finds its input empty again and again.
   scratch_folder folder;
   run_options options;
   options.folder = folder.path();
@@ -184,8 +189,9 @@ TEST(Faults, ANonBlockingStandardInputIsWaitedOnNotTakenAsItsEnd) {
   options.end_as_a_line = true;
   options.timeout_seconds = 20;
   std::string p = prompt(pe::dat);
-  // Ended by the quit key, and by the end of the input once the program
-  // has found it empty and waits (after the blank line, which asks again).
+  // The session ends once by the quit key, and once by the end of the
+  // input, which comes when the program has found its input empty and
+  // waits (after the blank line, which makes it ask again).
   for (const char* end : {"7\n", "\n"}) {
     program_run run =
         run_program(program_path(pe::dat), std::string("1 2 A B 1 2\n6\n") + end, options);
@@ -200,8 +206,8 @@ TEST(Faults, ANonBlockingStandardInputIsWaitedOnNotTakenAsItsEnd) {
 }
 
 TEST(Faults, ANonBlockingTerminalIsWaitedOnBothWays) {
-  // Standard input and output share the terminal's open file: output
-  // faster than the terminal takes it meets a full terminal.
+  // Standard input and output share the terminal's open file, so output
+  // that comes faster than the terminal takes it finds the terminal full.
   scratch_folder folder;
   run_options options;
   options.folder = folder.path();
@@ -220,7 +226,7 @@ TEST(Faults, ASaveWhoseWritesFailKeepsThePreviousFile) {
     std::string name = e == pe::dat ? "singer.dat" : "singer.txt";
     std::string previous = "the previous roster, which must survive";
     write_file(folder / name, previous);
-    // Files may grow to 16 bytes; past that a write fails instead of
+    // Files may grow to 16 bytes. A write past that fails instead of
     // ending the program.
     run_options options;
     options.folder = folder.path();

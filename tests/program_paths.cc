@@ -43,8 +43,8 @@ std::string basic_save_folder() { return windows_programs() ? wine_drive_c() : B
 
 namespace {
 
-// `from`'s copy in the shared folder of the run, where every user can
-// reach the programs under test and the library preloaded into them.
+// Returns the copy of `from` in the run's shared folder, where every user
+// can reach the programs under test and the libraries preloaded into them.
 std::string shared_copy(const std::string& from) {
   static scratch_folder folder(scratch_place::shared);
   static const bool copied = [] {
@@ -69,10 +69,11 @@ std::string shared_program_path(program_edition e) { return shared_copy(program_
 
 namespace {
 
-// Environment entries that preload `library`'s copy in the shared folder.
+// Returns environment entries that preload the copy of `library` in the
+// shared folder.
 std::vector<std::string> preloading(const char* library) {
-  // A sanitized program wants its runtime loaded first; the preloaded
-  // library comes before it, and needs none of its own.
+  // A sanitized program wants its sanitizer runtime loaded first. The
+  // preloaded library comes before that runtime, and needs none of its own.
   const char* asan = std::getenv("ASAN_OPTIONS");
   std::string asan_options = asan == nullptr ? "" : std::string(asan) + ":";
   return {"LD_PRELOAD=" + shared_copy(library),
@@ -138,12 +139,12 @@ basic_save_turn::basic_save_turn() {
   mkdir(base.c_str(), 0755);
   fd_ = open((base + "/basic-save.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
   if (fd_ < 0 || flock(fd_, LOCK_EX) != 0) ADD_FAILURE() << "cannot lock " << base;
-  // Each turn starts with the folder empty, whatever a test before it (or
-  // a run ended part way) left there.
+  // Each turn starts with the folder empty, whatever an earlier test (or a
+  // run that ended part way) left there.
   remove_tree(BASIC_SAVE_FOLDER);
   mkdir(BASIC_SAVE_FOLDER, 0755);
 }
 
 basic_save_turn::~basic_save_turn() {
-  if (fd_ >= 0) close(fd_);  // and the lock goes with it
+  if (fd_ >= 0) close(fd_);  // which releases the lock too
 }

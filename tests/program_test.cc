@@ -42,7 +42,8 @@ TEST_F(Program, TheQuitKeyEndsTheProgramWhateverFollows) {
   }
 }
 
-// The run of a contest: three singers entered, scored, ranked, looked up.
+// A typical contest: three singers are entered, scored, ranked and looked
+// up.
 const char typical_typed[] =
     "1\n3\nAlice 张三 Carol\n001 002 003\n"
     "2\n"
@@ -84,8 +85,8 @@ TEST_F(Program, CrLfLineEndsReadAsLineFeeds) {
 TEST_F(Program, AnswersMayFollowTheKeyOnOneLine) {
   pe e = pe::basic;
   std::string p = prompt(e);
-  // The count follows the key; the rank command reads nothing, so the next
-  // key on the line runs next.
+  // The count follows the key on the same line. The rank command reads
+  // nothing, so the next key on the line runs right after it.
   expect_dialogue(e, "12 A B 1 2 3 4\n",
                   opening(e) + p + entry + p + p +
                       "第1个选手的平均的分是           0.00\n"
@@ -101,8 +102,8 @@ TEST_F(Program, RefusedAnswersAreAskedForAgainAndNothingIsLost) {
   std::string p = prompt(e);
   std::string judge1 = "\n请输入评委1对歌手1的打分";
   std::string refused = "输入无效，请输入整数\n";
-  // Each refused answer on a line of its own, so that nothing after it is
-  // thrown away with it.
+  // Each refused answer is on a line of its own, so that nothing after it
+  // is thrown away with it.
   expect_dialogue(e,
                   "1\n100\n-1\nabc\n1\n一二三四五六七八九十\n一二三四五六七八九\n"
                   "123456789012\n12345678901\n"
@@ -121,8 +122,8 @@ TEST_F(Program, RefusedAnswersAreAskedForAgainAndNothingIsLost) {
 TEST_F(Program, AppendedSingersJoinTheRankingWithTheirTypedScore) {
   pe e = pe::dat;
   std::string p = prompt(e);
-  // 2 entered, 3 appended, then 1 appended: the second batch replaces the
-  // first, so three singers are ranked.
+  // Two singers are entered, three appended, then one more appended. The
+  // second batch replaces the first, so three singers are ranked.
   expect_dialogue(e, "1 2 A B 1 2\n5 3 C D E 3 4 5 1 2 3\n5 1 F 6 8.5\n3\n4 F\n4 C\n",
                   opening(e) + p + entry + p + p + appending + p + p + appending + p + p +
                       "第1个选手的平均的分是           0.00\n"
@@ -139,7 +140,8 @@ TEST_F(Program, AppendedSingersJoinTheRankingWithTheirTypedScore) {
 TEST_F(Program, CountsKeepTheRosterWithin99Singers) {
   pe e = pe::txt;
   std::string p = prompt(e);
-  // After 2 appended, 97 can be entered; after 3 entered, 96 appended.
+  // After 2 singers are appended, 97 can be entered. After 3 are entered,
+  // 96 can be appended.
   expect_dialogue(e, "5 2 A B 1 2 9 8\n1 98\n3 X Y Z 1 2 3\n5 97\n0\n3\n",
                   opening(e) + p + appending + p + p + count_prompt + "选手个数应在0到97之间\n" +
                       count_prompt + names_prompt + ids_prompt + p + p +
@@ -157,8 +159,9 @@ TEST_F(Program, CountsKeepTheRosterWithin99Singers) {
 TEST_F(Program, ANewFieldAfterAnAppendKeepsTheAppendedSingersAfterIt) {
   pe e = pe::dat;
   std::string p = prompt(e);
-  // Five scored, two appended, then three entered: the appended F and G
-  // move to slots 4 and 5, after the new field, and D and E are gone.
+  // Five singers are scored, two appended, then three entered. The
+  // appended F and G move to slots 4 and 5, after the new field, and D and
+  // E are gone.
   expect_dialogue(
       e,
       "1 5 A B C D E 1 2 3 4 5\n2\n" + repeat("1 ", 10) + repeat("2 ", 10) + repeat("3 ", 10) +
@@ -203,8 +206,8 @@ TEST_F(Program, TiesSharePlacesAndLeaveEmptyGroups) {
 }
 
 TEST_F(Program, FinalScoresEndingInHalfAHundredthRoundUp) {
-  // Means of 729, 685, 665 and 639 eighths: 91.125, 85.625, 83.125 and
-  // 79.875, each exactly halfway between two hundredths.
+  // The means are 729, 685, 665 and 639 eighths, that is 91.125, 85.625,
+  // 83.125 and 79.875, each exactly halfway between two hundredths.
   for (pe e : all_editions) {
     std::string p = prompt(e);
     std::string score_line =
@@ -228,9 +231,9 @@ TEST_F(Program, FinalScoresEndingInHalfAHundredthRoundUp) {
 }
 
 TEST_F(Program, ATypedFinalScoreIsShownAsTyped) {
-  // 92.755 is held as the float 92.7549972...: shown from 92.755, the
-  // shortest number that reads back as that float. 8.125 and 8.1251 are
-  // shown alike, and placed as they are.
+  // 92.755 is held as the float 92.7549972..., and it is shown as if from
+  // 92.755, the shortest number that reads back as that float. 8.125 and
+  // 8.1251 are shown alike, but placed by their own values.
   for (pe e : {pe::dat, pe::txt}) {
     std::string p = prompt(e);
     std::string score_line =
@@ -251,8 +254,8 @@ TEST_F(Program, QueriesMatchWholeNamesOnly) {
     std::string p = prompt(e);
     std::string score_line =
         e == pe::txt ? "这位选手的分数是0.000000\n" : "这位选手的分数是           0.00\n";
-    // Two singers of one name both answer; case, prefixes and a name too
-    // long to be stored match nothing.
+    // Two singers of the same name both answer. A name in another case, a
+    // prefix, and a name too long to be stored match nothing.
     expect_dialogue(e, "1 3 Ann Bo Ann 1 2 3 4 Ann 4 ann 4 An 4 " + name20 + "\n",
                     opening(e) + p + entry + p + p + query_prompt + score_line +
                         "这位选手的编号是1\n这位选手的名次是0\n" + score_line +
@@ -262,7 +265,7 @@ TEST_F(Program, QueriesMatchWholeNamesOnly) {
 }
 
 TEST_F(Program, AQueryNameTooLongToBeStoredMatchesNoStoredName) {
-  // The stored name is 19 bytes, the longest that fits; sought names of 20
+  // The stored name is 19 bytes, the longest that fits. Sought names of 20
   // bytes and more start with it, and match nothing.
   pe e = pe::dat;
   std::string p = prompt(e);

@@ -19,7 +19,7 @@ std::string random_typing(std::mt19937& random, int tokens) {
       "1000000000",
       "-1000000000",
       "0000000001",
-      "9999999999",  // ten
+      "9999999999",  // ten digits
       "2147483647",
       "-2147483648",
       "+2147483647",
@@ -60,7 +60,7 @@ std::string random_typing(std::mt19937& random, int tokens) {
     if (kind == 0) {
       text += boundaries[random() % std::size(boundaries)];
     } else {
-      // Plain numbers, as scores are typed, of every length.
+      // Plain numbers of every length, as scores are typed.
       int digits = 1 + static_cast<int>(random() % 10);
       std::string number = (random() % 8 == 0 ? "-" : "") + std::to_string(small(random));
       while (number.size() < static_cast<std::size_t>(digits)) number += char('0' + random() % 10);

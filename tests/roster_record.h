@@ -7,11 +7,11 @@
 #include <string>
 #include <string_view>
 
-// One 36-byte record: `rank` little-endian, then the GBK of `name_utf8` and
-// `id`, each zero-padded to its field.
+// Returns one 36-byte record: `rank` in little-endian order, then the GBK of
+// `name_utf8` and `id`, each padded with zeros to fill its field.
 std::string roster_record(std::int32_t rank, std::string_view name_utf8, std::string_view id);
 
-// The same with the name's stored bytes as they are (at most 19).
+// The same, but the name is given as the bytes to store (at most 19).
 std::string roster_record_of_bytes(std::int32_t rank, std::string_view name, std::string_view id);
 
 #endif  // TESTS_ROSTER_RECORD_H

@@ -21,20 +21,22 @@ namespace {
 
 using steady = std::chrono::steady_clock;
 
-// Collects what a child prints on one descriptor, keeping the tail.
+// Collects what a child prints on one descriptor. When `keep` is set, only
+// the tail is kept.
 struct collector {
   int fd = -1;
   std::string* into = nullptr;
   std::size_t keep = std::string::npos;
 
-  // Reads what is there; false once the descriptor has nothing more.
+  // Reads whatever is there. Returns false once the descriptor has nothing
+  // more to give.
   bool drain(std::size_t& total) {
     char buffer[65536];
     for (;;) {
       ssize_t got = read(fd, buffer, sizeof buffer);
       if (got < 0 && errno == EINTR) continue;
       if (got < 0 && errno == EAGAIN) return true;
-      if (got <= 0) return false;  // EOF, or EIO once a terminal's program ended
+      if (got <= 0) return false;  // EOF, or EIO once the terminal's program ended
       total += static_cast<std::size_t>(got);
       into->append(buffer, static_cast<std::size_t>(got));
       if (keep != std::string::npos && into->size() > 2 * keep + sizeof buffer) {
@@ -44,16 +46,17 @@ struct collector {
   }
 };
 
-// What the test types, and when: `typed` at once, or with line_by_line
-// each line once the program has printed more since the line before was
-// let go; then each turn's typing once the program has printed its cue.
+// What the test types, and when. `typed` is let go at once, or, with
+// line_by_line, one line at a time, each once the program has printed more
+// since the line before was let go. Then each turn's typing follows once
+// the program has printed that turn's cue.
 class typist {
  public:
   typist(const std::string& typed, const run_options& options)
       : options_(options), to_send_(typed), released_(options.line_by_line ? 0 : typed.size()) {}
 
-  // Once all so far is sent, takes on the next turn's typing if its cue
-  // has been printed since the cue of the turn before.
+  // Once everything so far has been sent, adds the next turn's typing if
+  // its cue has been printed since the cue of the turn before.
   void read_screen(const std::string& output) {
     if (sent_ != to_send_.size() || next_turn_ == options_.turns.size()) return;
     const typing_turn& turn = options_.turns[next_turn_];
@@ -65,15 +68,16 @@ class typist {
     ++next_turn_;
   }
 
-  // Whether the input may end: all is sent, no turn is to come, and with
-  // end_as_a_line the program has printed more since the last line.
+  // Whether the input may end. It may once everything has been sent and no
+  // turn is still to come, and, with end_as_a_line, once the program has
+  // also printed more since the last line was let go.
   bool done(std::size_t printed) const {
     return sent_ == to_send_.size() && next_turn_ == options_.turns.size() &&
            (!options_.end_as_a_line || printed > printed_at_release_);
   }
 
-  // Lets the next line go once all let go is sent and the program has
-  // printed more since.
+  // Lets the next line go once everything let go so far has been sent and
+  // the program has printed more since then.
   void release(std::size_t printed) {
     if (sent_ != released_ || released_ == to_send_.size() || printed <= printed_at_release_) {
       return;
@@ -83,11 +87,11 @@ class typist {
     printed_at_release_ = printed;
   }
 
-  // Whether some of what is let go is still to send.
+  // Whether some of what has been let go is still to be sent.
   bool has_more() const { return sent_ < released_; }
 
-  // Writes what it can of what is let go to `fd`; false when the program
-  // has stopped reading.
+  // Writes as much as it can of what has been let go to `fd`. Returns false
+  // when the program has stopped reading.
   bool type_into(int fd) {
     ssize_t put = write(fd, to_send_.data() + sent_, released_ - sent_);
     if (put > 0) sent_ += static_cast<std::size_t>(put);
@@ -99,12 +103,12 @@ class typist {
   std::string to_send_;  // `typed`, and each turn's typing once it is due
   std::size_t sent_ = 0;
   std::size_t released_;                // how much of to_send_ may be sent so far
-  std::size_t printed_at_release_ = 0;  // how much had been printed then
+  std::size_t printed_at_release_ = 0;  // how much had been printed at the last release
   std::size_t next_turn_ = 0;
   std::size_t cue_from_ = 0;  // where in the output to look for the next cue
 };
 
-// The signal the test sends, once its moment has come.
+// The signal that the test sends, and the moment at which it is due.
 class signal_timer {
  public:
   explicit signal_timer(const run_options& options)
@@ -114,8 +118,8 @@ class signal_timer {
 
   bool due() const { return due_; }
 
-  // Sends the signal to `child` if its moment has come, or else shortens
-  // `wait` to end by then.
+  // Sends the signal to `child` if its moment has come. Otherwise shortens
+  // `wait`, if needed, so that it ends by that moment.
   void send_or_shorten(pid_t child, std::chrono::nanoseconds& wait) {
     if (!due_) return;
     auto now = steady::now();
@@ -133,8 +137,10 @@ class signal_timer {
   steady::time_point at_;
 };
 
-// The descriptors to wait on: the input while there is something to type,
-// and each output stream still open. A terminal is one descriptor both ways.
+// Fills `watched` with the descriptors to wait on, and returns how many
+// there are. They are the input while there is something to type, and each
+// output stream that is still open. A terminal is one descriptor for both
+// ways.
 nfds_t watch(const child_process& child, const run_options& options, bool writing, bool out_open,
              bool err_open, pollfd (&watched)[3]) {
   nfds_t count = 0;
@@ -148,7 +154,8 @@ nfds_t watch(const child_process& child, const run_options& options, bool writin
   return count;
 }
 
-// The cap on all a child prints: past it, the child is ended.
+// Applies the cap on all that a child prints. Once the child has printed
+// more, it is ended and the run is marked as capped.
 void stop_at_cap(pid_t child, std::size_t printed, const run_options& options, program_run& run) {
   if (printed > options.output_cap) {
     kill(child, SIGKILL);
@@ -156,15 +163,15 @@ void stop_at_cap(pid_t child, std::size_t printed, const run_options& options, p
   }
 }
 
-// How a child ended, and what it used.
+// How a child ended, and what resources it used.
 struct ending {
   int status = 0;
   rusage usage{};
 };
 
-// Types into the child and collects what it prints until it has ended;
-// sends the signal asked for, and ends the child at the cap or once its
-// time is over.
+// Types into the child and collects what it prints until it has ended.
+// Along the way it sends the signal asked for, and it ends the child at the
+// cap or once the child's time is over.
 ending pump(child_process& child, const std::string& typed, const run_options& options,
             program_run& run) {
   collector out{child.from, &run.output, options.keep};
@@ -183,7 +190,7 @@ ending pump(child_process& child, const std::string& typed, const run_options& o
     bool writing = child.to >= 0 && typing.has_more();
     pollfd watched[3];
     nfds_t count = watch(child, options, writing, out_open, err_open, watched);
-    // Waits 20 ms at most, and no longer than until the signal is due.
+    // Waits at most 20 ms, and no longer than until the signal is due.
     auto wait = std::chrono::nanoseconds(std::chrono::milliseconds(20));
     signal.send_or_shorten(child.pid, wait);
     timespec timeout{0, static_cast<long>(wait.count())};
@@ -197,8 +204,9 @@ ending pump(child_process& child, const std::string& typed, const run_options& o
     if (err_open) err_open = err.drain(printed);
     stop_at_cap(child.pid, printed, options, run);
     if (!exited && wait4(child.pid, &end.status, WNOHANG, &end.usage) == child.pid) exited = true;
-    // A program's own helpers (Wine's server) may hold its streams open:
-    // once it has ended, what it printed is all there.
+    // A program's own helpers (such as Wine's server) may hold its streams
+    // open. Once the program has ended, all that it printed is there to be
+    // read, so the run need not wait for the streams to close.
     if (exited) {
       if (out_open) out.drain(printed);
       if (err_open) err.drain(printed);
@@ -220,8 +228,8 @@ program_run run_once(const std::string& program, const std::string& typed,
     return run;
   }
   signal(SIGPIPE, SIG_IGN);  // a child that stops reading must not end the test
-  // A child's peak memory starts from its parent's: bring the test's own
-  // peak down to what it holds now.
+  // A child's peak memory starts from its parent's, so the test's own peak
+  // is first brought down to what the test holds now.
   if (FILE* refs = std::fopen("/proc/self/clear_refs", "w")) {
     std::fputs("5", refs);
     std::fclose(refs);
@@ -246,8 +254,8 @@ program_run run_again_if_wine_failed(const std::string& program, const std::stri
                                      const run_options& options) {
   program_run run = run_once(program, typed, options);
   // Now and then, under load, Wine ends a Windows program before it has
-  // run, with status 1 and not a byte on either stream; the programs
-  // themselves never end so. That run is made again, once.
+  // run, with status 1 and not a byte on either stream. The programs
+  // themselves never end that way, so such a run is made again, once.
   if (windows_programs() && !options.native && run.status == 1 && run.output.empty() &&
       run.errors.empty() && !run.capped) {
     std::fprintf(stderr,
@@ -259,10 +267,11 @@ program_run run_again_if_wine_failed(const std::string& program, const std::stri
   return run;
 }
 
-// The run on a UTF-8 terminal of one made for the C locale: what is typed
-// goes in in UTF-8, and what is printed comes back in GB18030, so that the
-// test's own expectations hold as they are. False, nothing run, when the
-// test types bytes that are not text, which a UTF-8 terminal cannot type.
+// Makes a run that was meant for the C locale on a UTF-8 terminal instead.
+// What is typed goes in as UTF-8, and what is printed comes back as
+// GB18030, so that the test's own expectations hold as they are. Returns
+// false, having run nothing, when the test types bytes that are not text,
+// since a UTF-8 terminal cannot type them.
 bool run_on_utf8_terminal(const std::string& program, const std::string& typed,
                           const run_options& options, program_run& run) {
   run_options utf8 = options;
@@ -279,7 +288,7 @@ bool run_on_utf8_terminal(const std::string& program, const std::string& typed,
   }
   run = run_again_if_wine_failed(program, typed_utf8, utf8);
   for (std::string* printed : {&run.output, &run.errors}) {
-    // A tail kept may begin inside a character.
+    // When only a tail is kept, it may begin inside a character.
     std::size_t start = 0;
     if (options.keep != std::string::npos) {
       while (start < printed->size() && start < 3 &&
@@ -305,8 +314,8 @@ bool utf8_terminal_run() {
 
 program_run run_program(const std::string& program, const std::string& typed,
                         const run_options& options) {
-  // The dialogue programs' runs in the C locale are made on a UTF-8
-  // terminal instead, where the whole run is asked for so.
+  // When the whole test run asks for it, the dialogue programs' runs in the
+  // C locale are made on a UTF-8 terminal instead.
   if (utf8_terminal_run() && !windows_programs() && !options.native && options.locale == "C" &&
       options.input_file.empty() && program != show_program_path()) {
     program_run run;

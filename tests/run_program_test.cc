@@ -1,5 +1,5 @@
-// The runner itself: whatever a program under test does, the test that runs
-// it ends, says why, and leaves nothing behind.
+// Tests of the runner itself. Whatever a program under test does, the test
+// that runs it ends, says why, and leaves nothing behind.
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -20,8 +20,9 @@ bool exists(const std::string& path) {
   return stat(path.c_str(), &st) == 0;
 }
 
-// Runs a shell that prints for ever in a scratch folder of its own, which
-// is gone on return; says where that folder was.
+// Runs a shell that prints for ever, in a scratch folder of its own that is
+// gone by the time this returns. Sets `folder_path` to where that folder
+// was.
 program_run run_endless(std::string& folder_path) {
   scratch_folder folder;
   folder_path = folder.path();
@@ -63,7 +64,8 @@ TEST(Runner, AProgramRunsAsTheUserAndGroupAsked) {
   if (windows_programs()) GTEST_SKIP() << "runs a POSIX shell";
   if (geteuid() != 0) GTEST_SKIP() << "only root may run a program as another user";
   run_options options;
-  // A folder every user can enter: the build tree may be in a private one.
+  // A folder that every user can enter, since the build tree may be inside
+  // a private one.
   options.folder = "/";
   options.user = 12345;
   options.group = 23456;
@@ -73,10 +75,11 @@ TEST(Runner, AProgramRunsAsTheUserAndGroupAsked) {
   EXPECT_EQ(run.output, "12345\n23456\n23456\n");
 }
 
-// A scratch folder whose process is gone, as a test ended by ctest at its
-// timeout leaves it, is removed by the next test process before it makes a
-// folder of its own, in the build tree and in /tmp alike; the folders of
-// a process still running are left as they are.
+// A scratch folder whose process is gone (as a test that ctest ends at its
+// timeout leaves it) is removed by the next test process before that
+// process makes a folder of its own. This holds in the build tree and in
+// /tmp alike. The folders of a process that is still running are left as
+// they are.
 TEST(Runner, TheScratchFoldersOfAProcessThatIsGoneAreRemovedByTheNextTest) {
   pid_t gone = fork();
   if (gone == 0) _exit(0);
@@ -93,8 +96,8 @@ TEST(Runner, TheScratchFoldersOfAProcessThatIsGoneAreRemovedByTheNextTest) {
       (owner == gone ? left : living).push_back(folder);
     }
   }
-  // The next test process: this binary again, running a test that makes a
-  // scratch folder.
+  // The next test process is this binary again, running a test that makes
+  // a scratch folder.
   scratch_folder folder;
   run_options options;
   options.folder = folder.path();

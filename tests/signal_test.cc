@@ -1,6 +1,7 @@
-// The signals by which a terminal or another program ends a program
-// (Ctrl+C's SIGINT, SIGTERM, a closed terminal's SIGHUP, Ctrl+\'s
-// SIGQUIT), sent to the built programs at random moments of their saves.
+// Tests that send the built programs, at random moments of their saves,
+// the signals by which a terminal or another program ends a program: SIGINT
+// from Ctrl+C, SIGTERM, SIGHUP from a closed terminal, and SIGQUIT from
+// Ctrl+\ at the terminal.
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,8 +23,8 @@ namespace {
 
 using pe = program_edition;
 
-// A session of many saves of one roster, run to its end: the file it
-// leaves and how long it took, in microseconds.
+// A session of many saves of one roster, run to its end. It holds the file
+// that the session leaves, and how long it took in microseconds.
 struct whole_run {
   std::string saved;
   long long microseconds = 0;
@@ -38,7 +39,7 @@ whole_run run_to_the_end(pe e, const std::string& typed, const std::string& name
           std::chrono::duration_cast<std::chrono::microseconds>(took).count()};
 }
 
-// Runs the edition on `typed` in `folder`, sent `signal` after
+// Runs the edition on `typed` in `folder`, and sends it `signal` after
 // `microseconds` unless it has ended by then.
 program_run run_signalled(pe e, const std::string& typed, const std::string& folder, int signal,
                           long long microseconds) {
@@ -49,14 +50,16 @@ program_run run_signalled(pe e, const std::string& typed, const std::string& fol
   return run_program(program_path(e), typed, options);
 }
 
-// Ended at any moment of its saves, a program leaves the file as one whole
-// roster, or none before the first save, and never a temporary file: a
-// signal that comes during a save ends the program once the save is done.
-// The moments are random; CI runs this 20 times over under load.
+// A program ended at any moment of its saves leaves the file as one whole
+// roster (or no file, before the first save), and never a temporary file.
+// A signal that comes during a save ends the program once the save is
+// done. The moments are random, and CI runs this test 20 times over under
+// load.
 TEST(Signals, EndingAProgramAtOnceWithItsSavesLeavesOneWholeRosterAndNoTemporaryFile) {
-  // A Windows program has Ctrl+C alone (Wine makes SIGINT one): SIGTERM
-  // and SIGHUP end it at once, as a TerminateProcess or SIGKILL would. Its
-  // saves are many, so that most moments fall after Wine's start.
+  // A Windows program knows only Ctrl+C, which Wine makes of SIGINT.
+  // SIGTERM and SIGHUP end it at once, as TerminateProcess or SIGKILL
+  // would. It makes many saves, so that most moments fall after Wine has
+  // started.
   const bool windows = windows_programs();
   const int saves = windows ? 200 : 40, kills = windows ? 5 : 8;
   const std::vector<int> signals =
@@ -75,14 +78,15 @@ TEST(Signals, EndingAProgramAtOnceWithItsSavesLeavesOneWholeRosterAndNoTemporary
         program_run r = run_signalled(e, typed, folder.path(), signal, after);
         std::string where =
             name + ", signal " + std::to_string(signal) + " after " + std::to_string(after) + " µs";
-        // A Windows program ended by Ctrl+C exits with STATUS_CONTROL_C_EXIT,
-        // 0xC000013A, of which a POSIX parent sees the low byte (Wine 10);
-        // Wine 8 reports the SIGINT itself.
+        // Under Wine 10, a Windows program ended by Ctrl+C exits with
+        // STATUS_CONTROL_C_EXIT, 0xC000013A, and a POSIX parent sees only
+        // its low byte. Wine 8 reports the SIGINT itself.
         const int control_c_exit = 0x3A;
         EXPECT_TRUE(r.status == 0 || r.status == 128 + signal ||
                     (windows && r.status == control_c_exit))
             << where << ": " << r.status;
-        // From the second save on, the roster replaced is kept as .bak.
+        // From the second save on, the roster that a save replaces is kept
+        // as .bak.
         std::set<std::string> entries = folder_entries(folder.path());
         EXPECT_TRUE(entries.empty() || entries == std::set<std::string>{name} ||
                     entries == (std::set<std::string>{name, name + ".bak"}))
@@ -95,12 +99,13 @@ TEST(Signals, EndingAProgramAtOnceWithItsSavesLeavesOneWholeRosterAndNoTemporary
   }
 }
 
-// A save that a signal comes during is done, and said, before the signal
-// ends the program: each save writes a roster of its own, so the file
-// tells how many saves were made, and as many 保存成功 were printed (or
-// one more, a save that began at the signal and left the file as it was,
-// cannot be told apart: at least as many). The moments are random; CI
-// runs this 20 times over under load.
+// A save during which a signal comes is finished, and reported, before the
+// signal ends the program. Each save writes a roster of its own, so the
+// file tells how many saves were made, and as many 保存成功 must have been
+// printed. One more may have been printed, for a save that began at the
+// signal and left the file as it was; that cannot be told apart, so the
+// test asks for at least as many. The moments are random, and CI runs this
+// test 20 times over under load.
 TEST(Signals, ASaveThatASignalComesDuringIsSaidBeforeTheProgramEnds) {
   const bool windows = windows_programs();
   const int saves = windows ? 100 : 30, kills = windows ? 5 : 8;
@@ -112,7 +117,7 @@ TEST(Signals, ASaveThatASignalComesDuringIsSaidBeforeTheProgramEnds) {
   std::mt19937_64 random(std::random_device{}());
   for (pe e : {pe::dat, pe::txt}) {
     const std::string name = e == pe::dat ? "singer.dat" : "singer.txt";
-    // Which save's roster a file holds: 0 for none.
+    // Returns which save's roster a file holds, or 0 for none.
     auto save_in = [&](const std::string& bytes) {
       for (int i = 1; i <= saves; ++i) {
         std::string singer = "N" + std::to_string(i);
@@ -148,11 +153,11 @@ TEST(Signals, ASaveThatASignalComesDuringIsSaidBeforeTheProgramEnds) {
 }
 
 // Under a shell's file size limit (ulimit -f) smaller than the roster, a
-// save fails as on a full disk, and the session goes on: the kernel's
-// SIGXFSZ does not end the program.
+// save fails as it would on a full disk, and the session goes on. The
+// kernel's SIGXFSZ does not end the program.
 TEST(Signals, AFileSizeLimitFailsTheSaveAndTheSessionGoesOn) {
   if (windows_programs()) GTEST_SKIP() << "a Windows program has no file size limit of a shell";
-  basic_save_turn turn;  // basic saves into the folder other tests use
+  basic_save_turn turn;  // singer_basic saves into a folder that other tests use
   for (pe e : {pe::basic, pe::dat, pe::txt}) {
     scratch_folder cwd;
     std::string folder = e == pe::basic ? basic_save_folder() : cwd.path();

@@ -1,9 +1,10 @@
-// The operator's typing at a real terminal, as it comes: answers past the
-// last one on a line, keys that send escape sequences, the ways to quit
-// with work unsaved, and long pastes after a refused answer. None of them
-// may shift, lose or run anything silently. On POSIX a pseudo-terminal
-// (raw, or with its lines edited and Ctrl+C sending SIGINT); the Windows
-// programs, run by Wine on one, get a real console.
+// Tests of the operator's typing at a real terminal, as it really comes:
+// answers past the last one on a line, keys that send escape sequences, the
+// ways to quit with work unsaved, and long pastes after a refused answer.
+// None of them may silently shift, lose or run anything. On POSIX the
+// programs run on a pseudo-terminal, either raw or with its lines edited
+// and Ctrl+C sending SIGINT. The Windows programs, which Wine runs on such
+// a pseudo-terminal, get a real console.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -21,8 +22,8 @@ using pe = program_edition;
 const char dropped[] = "本行多余的输入已作废：";
 const char asked[] = "名单还没有保存，确定不保存就退出吗？(y/n)";
 
-// A line end as the terminal's Enter key sends it: CR at a Windows
-// console, which Wine turns into CR LF.
+// Makes each line end what the terminal's Enter key sends. At a Windows
+// console that is CR, which Wine turns into CR LF.
 std::string enter_keys(std::string typed) {
   if (!windows_programs()) return typed;
   for (char& c : typed) {
@@ -31,8 +32,9 @@ std::string enter_keys(std::string typed) {
   return typed;
 }
 
-// What a console shows, as Wine draws it on the terminal: its control
-// sequences and carriage returns taken out; elsewhere what was printed.
+// Returns what a console shows, from what Wine draws on the terminal: the
+// text with its control sequences and carriage returns taken out. Elsewhere
+// it returns what was printed.
 std::string shown(const std::string& drawn) {
   if (!windows_programs()) return drawn;
   std::string text;
@@ -57,8 +59,8 @@ std::size_t count_of(const std::string& text, const std::string& part) {
   return count;
 }
 
-// Runs the edition on a UTF-8 pseudo-terminal, typing `typed`, then each
-// turn once its cue is shown.
+// Runs the edition on a UTF-8 pseudo-terminal. It types `typed`, and then
+// each turn once that turn's cue is shown.
 program_run at_terminal(pe e, const std::string& typed, const std::string& folder,
                         std::vector<typing_turn> turns = {}, bool line_editing = false,
                         bool line_by_line = false) {
@@ -73,12 +75,12 @@ program_run at_terminal(pe e, const std::string& typed, const std::string& folde
   return run_program(program_path(e), enter_keys(typed), options);
 }
 
-// Each line typed once the one before has been answered: one extra score
-// on singer 1's line, leftovers after an entry's last id, after a
-// singer's tenth score and after an appended singer's score. Each is
-// thrown away and quoted; nothing shifts and no leftover runs as keys
-// (87 as 8 and 7, the quit; 005 as the append; 0120000000000 as a new
-// entry).
+// Each line is typed once the one before has been answered. The lines hold
+// one extra score on singer 1's line, and leftovers after an entry's last
+// id, after a singer's tenth score and after an appended singer's score.
+// Each leftover is thrown away and quoted back. Nothing shifts, and no
+// leftover runs as keys: 87 would run as 8 and then 7, the quit, 005 as the
+// append, and 0120000000000 as a new entry.
 TEST(Typing, AnswersPastTheLastOnTheirLineAreDroppedAndNeverRunAsKeys) {
   const std::string p = prompt(pe::dat);
   scratch_folder folder;
@@ -117,10 +119,11 @@ TEST(Typing, AnswersPastTheLastOnTheirLineAreDroppedAndNeverRunAsKeys) {
 }
 
 // The keys that send escape sequences in xterm, VT220, rxvt and the Linux
-// console, at the command prompt of every edition: none runs a command.
-// Wine's console reads xterm's and VT220's as keys, which a Windows
-// program never sees as characters; the others it passes on as what they
-// look like typed, so they are left out there.
+// console are typed at the command prompt of every edition, and none of
+// them runs a command. Wine's console reads xterm's and VT220's sequences
+// as keys, which a Windows program never sees as characters. The others it
+// passes on as the characters they look like, so they are left out under
+// Wine.
 TEST(Typing, AKeyThatSendsAnEscapeSequenceRunsNothingInAnyEdition) {
   const bool windows = windows_programs();
   std::vector<std::string> keys = {
@@ -135,7 +138,7 @@ TEST(Typing, AKeyThatSendsAnEscapeSequenceRunsNothingInAnyEdition) {
   }
   std::string typed;
   for (const std::string& key : keys) typed += key + "\n";
-  if (!windows) typed += "\x81\x36\n";  // a cut character, as GBK bytes in the C locale
+  if (!windows) typed += "\x81\x36\n";  // a cut-off character, as GBK bytes in the C locale
   for (pe e : {pe::basic, pe::dat, pe::txt}) {
     SCOPED_TRACE(prompt(e));
     const std::string quit = e == pe::basic ? "6\n" : "7\n";
@@ -149,7 +152,7 @@ TEST(Typing, AKeyThatSendsAnEscapeSequenceRunsNothingInAnyEdition) {
     EXPECT_EQ(run.status, 0);
     EXPECT_TRUE(folder_entries(folder.path()).empty());
     if (windows) {
-      // The console takes the keys itself; the program sees at most the
+      // The console takes the keys itself. The program sees at most the
       // line ends, and shows nothing but its prompt.
       const std::string screen = shown(run.output);
       EXPECT_EQ(count_of(screen, "请输入"), count_of(screen, "请输入操作名")) << screen;
@@ -161,10 +164,10 @@ TEST(Typing, AKeyThatSendsAnEscapeSequenceRunsNothingInAnyEdition) {
   }
 }
 
-// With work that no save has written, the quit key, Ctrl+D (Ctrl+Z then
-// Enter at a Windows console) and Ctrl+C each ask first: anything but y
-// goes back to the prompt, y quits; a second Ctrl+C at the question
-// quits. With nothing unsaved, each quits at once.
+// When there is work that no save has written, the quit key, Ctrl+D
+// (Ctrl+Z then Enter at a Windows console) and Ctrl+C each ask first. Any
+// answer but y goes back to the prompt, and y quits. Ctrl+C at the question
+// quits too. With nothing unsaved, each of them quits at once.
 TEST(Typing, QuittingWithUnsavedWorkAsksFirst) {
   const bool windows = windows_programs();
   const std::string end_of_input = windows ? "\x1a\n" : "\x04";
@@ -176,7 +179,7 @@ TEST(Typing, QuittingWithUnsavedWorkAsksFirst) {
               {"the end of input", end_of_input, false},
               {"Ctrl+C", "\x03", true}};
   // A Windows program ended by Ctrl+C exits with STATUS_CONTROL_C_EXIT,
-  // 0xC000013A, of which a POSIX parent sees the low byte.
+  // 0xC000013A, and a POSIX parent sees only its low byte.
   const int interrupted = windows ? 0x3A : 128 + 2;
   for (const auto& way : ways) {
     SCOPED_TRACE(way.how);
@@ -202,7 +205,8 @@ TEST(Typing, QuittingWithUnsavedWorkAsksFirst) {
       EXPECT_EQ(count_of(shown(run.output), asked), 1u);
     }
     for (const std::string& before : {std::string(), std::string("1 1 A 1\n6\n")}) {
-      // Nothing unsaved: before any change, and once a save has written it.
+      // Nothing is unsaved before any change, nor once a save has written
+      // the change.
       scratch_folder folder;
       program_run run =
           at_terminal(pe::dat, before, folder.path(),
@@ -213,10 +217,10 @@ TEST(Typing, QuittingWithUnsavedWorkAsksFirst) {
   }
 }
 
-// However long a paste after a refused answer, none of it is taken: the
+// However long a paste after a refused answer is, none of it is taken. The
 // answer is read from what is typed once the message is shown, and the
-// roster holds that alone. The paste ends in digits, as a half-copied
-// table might.
+// roster holds only that. The paste ends in digits, as a half-copied table
+// might.
 TEST(Typing, APasteAfterARefusalIsDroppedWholeHoweverLong) {
   for (std::size_t size : {12u << 10, 36u << 10, 100u << 10}) {
     std::string paste;
