@@ -93,8 +93,9 @@ inline program_run run_program(const std::string& program, const std::string& ty
 // terminal (C.UTF-8) instead, as they are when SINGER_TEST_UTF8_TERMINAL is
 // set. What is typed is then converted to UTF-8, and what is printed is
 // converted back to GB18030, so every test's expectations hold byte for
-// byte as they are. A run whose typing is not all text, or that reads a
-// file, stays in the C locale and says so.
+// byte as they are. A run that reads its input from a file stays in the C
+// locale. So does a run whose typing is not all text, and it says so on
+// standard error.
 bool utf8_terminal_run();
 
 #endif  // TESTS_RUN_PROGRAM_H
