@@ -36,7 +36,8 @@ std::string tool(const char* name) {
 std::string why(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
 
 // Attaches `image` to a free loop device that detaches itself once
-// nothing holds it. Returns the device's descriptor, or -1.
+// nothing holds it. Returns the device's descriptor, or -1 with the reason
+// in `failure`.
 int attach_loop(const std::string& image, std::string& failure) {
   int control = open("/dev/loop-control", O_RDWR | O_CLOEXEC);
   if (control < 0) {
@@ -45,7 +46,7 @@ int attach_loop(const std::string& image, std::string& failure) {
   }
   int backing = open(image.c_str(), O_RDWR | O_CLOEXEC);
   int loop = -1;
-  failure = "no free loop device";
+  failure = backing < 0 ? why("cannot open the disk image") : "no free loop device";
   for (int tries = 0; tries < 10 && loop < 0 && backing >= 0; ++tries) {
     int number = ioctl(control, LOOP_CTL_GET_FREE);
     if (number < 0) {
