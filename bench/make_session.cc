@@ -1,14 +1,15 @@
-// Writes a long, valid scripted session for one edition to standard output,
-// the same for the same seed:
+// Writes a long, valid scripted session for one edition to standard output.
+// The same seed always gives the same session:
 //   make_session basic|dat|txt ROUNDS SEED [SAVES]
-// Each round enters a full field (99 singers; 95 and 4 appended in dat and
-// txt) with ASCII and Chinese names, some as long as a name may be, scores
-// them one singer per line, ranks, queries about 20 names (some absent) and
-// saves. With SAVES, the session saves that many times instead, spread
-// evenly over the rounds, the last round among them: with fewer saves than
-// rounds only some rounds save, with more each saves several times over
-// (one round saving 601 times, say); the contests are the same. The quit
-// key ends the session.
+// Each round enters a full field of 99 singers (dat and txt enter 95 and
+// append 4 more), with ASCII and Chinese names, some of them as long as a
+// name may be. It then scores them one singer per line, ranks them, looks up
+// 20 names (some of which no singer has) and saves. With SAVES, the session
+// saves that many times instead, spread evenly over the rounds, and the last
+// round is always among those that save. With fewer saves than rounds, only
+// some rounds save; with more, each round saves several times over (one
+// round may save 601 times, for example). The contests are the same either
+// way. The quit key ends the session.
 #include <iconv.h>
 
 #include <cstdint>
@@ -33,7 +34,8 @@ struct random_source {
   int below(int bound) { return static_cast<int>(next() % static_cast<std::uint64_t>(bound)); }
 };
 
-// The names' characters, written in UTF-8 here and typed as GBK.
+// The characters that the names are made of, written here in UTF-8 and
+// typed in GBK.
 const char* const family_utf8[] = {"王", "李", "张", "刘", "陈", "杨", "赵", "黄", "周", "吴"};
 const char* const given_utf8[] = {"伟", "芳", "娜", "敏", "静", "丽", "强",   "磊", "军", "洋",
                                   "勇", "艳", "杰", "涛", "明", "超", "秀英", "霞", "平", "刚"};
@@ -57,9 +59,9 @@ std::string gbk(const char* utf8) {
 const char* const latin[] = {"Alice", "Bob",  "Carol", "Dave",    "Erin",  "Frank", "Grace",
                              "Heidi", "Ivan", "Judy",  "Mallory", "Oscar", "Peggy", "Trent"};
 
-// The name of singer `slot` in round `round`: ASCII or Chinese, one in
-// eleven as long as a name may be (nine Chinese characters and a digit:
-// 19 bytes).
+// Makes up the name of the singer in `slot`, in ASCII or in Chinese. One
+// slot in eleven gets a name as long as a name may be: nine Chinese
+// characters and a digit, which make 19 bytes.
 std::string name_of(random_source& r, int slot) {
   std::string name;
   if (slot % 11 == 0) {
@@ -130,8 +132,8 @@ int main(int argc, char** argv) {
     for (int q = 0; q < 20; ++q) {
       out += "4\n" + (q % 4 == 3 ? absent + std::to_string(q) : names[1 + r.below(99)]) + "\n";
     }
-    // Round `round` saves as many times as the count of saves so far steps
-    // up by in it.
+    // This round saves as many times as the running count of saves, spread
+    // evenly over the rounds, goes up during it.
     long long before = static_cast<long long>(round) * saves / rounds;
     long long after = static_cast<long long>(round + 1) * saves / rounds;
     for (long long save = before; save < after; ++save) out += basic ? "5\n" : "6\n";

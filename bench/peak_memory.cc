@@ -1,5 +1,5 @@
-// Runs a program and prints the most memory it held at once (peak
-// resident set, KiB) on standard error:
+// Runs a program and prints on standard error the most memory it held at
+// once (its peak resident set, in KiB):
 //   peak_memory PROGRAM [ARGS...]
 // A child's peak starts from its parent's, so measuring from a small
 // process like this one keeps the benchmark's own memory out of the figure.

@@ -1,19 +1,21 @@
 // Makes the bare system calls of a durable save, SAVES times in FOLDER, and
 // prints on standard output how long the saves took, in seconds:
 //   save_floor FOLDER SAVES SIZE [--keep-previous]
-// Every name is FOLDER/..., or only the file's own where FOLDER is ".", so
-// that the kernel walks the same path as for a program's file there: "."
-// for one saving in the current folder, the folder's whole path for
-// singer_basic, whose path is fixed.
-// Each save writes SIZE bytes to a new file of its own, created only where
-// nothing is, flushes and closes it, moves it onto the target, and flushes
-// the folder so that the move lasts (8 calls: open, write, fsync, close,
-// rename, open, fsync, close). With --keep-previous a save that replaces a
-// file first keeps that file as <target>.bak, as the programs do: a further
-// name for it, made under a temporary name and moved onto the .bak, then
-// the folder flushed before the new file goes in (13 calls). Only the saves
-// are timed, not the start-up or the setting up, so that the figure can be
-// added to the time of whole processes without counting a start twice.
+// Every file is named FOLDER/..., or by its own name alone when FOLDER is
+// ".", so that the kernel walks the same path as it does for a program's
+// file there. FOLDER is "." to stand for a program that saves in the
+// current folder, and the folder's whole path to stand for singer_basic,
+// whose path is fixed.
+// Each save writes SIZE bytes to a new file of its own, which is created
+// only where no file exists yet. It flushes and closes the file, moves it
+// onto the target, and flushes the folder so that the move lasts. That makes
+// 8 calls: open, write, fsync, close, rename, open, fsync, close. With
+// --keep-previous, a save that replaces a file first keeps that file as
+// <target>.bak, as the programs do. It gives the file a further name under
+// a temporary name, moves that name onto the .bak, and flushes the folder
+// before the new file goes in (13 calls in all). Only the saves are timed,
+// not the start-up or the setting up, so that the figure can be added to
+// the times of whole processes without counting a start-up twice.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -34,8 +36,8 @@ namespace {
   std::exit(1);
 }
 
-// `stem`.<8 letters and digits>.tmp, a new one for each save, as the
-// programs name their temporary files.
+// Writes into `out` the name `stem`.<8 letters and digits>.tmp, a new one
+// for each save, in the way the programs name their temporary files.
 void temporary_name(const char* stem, unsigned long count, char* out, std::size_t capacity) {
   static const char digits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
   char letters[9];

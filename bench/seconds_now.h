@@ -1,4 +1,5 @@
-// The benchmark's clock: seconds on the monotonic clock, for spans.
+// The benchmark's clock: seconds on the monotonic clock, for measuring
+// spans of time.
 #ifndef BENCH_SECONDS_NOW_H
 #define BENCH_SECONDS_NOW_H
 

@@ -1,11 +1,11 @@
-// Runs a program once, its standard input and output the files named, and
-// prints on standard output the wall time from its start to its end, in
-// seconds; exits with the program's status:
+// Runs a program once, with the named files as its standard input and
+// output, and prints on standard output the wall time from its start to its
+// end, in seconds. It exits with the program's status:
 //   wall_time STDIN STDOUT PROGRAM [ARGS...]
-// The files are opened before the clock starts and the program is started
-// with posix_spawn from this small process, so that the figure is the
+// The files are opened before the clock starts, and the program is started
+// with posix_spawn from this small process. That way the figure is the
 // program's own start, run and exit, the same for every program timed, and
-// not the benchmark's (Python's) way of starting processes.
+// does not include the benchmark's (Python's) way of starting processes.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>

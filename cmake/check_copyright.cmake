@@ -1,8 +1,10 @@
 # Fails unless the .deb's copyright file, doc/copyright, gives the licence
-# of LICENSE: its copyright line as the Copyright field of "Files: *", and
-# its text, word for word, as that paragraph's Expat licence, written as
-# Debian's copyright format writes it (each line indented by a blank, an
-# empty line as " ."). Run by the test copyright_is_the_licence, or by hand:
+# of LICENSE. LICENSE's copyright line must be the Copyright field of the
+# "Files: *" paragraph, and its text, word for word, must be that
+# paragraph's Expat licence. The text is written as Debian's copyright
+# format writes it: each line is indented by a blank, and an empty line is
+# written as " .". The test copyright_is_the_licence runs this script; to
+# run it by hand:
 #   cmake -P cmake/check_copyright.cmake
 # -DSOURCE=<folder> checks another tree than the one this script is in.
 cmake_minimum_required(VERSION 3.25)
@@ -13,7 +15,7 @@ endif()
 file(READ ${SOURCE}/LICENSE licence)
 file(READ ${SOURCE}/doc/copyright copyright)
 
-# LICENSE: a title, the copyright line, then the text.
+# LICENSE holds a title, the copyright line, and then the text.
 if(NOT licence MATCHES "^MIT License\n\nCopyright \\(c\\) ([^\n]+)\n\n(.+)$")
   message(FATAL_ERROR "LICENSE is not the MIT licence's title, copyright line and text")
 endif()

@@ -1,14 +1,15 @@
 # Fails when an #include in the program's folders points up the layers,
-# or sideways between two folders of one floor, naming each file and
-# include that does. Run by the test includes_point_down, or by hand:
+# or sideways between two folders on the same floor, and names each file
+# and include that does so. The test includes_point_down runs this script;
+# to run it by hand:
 #   cmake -P cmake/check_includes.cmake
 # -DSOURCE=<folder> checks another tree than the one this script is in.
 cmake_minimum_required(VERSION 3.25)
 
-# The floors, lowest first, as the README's Layout section gives them: a
+# The floors, lowest first, as the README's Layout section gives them. A
 # folder includes its own files and those of the folders on lower floors.
-# Unit tests (*_test.cc) include the test support in tests/ too; tests/,
-# fuzz/ and bench/ themselves include what they need.
+# Unit tests (*_test.cc) may also include the test support in tests/.
+# tests/, fuzz/ and bench/ themselves include whatever they need.
 set(floors
   "characters contest files numbers texts"
   "terminal rosterfiles"
@@ -30,7 +31,7 @@ foreach(floor IN LISTS floors)
   math(EXPR level "${level} + 1")
 endforeach()
 
-# What a folder may include, said for the messages.
+# Says what a folder may include, for the messages.
 function(say_allowed folder out)
   set(names "")
   foreach(other IN LISTS folders)

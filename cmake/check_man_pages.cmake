@@ -1,8 +1,8 @@
 # Fails unless each checked-in manual page in doc/man/ is what pandoc makes
 # of its Markdown source, read as MARKDOWN (the format and its extensions,
 # as cmake/man_pages.cmake names them). Pandoc's output differs from one
-# version to the next: with a pandoc other than the one that made them, the
-# pages are not compared and the test says it was skipped.
+# version to the next, so with a pandoc other than the one that made the
+# pages, they are not compared and the test says that it was skipped.
 if(NOT PANDOC)
   message(NOTICE "skipped: needs pandoc (Debian: apt-get install pandoc)")
   return()

@@ -1,6 +1,6 @@
-# Run by CPack before it makes each package. A .deb's dependencies are read
-# off the programs by dpkg-shlibdeps; without it CPack would make a package
-# that names none, so it stops here instead.
+# CPack runs this before it makes each package. dpkg-shlibdeps reads a
+# .deb's dependencies off the programs. Without it, CPack would make a
+# package that names no dependencies, so the packaging stops here instead.
 if(CPACK_GENERATOR STREQUAL "DEB")
   find_program(singer_dpkg_shlibdeps dpkg-shlibdeps)
   if(NOT singer_dpkg_shlibdeps)

@@ -1,12 +1,12 @@
-# The manual pages, in English and in Chinese, written in Markdown in
+# The manual pages, in English and in Chinese, are written in Markdown in
 # doc/man/ and turned into roff by pandoc. The roff is checked in beside
-# its source, so a machine without pandoc installs the same pages; where
-# pandoc is installed the build makes them afresh. `cmake --build build
-# --target update_man` remakes the checked-in pages, and the test
+# its source, so that a machine without pandoc installs the same pages.
+# Where pandoc is installed, the build makes them afresh. `cmake --build
+# build --target update_man` remakes the checked-in pages, and the test
 # man_pages_up_to_date fails when they are out of date.
 find_program(SINGER_PANDOC pandoc)
-# Chinese runs on without blanks: a line end of the Markdown between two
-# wide characters (a Chinese character or full-width punctuation) is
+# Chinese text runs on without blanks. A line end in the Markdown between
+# two wide characters (a Chinese character or full-width punctuation) is
 # dropped, as pandoc's east_asian_line_breaks does, instead of becoming a
 # blank on the page. The pages are laid out in lines of any length, and
 # groff's Chinese macros (zh.tmac, which man loads for pages in a zh_CN
@@ -16,8 +16,9 @@ find_program(SINGER_GZIP gzip REQUIRED)
 
 set(man_source ${CMAKE_SOURCE_DIR}/doc/man)
 set(man_build ${CMAKE_BINARY_DIR}/man)
-# Each page: its source's name, and the programs it is the page of; the
-# first program's page holds it, the others' point to that one.
+# Each entry gives a page's source name and the programs that the page is
+# for. The first program's page holds the page itself, and the other
+# programs' pages point to that one.
 set(man_pages "singer_dat:singer_dat,singer_basic,singer_txt" "singer_show:singer_show")
 set(man_languages "." "zh_CN")
 
@@ -46,7 +47,7 @@ foreach(language IN LISTS man_languages)
     else()
       set(make_roff ${CMAKE_COMMAND} -E copy ${checked_in} ${into}/${name}.1)
     endif()
-    # gzip -n: the same bytes on every build, whatever the time.
+    # gzip -n gives the same bytes on every build, whatever the time.
     add_custom_command(OUTPUT ${into}/${name}.1.gz
       COMMAND ${make_roff}
       COMMAND ${SINGER_GZIP} -9nf ${into}/${name}.1
@@ -68,7 +69,7 @@ foreach(language IN LISTS man_languages)
   endforeach()
 endforeach()
 
-# The package's changelog, as Debian keeps it: compressed.
+# The package's changelog, compressed, as Debian keeps it.
 add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/changelog.gz
   COMMAND ${SINGER_GZIP} -9nc ${CMAKE_SOURCE_DIR}/doc/changelog > ${CMAKE_BINARY_DIR}/changelog.gz
   DEPENDS ${CMAKE_SOURCE_DIR}/doc/changelog

@@ -1,6 +1,7 @@
-# Cross-building the Windows programs with MinGW-w64 (Debian's
-# g++-mingw-w64-x86-64): cmake -S . -B build-windows
-#   -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake
+# The toolchain for cross-building the Windows programs with MinGW-w64
+# (Debian's g++-mingw-w64-x86-64):
+#   cmake -S . -B build-windows
+#     -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 
@@ -11,8 +12,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 
-# Self-contained programs: no MinGW runtime DLLs beside them. The linker
-# writes no time into them, so that two builds of one source are the same.
+# The programs are self-contained, with no MinGW runtime DLLs beside them.
+# The linker writes no time into them, so that two builds of one source
+# are the same.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++ -Wl,--no-insert-timestamp")
 
 # The C compiler, for the libraries built from source in the cross-build

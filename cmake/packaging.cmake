@@ -1,5 +1,5 @@
-# Installing the programs and their documentation, and the packages made
-# from that: a .deb from the Linux build, a .zip from the Windows build.
+# Installs the programs and their documentation, and makes the packages
+# from them: a .deb from the Linux build, and a .zip from the Windows build.
 include(GNUInstallDirs)
 
 install(TARGETS ${singer_programs} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
@@ -19,14 +19,15 @@ if(WIN32)
   file(COPY_FILE ${guide_file}.new ${guide_file} ONLY_IF_DIFFERENT)
   file(REMOVE ${guide_file}.new)
   install(FILES ${guide_file} DESTINATION .)
-  # The programs' licence beside the guide, and in notices\ those of the
-  # libraries the cross-build links into them (cmake/third_party_notices.cmake):
-  # libxlsxwriter and the parts it holds, expat and zlib in singer_show.exe,
-  # and MinGW-w64's runtime in every program.
+  # The programs' licence goes beside the guide, and notices\ holds the
+  # licences of the libraries that the cross-build links into them
+  # (cmake/third_party_notices.cmake). These are libxlsxwriter and the parts
+  # it holds, expat and zlib in singer_show.exe, and MinGW-w64's runtime in
+  # every program.
   install(FILES ${CMAKE_SOURCE_DIR}/LICENSE DESTINATION . RENAME LICENSE.txt)
   if(CMAKE_CROSSCOMPILING AND MINGW)
     set(notices ${CMAKE_BINARY_DIR}/notices)
-    # The notices the build machine's Debian packages give, found where
+    # The notices that the build machine's Debian packages give, found where
     # Debian installs them.
     find_file(SINGER_ZLIB_NOTICE copyright PATHS /usr/share/doc/libz-mingw-w64-dev
               NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
@@ -55,14 +56,15 @@ if(WIN32)
               -P ${CMAKE_SOURCE_DIR}/cmake/third_party_notices.cmake
       BYPRODUCTS ${notice_files}
       COMMENT "Gathering the libraries' notices")
-    # Once the sources are fetched.
+    # The notices are gathered once the sources are fetched.
     add_dependencies(third_party_notices libxlsxwriter_build expat_build)
     install(FILES ${notice_files} DESTINATION notices)
   endif()
 else()
   # Debian keeps the documentation in /usr/share/doc compressed, all but
-  # the copyright and files of a few kilobytes: each source, and the name
-  # it is installed under, compressed.
+  # the copyright file and files of a few kilobytes. Each entry gives a
+  # source and the name it is installed under, to which the compressed
+  # file adds .gz.
   find_program(SINGER_GZIP gzip REQUIRED)
   set(compressed_docs)
   foreach(doc "README.md:README.md" "doc/roster-files.md:roster-files.md"
@@ -71,7 +73,7 @@ else()
     list(GET doc 0 source)
     list(GET doc 1 installed)
     set(compressed ${CMAKE_BINARY_DIR}/doc/${installed}.gz)
-    # gzip -n: the same bytes on every build, whatever the time.
+    # gzip -n gives the same bytes on every build, whatever the time.
     add_custom_command(OUTPUT ${compressed}
       COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/doc
       COMMAND ${SINGER_GZIP} -9nc ${CMAKE_SOURCE_DIR}/${source} > ${compressed}
@@ -99,8 +101,8 @@ singer_basic, singer_dat and singer_txt are three editions of the contest
 program; singer_show shows a saved roster as a table or as CSV, or writes
 it with --xlsx as a spreadsheet file for Excel or LibreOffice Calc.")
 if(MINGW)
-  # The Windows programs are stripped as they are linked: strip itself
-  # would write the time of day into each one's header.
+  # The Windows programs are stripped as they are linked, because strip
+  # itself would write the time of day into each one's header.
   foreach(program IN LISTS singer_programs)
     target_link_options(${program} PRIVATE -s)
   endforeach()

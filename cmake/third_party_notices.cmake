@@ -1,13 +1,13 @@
-# The notices of the libraries built into the cross-built Windows programs,
-# for the .zip's notices\ folder: each library's licence as its source or
-# its Debian package gives it, copied as it is, and a README.txt that says
-# which file is whose. Run at build time (cmake/packaging.cmake), once the
-# Debian source packages are fetched:
+# Gathers the notices of the libraries built into the cross-built Windows
+# programs, for the .zip's notices\ folder. Each library's licence is
+# copied as its source or its Debian package gives it, and a README.txt
+# says which file is whose. This script runs at build time
+# (cmake/packaging.cmake), once the Debian source packages are fetched:
 #   cmake -DXLSXWRITER=<libxlsxwriter's source> -DEXPAT=<expat's source>
 #         -DZLIB=<zlib's notice> -DZLIB_HEADER=<zlib.h> -DMINGW=<MinGW-w64's notice>
 #         -DMPL=<the MPL 2.0's text> -DINTO=<folder> -P cmake/third_party_notices.cmake
-# ZLIB is the copyright file of Debian's libz-mingw-w64-dev, or zlib.h
-# itself, whose opening comment is zlib's notice.
+# ZLIB is the copyright file of Debian's libz-mingw-w64-dev, or else zlib.h
+# itself, whose opening comment is zlib's notice and is all that is taken.
 cmake_minimum_required(VERSION 3.25)
 
 # A Debian source package's version, from the first line of its changelog.

@@ -1,15 +1,16 @@
-# What reads singer_show's spreadsheet files back before they are put in
-# place (show/workbook_check.h): minizip's unzip API as the target
-# singer_unzip, and expat as singer_expat. Included after xlsxwriter.cmake.
+# The libraries that read singer_show's spreadsheet files back before they
+# are put in place (show/workbook_check.h): minizip's unzip API as the
+# target singer_unzip, and expat as singer_expat. This file is included
+# after xlsxwriter.cmake.
 #
-# Natively they are the system's (Debian: libminizip-dev and
-# libexpat1-dev), shared libraries the .deb then depends on. The
-# cross-built singer_show.exe takes no DLLs: there minizip's unzip.c and
+# In a native build they are the system's (Debian: libminizip-dev and
+# libexpat1-dev), shared libraries that the .deb then depends on. The
+# cross-built singer_show.exe takes no DLLs. There, minizip's unzip.c and
 # ioapi.c come from the copy of minizip in libxlsxwriter's own source
-# (third_party/minizip, fetched for libxlsxwriter already) and expat from
-# its Debian source package, fetched as libxlsxwriter's is, into
-# SINGER_EXPAT_SOURCE; both built with the same MinGW-w64 toolchain as
-# static libraries.
+# (third_party/minizip, which is already fetched for libxlsxwriter). expat
+# comes from its Debian source package, fetched in the same way as
+# libxlsxwriter's, into SINGER_EXPAT_SOURCE. Both are built as static
+# libraries with the same MinGW-w64 toolchain.
 if(CMAKE_CROSSCOMPILING AND MINGW)
   set(SINGER_EXPAT_SOURCE ${CMAKE_BINARY_DIR}/expat-source CACHE PATH
       "Where expat's Debian source package is fetched and unpacked, once")
@@ -64,8 +65,8 @@ if(CMAKE_CROSSCOMPILING AND MINGW)
     INTERFACE_COMPILE_DEFINITIONS XML_STATIC)
   add_dependencies(singer_expat expat_build)
 
-  # unzip.c beside libxlsxwriter's zip.c, in a small project of its own
-  # (cmake/unzip/), built once libxlsxwriter's source is there.
+  # unzip.c, which lies beside libxlsxwriter's zip.c, is built in a small
+  # project of its own (cmake/unzip/) once libxlsxwriter's source is there.
   set(unzip_prefix ${CMAKE_BINARY_DIR}/unzip)
   ExternalProject_Add(unzip_build
     PREFIX ${unzip_prefix}
@@ -96,8 +97,8 @@ else()
     message(FATAL_ERROR "singer_show needs minizip to read its spreadsheet files back, which is "
                         "not installed (Debian: apt-get install libminizip-dev)")
   endif()
-  # minizip's header includes zlib's, which its Debian package does not
-  # bring everywhere (Debian 12).
+  # minizip's header includes zlib's header, which minizip's Debian package
+  # does not bring everywhere (it does not on Debian 12).
   find_package(ZLIB QUIET)
   if(NOT ZLIB_FOUND)
     message(FATAL_ERROR "singer_show needs zlib's headers for minizip, which are not installed "

@@ -1,13 +1,14 @@
 # libxlsxwriter, which writes singer_show's spreadsheet files, as the
 # target singer_xlsxwriter.
 #
-# Natively it is the system's (Debian: libxlsxwriter-dev, which brings
-# zlib), a shared library the .deb then depends on. The cross-built
-# Windows programs take no DLLs: there it is built from its Debian source
-# package with the same MinGW-w64 toolchain, as a static library, linked
-# with the static zlib of Debian's libz-mingw-w64-dev. The source is
-# fetched by cmake/fetch_debian_source (apt-get source, from the machine's
-# own apt sources) once per build tree, into SINGER_XLSXWRITER_SOURCE.
+# In a native build it is the system's (Debian: libxlsxwriter-dev, which
+# brings zlib), a shared library that the .deb then depends on. The
+# cross-built Windows programs take no DLLs. For them, libxlsxwriter is
+# built from its Debian source package with the same MinGW-w64 toolchain,
+# as a static library, and linked with the static zlib of Debian's
+# libz-mingw-w64-dev. cmake/fetch_debian_source fetches the source (with
+# apt-get source, from the machine's own apt sources) once per build tree,
+# into SINGER_XLSXWRITER_SOURCE.
 if(CMAKE_CROSSCOMPILING AND MINGW)
   set(SINGER_XLSXWRITER_SOURCE ${CMAKE_BINARY_DIR}/libxlsxwriter-source CACHE PATH
       "Where libxlsxwriter's Debian source package is fetched and unpacked, once")
@@ -33,8 +34,8 @@ if(CMAKE_CROSSCOMPILING AND MINGW)
     set(xlsxwriter_version "=${SINGER_XLSXWRITER_VERSION}")
   endif()
   # The libraries built from source write their folders as the programs
-  # do (SINGER_PREFIX_MAPS): libxlsxwriter's messages name its files by
-  # __FILE__.
+  # do (SINGER_PREFIX_MAPS), because libxlsxwriter's messages name its
+  # files by __FILE__.
   list(JOIN SINGER_PREFIX_MAPS " " SINGER_EXTERNAL_C_FLAGS)
   include(ExternalProject)
   set(xlsxwriter_prefix ${CMAKE_BINARY_DIR}/libxlsxwriter)

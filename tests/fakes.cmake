@@ -1,6 +1,7 @@
-# The fakes (consoles, file systems and file readers in memory, and a disk
-# a power cut can strike), header-only: the unit tests and the fuzz checks
-# both link them. Included by tests/ and by fuzz/, and made once.
+# The fakes: consoles, file systems and file readers in memory, and a disk
+# that a power cut can strike. They are header-only, and both the unit
+# tests and the fuzz checks link them. Both tests/ and fuzz/ include this
+# file, and the target is made only once.
 include_guard(GLOBAL)
 add_library(test_fakes INTERFACE)
 target_sources(test_fakes INTERFACE FILE_SET HEADERS BASE_DIRS ${CMAKE_SOURCE_DIR}
