@@ -180,8 +180,7 @@ TEST(CommandLoop, AKeyThatSendsAnEscapeSequenceRunsNothing) {
       "\x1b[2$",
       "\x1b[3@",
       "\x1b",
-      "\x1b"
-      "1",
+      ("\x1b" "1"),  // Alt+1: split, as "\x1b1" would be one escape
       "\x81\x36",
       "\x81",
       "\x81\x36\x81",

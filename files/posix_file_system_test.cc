@@ -24,6 +24,7 @@
 
 #include "files/native_file_system.h"
 #include "files/replace_file.h"
+#include "tests/forwarding_file_system.h"
 #include "tests/run_program.h"
 #include "tests/scratch_folder.h"
 
@@ -33,9 +34,10 @@ namespace {
 // beforehand (or, without a seed, the real ones). It notes the names it
 // makes and those it found taken, and how each new file made to replace
 // another stands after each step, until its permissions are carried over.
-class seeded_file_system final : public file_system {
+class seeded_file_system final : public forwarding_file_system {
  public:
-  explicit seeded_file_system(std::optional<std::uint64_t> seed) : seed_(seed) {}
+  explicit seeded_file_system(std::optional<std::uint64_t> seed)
+      : forwarding_file_system(native_file_system()), seed_(seed) {}
   bool look(const char* path, target& t) override {
     bool looked = real_.look(path, t);
     if (after_look) after_look();
@@ -53,19 +55,9 @@ class seeded_file_system final : public file_system {
     }
     return made;
   }
-  open_result open_existing(const char* path, std::size_t size, int& file) override {
-    return real_.open_existing(path, size, file);
-  }
   open_result link_new(const char* existing, const char* path) override {
     return noted(path, real_.link_new(existing, path));
   }
-  open_result open_to_read(const char* path, int& file) override {
-    return real_.open_to_read(path, file);
-  }
-  aside_result move_aside(const char* from, const char* to) override {
-    return real_.move_aside(from, to);
-  }
-  void forget_target() override { real_.forget_target(); }
   bool copy(int from, int file) override {
     bool copied = real_.copy(from, file);
     if (file == watched_) watch();
@@ -80,16 +72,10 @@ class seeded_file_system final : public file_system {
     if (file == watched_) watched_ = -1;
     return real_.carry_access(file, t);
   }
-  bool sync(int file) override { return real_.sync(file); }
   bool close(int file) override {
     if (file == watched_) watched_ = -1;
     return real_.close(file);
   }
-  replace_result replace(const char* from, const char* to) override {
-    return real_.replace(from, to);
-  }
-  bool sync_folder(const char* path) override { return real_.sync_folder(path); }
-  void remove(const char* path) override { real_.remove(path); }
 
   std::function<void()> after_look;   // what another program does once the save has looked
   std::vector<std::string> made;      // every name made, in turn

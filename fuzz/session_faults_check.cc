@@ -15,6 +15,7 @@
 #include "rosterfiles/roster_reader.h"
 #include "terminal/output.h"
 #include "tests/fakes.h"
+#include "tests/forwarding_file_system.h"
 #include "texts/texts.h"
 
 namespace {
@@ -63,9 +64,10 @@ enum class also_fault {
 // The file system in memory, which watches every save. Each save that
 // completes is read back and compared with the roster at that moment. When
 // a save fails without having written in place, the file must be as it was.
-class watched_files final : public file_system {
+class watched_files final : public forwarding_file_system {
  public:
-  watched_files(const edition& e, const roster& r) : e_(e), r_(r) {}
+  watched_files(const edition& e, const roster& r)
+      : forwarding_file_system(files), e_(e), r_(r) {}
 
   bool look(const char* path, target& t) override {
     end_save();
@@ -93,7 +95,6 @@ class watched_files final : public file_system {
     before_ = had_file_ ? was->second : "";
     return looked;
   }
-  std::uint64_t name_seed() override { return files.name_seed(); }
   open_result create_new(const char* path, new_file_access access, int& file) override {
     std::string_view name(path);
     if (names_taken_ && name.size() > 4 && name.substr(name.size() - 4) == ".tmp") {
@@ -101,30 +102,24 @@ class watched_files final : public file_system {
     }
     return files.create_new(path, access, file);
   }
+  // A file made to replace another is created through create_new, as
+  // file_system does by default, so that its temporary names can be found
+  // taken too.
+  open_result create_replacing(const char* path, const target&, int& file) override {
+    return create_new(path, new_file_access::owner, file);
+  }
   open_result open_existing(const char* path, std::size_t size, int& file) override {
     if (open_fails_) return open_result::failed;
     open_result opened = files.open_existing(path, size, file);
     in_place_ = in_place_ || opened == open_result::opened;
     return opened;
   }
-  open_result link_new(const char* existing, const char* path) override {
-    return files.link_new(existing, path);
-  }
-  open_result open_to_read(const char* path, int& file) override {
-    return files.open_to_read(path, file);
-  }
-  aside_result move_aside(const char* from, const char* to) override {
-    return files.move_aside(from, to);
-  }
-  void forget_target() override { files.forget_target(); }
-  bool copy(int from, int file) override { return files.copy(from, file); }
   bool write(int file, const char* data, std::size_t size) override {
     bool written = write_fails_ ? (files.write(file, data, prefix < size ? prefix : size), false)
                                 : files.write(file, data, size);
     writes_ok_ = writes_ok_ && written;
     return written;
   }
-  bool carry_access(int file, const target& t) override { return files.carry_access(file, t); }
   bool sync(int file) override {
     bool synced = files.sync(file);
     writes_ok_ = writes_ok_ && synced;
@@ -135,15 +130,11 @@ class watched_files final : public file_system {
     if (in_place_ && closed && writes_ok_) complete();
     return closed;
   }
-  replace_result replace(const char* from, const char* to) override {
-    return files.replace(from, to);
-  }
   bool sync_folder(const char* path) override {
     bool synced = files.sync_folder(path);
     if (synced && target_ == path) complete();
     return synced;
   }
-  void remove(const char* path) override { files.remove(path); }
 
   // Checks the save just made. It runs when the next save starts, and once
   // more for the last save when the session is over.

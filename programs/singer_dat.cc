@@ -1,27 +1,7 @@
 // singer_dat: the dat edition of the singing competition program.
-#include <optional>
-#include <string>
-#include <vector>
-
-#include "dialogue/command_line.h"
-#include "dialogue/command_loop.h"
 #include "dialogue/edition.h"
-#include "files/native_file_system.h"
-#include "terminal/standard_console.h"
+#include "programs/contest_main.h"
 
 int main(int argc, char** argv) {
-  // With no arguments the contest starts at once, as it always has.
-  if (argc > 1) {
-    std::vector<std::string> arguments(argv + 1, argv + argc);
-    command_line_console streams{standard_output(), standard_error(), gbk_from_command_line};
-    std::optional<int> ended =
-        answer_command_line(dat_edition, {"singer_dat", SINGER_VERSION}, arguments, streams);
-    if (ended) return *ended;
-  }
-  // Set up the file system before the console's input. On Windows each sets
-  // a Ctrl+C handler, and the console's handler, set last, is asked first.
-  file_system& files = native_file_system();
-  byte_source& typed = standard_input();
-  dialogue_console console = dialogue_output();
-  return command_loop(dat_edition, typed, console.sink, files, console.encoding);
+  return contest_main(dat_edition, {"singer_dat", SINGER_VERSION}, argc, argv);
 }

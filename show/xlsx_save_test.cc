@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/fakes.h"
+#include "tests/forwarding_file_system.h"
 #include "tests/run_program.h"
 
 namespace {
@@ -112,13 +113,13 @@ TEST(XlsxSave, WithoutAPrivateFolderNothingIsWritten) {
 }
 
 // Records the depth of held signals at each step of a memory file system.
-class holding_file_system final : public file_system {
+class holding_file_system final : public forwarding_file_system {
  public:
+  holding_file_system() : forwarding_file_system(files) {}
   bool look(const char* path, target& t) override {
     events.push_back("look at depth " + std::to_string(depth));
     return files.look(path, t);
   }
-  std::uint64_t name_seed() override { return files.name_seed(); }
   void hold_signals() override {
     events.push_back("hold " + std::to_string(++depth));
     files.hold_signals();
@@ -127,34 +128,6 @@ class holding_file_system final : public file_system {
     events.push_back("release " + std::to_string(depth--));
     files.release_signals();
   }
-  open_result create_new(const char* path, new_file_access access, int& file) override {
-    return files.create_new(path, access, file);
-  }
-  open_result open_existing(const char* path, std::size_t size, int& file) override {
-    return files.open_existing(path, size, file);
-  }
-  open_result link_new(const char* existing, const char* path) override {
-    return files.link_new(existing, path);
-  }
-  open_result open_to_read(const char* path, int& file) override {
-    return files.open_to_read(path, file);
-  }
-  aside_result move_aside(const char* from, const char* to) override {
-    return files.move_aside(from, to);
-  }
-  void forget_target() override { files.forget_target(); }
-  bool copy(int from, int file) override { return files.copy(from, file); }
-  bool write(int file, const char* data, std::size_t size) override {
-    return files.write(file, data, size);
-  }
-  bool carry_access(int file, const target& t) override { return files.carry_access(file, t); }
-  bool sync(int file) override { return files.sync(file); }
-  bool close(int file) override { return files.close(file); }
-  replace_result replace(const char* from, const char* to) override {
-    return files.replace(from, to);
-  }
-  bool sync_folder(const char* path) override { return files.sync_folder(path); }
-  void remove(const char* path) override { files.remove(path); }
 
   memory_file_system files;
   std::vector<std::string> events;
