@@ -12,36 +12,17 @@
 # libxlsxwriter's, into SINGER_EXPAT_SOURCE. Both are built as static
 # libraries with the same MinGW-w64 toolchain.
 if(CMAKE_CROSSCOMPILING AND MINGW)
-  set(SINGER_EXPAT_SOURCE ${CMAKE_BINARY_DIR}/expat-source CACHE PATH
-      "Where expat's Debian source package is fetched and unpacked, once")
-  set(SINGER_EXPAT_VERSION "" CACHE STRING
-      "The Debian version of expat's source package; empty for the archive's")
-  if(NOT EXISTS ${SINGER_EXPAT_SOURCE}/source/.unpacked)
-    find_program(SINGER_DPKG_SOURCE dpkg-source)
-    find_program(SINGER_APT_GET apt-get)
-    if(NOT SINGER_DPKG_SOURCE OR NOT SINGER_APT_GET)
-      message(FATAL_ERROR "singer_show.exe needs expat built from its Debian source package, "
-                          "which apt-get source fetches with dpkg-source "
-                          "(Debian: apt-get install dpkg-dev)")
-    endif()
-  endif()
-  set(expat_version "")
-  if(NOT SINGER_EXPAT_VERSION STREQUAL "")
-    set(expat_version "=${SINGER_EXPAT_VERSION}")
-  endif()
-  include(ExternalProject)
+  include(${CMAKE_CURRENT_LIST_DIR}/built_from_source.cmake)
+  singer_debian_source(EXPAT expat expat_package)
   set(expat_prefix ${CMAKE_BINARY_DIR}/expat)
   ExternalProject_Add(expat_build
     PREFIX ${expat_prefix}
     DOWNLOAD_COMMAND sh ${CMAKE_SOURCE_DIR}/cmake/fetch_debian_source
-                     "expat${expat_version}" ${SINGER_EXPAT_SOURCE}
+                     ${expat_package} ${SINGER_EXPAT_SOURCE}
     SOURCE_DIR ${SINGER_EXPAT_SOURCE}/source
     SOURCE_SUBDIR expat
     INSTALL_DIR ${expat_prefix}/install
-    CMAKE_ARGS -DCMAKE_TOOLCHAIN_FILE=${CMAKE_TOOLCHAIN_FILE}
-               -DCMAKE_BUILD_TYPE=Release
-               -DCMAKE_C_FLAGS=${SINGER_EXTERNAL_C_FLAGS}
-               -DCMAKE_INSTALL_PREFIX=<INSTALL_DIR>
+    CMAKE_ARGS ${SINGER_EXTERNAL_CMAKE_ARGS}
                -DCMAKE_INSTALL_LIBDIR=lib
                -DEXPAT_SHARED_LIBS=OFF
                -DEXPAT_BUILD_TOOLS=OFF
@@ -56,14 +37,8 @@ if(CMAKE_CROSSCOMPILING AND MINGW)
     COMMAND ${CMAKE_COMMAND} -DCONFIG=<BINARY_DIR>/expat_config.h
             -P ${CMAKE_SOURCE_DIR}/cmake/expat_dtd.cmake
     DEPENDEES configure DEPENDERS build)
-  ExternalProject_Get_Property(expat_build INSTALL_DIR)
-  file(MAKE_DIRECTORY ${INSTALL_DIR}/include)
-  add_library(singer_expat STATIC IMPORTED)
-  set_target_properties(singer_expat PROPERTIES
-    IMPORTED_LOCATION ${INSTALL_DIR}/lib/libexpat.a
-    INTERFACE_INCLUDE_DIRECTORIES ${INSTALL_DIR}/include
-    INTERFACE_COMPILE_DEFINITIONS XML_STATIC)
-  add_dependencies(singer_expat expat_build)
+  singer_installed_library(singer_expat expat_build libexpat.a
+                           INTERFACE_COMPILE_DEFINITIONS XML_STATIC)
 
   # unzip.c, which lies beside libxlsxwriter's zip.c, is built in a small
   # project of its own (cmake/unzip/) once libxlsxwriter's source is there.
@@ -73,23 +48,14 @@ if(CMAKE_CROSSCOMPILING AND MINGW)
     DOWNLOAD_COMMAND ""
     SOURCE_DIR ${CMAKE_SOURCE_DIR}/cmake/unzip
     INSTALL_DIR ${unzip_prefix}/install
-    CMAKE_ARGS -DCMAKE_TOOLCHAIN_FILE=${CMAKE_TOOLCHAIN_FILE}
-               -DCMAKE_BUILD_TYPE=Release
-               -DCMAKE_C_FLAGS=${SINGER_EXTERNAL_C_FLAGS}
-               -DCMAKE_INSTALL_PREFIX=<INSTALL_DIR>
+    CMAKE_ARGS ${SINGER_EXTERNAL_CMAKE_ARGS}
                -DMINIZIP_SOURCE=${SINGER_XLSXWRITER_SOURCE}/source/third_party/minizip
                -DZLIB_INCLUDE_DIR=${SINGER_MINGW_ZLIB_INCLUDE}
     DEPENDS libxlsxwriter_build
     BUILD_BYPRODUCTS <INSTALL_DIR>/lib/libsinger_unzip.a
     LOG_CONFIGURE ON LOG_BUILD ON LOG_INSTALL ON LOG_OUTPUT_ON_FAILURE ON)
-  ExternalProject_Get_Property(unzip_build INSTALL_DIR)
-  file(MAKE_DIRECTORY ${INSTALL_DIR}/include)
-  add_library(singer_unzip STATIC IMPORTED)
-  set_target_properties(singer_unzip PROPERTIES
-    IMPORTED_LOCATION ${INSTALL_DIR}/lib/libsinger_unzip.a
-    INTERFACE_INCLUDE_DIRECTORIES ${INSTALL_DIR}/include
-    INTERFACE_LINK_LIBRARIES ${SINGER_MINGW_ZLIB})
-  add_dependencies(singer_unzip unzip_build)
+  singer_installed_library(singer_unzip unzip_build libsinger_unzip.a
+                           INTERFACE_LINK_LIBRARIES ${SINGER_MINGW_ZLIB})
 else()
   find_path(SINGER_MINIZIP_INCLUDE unzip.h PATH_SUFFIXES minizip)
   find_library(SINGER_MINIZIP_LIBRARY minizip)

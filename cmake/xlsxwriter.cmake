@@ -10,45 +10,22 @@
 # apt-get source, from the machine's own apt sources) once per build tree,
 # into SINGER_XLSXWRITER_SOURCE.
 if(CMAKE_CROSSCOMPILING AND MINGW)
-  set(SINGER_XLSXWRITER_SOURCE ${CMAKE_BINARY_DIR}/libxlsxwriter-source CACHE PATH
-      "Where libxlsxwriter's Debian source package is fetched and unpacked, once")
-  set(SINGER_XLSXWRITER_VERSION "" CACHE STRING
-      "The Debian version of libxlsxwriter's source package; empty for the archive's")
+  include(${CMAKE_CURRENT_LIST_DIR}/built_from_source.cmake)
   find_library(SINGER_MINGW_ZLIB NAMES libz.a)
   find_path(SINGER_MINGW_ZLIB_INCLUDE zlib.h)
   if(NOT SINGER_MINGW_ZLIB OR NOT SINGER_MINGW_ZLIB_INCLUDE)
     message(FATAL_ERROR "singer_show.exe needs zlib for MinGW-w64, which is not installed "
                         "(Debian: apt-get install libz-mingw-w64-dev)")
   endif()
-  if(NOT EXISTS ${SINGER_XLSXWRITER_SOURCE}/source/.unpacked)
-    find_program(SINGER_DPKG_SOURCE dpkg-source)
-    find_program(SINGER_APT_GET apt-get)
-    if(NOT SINGER_DPKG_SOURCE OR NOT SINGER_APT_GET)
-      message(FATAL_ERROR "singer_show.exe needs libxlsxwriter built from its Debian source "
-                          "package, which apt-get source fetches with dpkg-source "
-                          "(Debian: apt-get install dpkg-dev)")
-    endif()
-  endif()
-  set(xlsxwriter_version "")
-  if(NOT SINGER_XLSXWRITER_VERSION STREQUAL "")
-    set(xlsxwriter_version "=${SINGER_XLSXWRITER_VERSION}")
-  endif()
-  # The libraries built from source write their folders as the programs
-  # do (SINGER_PREFIX_MAPS), because libxlsxwriter's messages name its
-  # files by __FILE__.
-  list(JOIN SINGER_PREFIX_MAPS " " SINGER_EXTERNAL_C_FLAGS)
-  include(ExternalProject)
+  singer_debian_source(XLSXWRITER libxlsxwriter xlsxwriter_package)
   set(xlsxwriter_prefix ${CMAKE_BINARY_DIR}/libxlsxwriter)
   ExternalProject_Add(libxlsxwriter_build
     PREFIX ${xlsxwriter_prefix}
     DOWNLOAD_COMMAND sh ${CMAKE_SOURCE_DIR}/cmake/fetch_debian_source
-                     "libxlsxwriter${xlsxwriter_version}" ${SINGER_XLSXWRITER_SOURCE}
+                     ${xlsxwriter_package} ${SINGER_XLSXWRITER_SOURCE}
     SOURCE_DIR ${SINGER_XLSXWRITER_SOURCE}/source
     INSTALL_DIR ${xlsxwriter_prefix}/install
-    CMAKE_ARGS -DCMAKE_TOOLCHAIN_FILE=${CMAKE_TOOLCHAIN_FILE}
-               -DCMAKE_BUILD_TYPE=Release
-               -DCMAKE_C_FLAGS=${SINGER_EXTERNAL_C_FLAGS}
-               -DCMAKE_INSTALL_PREFIX=<INSTALL_DIR>
+    CMAKE_ARGS ${SINGER_EXTERNAL_CMAKE_ARGS}
                -DCMAKE_INSTALL_LIBDIR=lib
                -DBUILD_SHARED_LIBS=OFF
                -DZLIB_LIBRARY=${SINGER_MINGW_ZLIB}
@@ -57,14 +34,8 @@ if(CMAKE_CROSSCOMPILING AND MINGW)
                -Wno-dev
     BUILD_BYPRODUCTS <INSTALL_DIR>/lib/libxlsxwriter.a
     LOG_DOWNLOAD ON LOG_CONFIGURE ON LOG_BUILD ON LOG_INSTALL ON LOG_OUTPUT_ON_FAILURE ON)
-  ExternalProject_Get_Property(libxlsxwriter_build INSTALL_DIR)
-  file(MAKE_DIRECTORY ${INSTALL_DIR}/include)
-  add_library(singer_xlsxwriter STATIC IMPORTED)
-  set_target_properties(singer_xlsxwriter PROPERTIES
-    IMPORTED_LOCATION ${INSTALL_DIR}/lib/libxlsxwriter.a
-    INTERFACE_INCLUDE_DIRECTORIES ${INSTALL_DIR}/include
-    INTERFACE_LINK_LIBRARIES ${SINGER_MINGW_ZLIB})
-  add_dependencies(singer_xlsxwriter libxlsxwriter_build)
+  singer_installed_library(singer_xlsxwriter libxlsxwriter_build libxlsxwriter.a
+                           INTERFACE_LINK_LIBRARIES ${SINGER_MINGW_ZLIB})
 else()
   find_path(SINGER_XLSXWRITER_INCLUDE xlsxwriter.h)
   find_library(SINGER_XLSXWRITER_LIBRARY xlsxwriter)
