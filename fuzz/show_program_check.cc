@@ -33,7 +33,7 @@
 namespace {
 
 // What a command line asks for.
-enum class asked { table, csv, xlsx, help, refused };
+enum class asked { table, csv, xlsx, help, version, refused };
 
 struct command_line {
   std::vector<std::string> arguments;
@@ -66,6 +66,9 @@ const std::vector<command_line>& command_lines() {
       {{"--xlsx", "f"}, asked::refused, {}},
       {{"--xlsx", "out.xlsx", "--csv", "f"}, asked::refused, {}},
       {{"--xlsx", "out.xlsx", "f", "g"}, asked::refused, {}},
+      {{"--version"}, asked::version, {}},
+      {{"f", "--version", "--help"}, asked::version, {}},
+      {{"--help", "-x", "--version"}, asked::help, {}},
   };
   return lines;
 }
@@ -277,6 +280,7 @@ void check_show_program(const unsigned char* data, std::size_t size) {
   out.fail = (flags & 1) != 0;
   show_console console{out, errors};
   console.width = &standard_output_width();
+  console.version = "1.2.3";
   answering_saver saver(static_cast<results_file_result>((flags >> 4) % xlsx_results));
   int status = show_roster(line.arguments, console, files, &saver);
 
@@ -292,7 +296,8 @@ void check_show_program(const unsigned char* data, std::size_t size) {
   // The files named on the command line or, when none are named, the one
   // found: singer.dat, or else singer.txt.
   std::vector<std::string> shown_files = line.files;
-  if (shown_files.empty() && line.what != asked::help && line.what != asked::refused) {
+  if (shown_files.empty() && line.what != asked::help && line.what != asked::version &&
+      line.what != asked::refused) {
     for (const char* name : {"singer.dat", "singer.txt"}) {
       if (files.files.count(name)) {
         shown_files.push_back(name);
@@ -313,6 +318,16 @@ void check_show_program(const unsigned char* data, std::size_t size) {
             "--help that cannot be printed says so");
       } else {
         require(status == 0 && out.bytes == text::show_usage, "--help prints the usage");
+      }
+      return;
+    case asked::version:
+      if (out.fail) {
+        require(
+            status == 1 && errors.bytes == std::string("singer_show: ") + text::stdout_failed,
+            "--version that cannot be printed says so");
+      } else {
+        require(status == 0 && out.bytes == "singer_show (singer) 1.2.3\n",
+                "--version prints the program's name and version");
       }
       return;
     case asked::refused:
