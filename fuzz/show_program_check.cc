@@ -312,19 +312,13 @@ void check_show_program(const unsigned char* data, std::size_t size) {
 
   switch (line.what) {
     case asked::help:
-      if (out.fail) {
-        require(
-            status == 1 && errors.bytes == std::string("singer_show: ") + text::stdout_failed,
-            "--help that cannot be printed says so");
-      } else {
-        require(status == 0 && out.bytes == text::show_usage, "--help prints the usage");
-      }
-      return;
     case asked::version:
       if (out.fail) {
         require(
             status == 1 && errors.bytes == std::string("singer_show: ") + text::stdout_failed,
-            "--version that cannot be printed says so");
+            "--help or --version that cannot be printed says so");
+      } else if (line.what == asked::help) {
+        require(status == 0 && out.bytes == text::show_usage, "--help prints the usage");
       } else {
         require(status == 0 && out.bytes == "singer_show (singer) 1.2.3\n",
                 "--version prints the program's name and version");
