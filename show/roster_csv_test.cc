@@ -6,20 +6,13 @@
 #include <vector>
 
 #include "tests/gbk.h"
+#include "tests/roster_record.h"
 
 namespace {
 
-singer saved(int rank, const std::string& name, const std::string& id) {
-  singer one{};
-  one.rank = rank;
-  store_word(one.name, name_width, name);
-  store_word(one.id, id_width, id);
-  return one;
-}
-
 TEST(RosterCsv, OneCrLfRowPerSingerInPlaceOrder) {
-  std::vector<singer> singers = {saved(2, "Alice", "001"), saved(0, gbk("李四"), "004"),
-                                 saved(1, gbk("张三"), "002"), saved(2, "Bob", "003")};
+  std::vector<singer> singers = {saved_singer(2, "Alice", "001"), saved_singer(0, gbk("李四"), "004"),
+                                 saved_singer(1, gbk("张三"), "002"), saved_singer(2, "Bob", "003")};
   EXPECT_EQ(roster_csv(singers), gbk("名次,姓名,编号\r\n1,张三,002\r\n2,Alice,001\r\n2,Bob,003\r\n"
                                      "未排名,李四,004\r\n"));
   EXPECT_EQ(roster_csv(singers, "\n"),
@@ -43,9 +36,9 @@ TEST(RosterCsv, FieldsWithACommaAQuoteOrALineBreakAreQuoted) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.field);
-    EXPECT_EQ(roster_csv({saved(1, c.field, "x")}),
+    EXPECT_EQ(roster_csv({saved_singer(1, c.field, "x")}),
               gbk("名次,姓名,编号\r\n") + "1," + c.written + ",x\r\n");
-    EXPECT_EQ(roster_csv({saved(1, "x", c.field)}),
+    EXPECT_EQ(roster_csv({saved_singer(1, "x", c.field)}),
               gbk("名次,姓名,编号\r\n") + "1,x," + c.written + "\r\n");
   }
 }
@@ -76,10 +69,10 @@ TEST(RosterCsv, CellsASpreadsheetWouldRunAsFormulasAreGuarded) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.field);
-    EXPECT_EQ(roster_csv({saved(1, c.field, "x")}),
+    EXPECT_EQ(roster_csv({saved_singer(1, c.field, "x")}),
               gbk("名次,姓名,编号\r\n") + "1," + c.written + ",x\r\n");
     if (c.field.size() > id_width - 1) continue;  // too long for an id
-    EXPECT_EQ(roster_csv({saved(0, "x", c.field)}),
+    EXPECT_EQ(roster_csv({saved_singer(0, "x", c.field)}),
               gbk("名次,姓名,编号\r\n未排名,x,") + c.written + "\r\n");
   }
 }

@@ -6,16 +6,9 @@
 #include <vector>
 
 #include "tests/gbk.h"
+#include "tests/roster_record.h"
 
 namespace {
-
-singer saved(int rank, const std::string& name, const std::string& id) {
-  singer one{};
-  one.rank = rank;
-  store_word(one.name, name_width, name);
-  store_word(one.id, id_width, id);
-  return one;
-}
 
 // Returns a cell as text: "#n" for a number n, or else its text in UTF-8.
 std::vector<std::vector<std::string>> cells(const roster_sheet& sheet) {
@@ -31,8 +24,8 @@ std::vector<std::vector<std::string>> cells(const roster_sheet& sheet) {
 }
 
 TEST(RosterSheet, PlacesAreNumbersButUnplacedAndNamesAndIdsAreText) {
-  std::vector<singer> singers = {saved(2, "=1+1", "001"), saved(0, gbk("李四"), "004"),
-                                 saved(1, gbk("张三丰"), "1e5"), saved(2, "Bo\x1b", "-2")};
+  std::vector<singer> singers = {saved_singer(2, "=1+1", "001"), saved_singer(0, gbk("李四"), "004"),
+                                 saved_singer(1, gbk("张三丰"), "1e5"), saved_singer(2, "Bo\x1b", "-2")};
   roster_sheet sheet = sheet_of(singers);
   EXPECT_EQ(cells(sheet), (std::vector<std::vector<std::string>>{{"名次", "姓名", "编号"},
                                                                  {"#1", "张三丰", "1e5"},

@@ -7,15 +7,12 @@
 
 #include "show/text_width.h"
 #include "tests/gbk.h"
+#include "tests/roster_record.h"
 
 namespace {
 
 singer saved(int rank, const std::string& name_utf8, const std::string& id) {
-  singer one{};
-  one.rank = rank;
-  store_word(one.name, name_width, gbk(name_utf8));
-  store_word(one.id, id_width, id);
-  return one;
+  return saved_singer(rank, gbk(name_utf8), id);
 }
 
 TEST(RosterTable, ListsByPlaceWithTiesInFileOrderAndUnplacedLast) {

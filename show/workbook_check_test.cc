@@ -9,6 +9,7 @@
 
 #include "show/roster_sheet.h"
 #include "show/roster_xlsx.h"
+#include "tests/roster_record.h"
 #include "tests/scratch_folder.h"
 
 namespace {
@@ -67,12 +68,7 @@ const member sheet = {"xl/worksheets/sheet1.xml",
 
 std::string written_workbook() {
   scratch_folder folder;
-  std::vector<singer> singers(2);
-  singers[0].rank = 1;
-  store_word(singers[0].name, name_width, "Alice");
-  store_word(singers[0].id, id_width, "001");
-  store_word(singers[1].name, name_width, "Bob");
-  store_word(singers[1].id, id_width, "002");
+  std::vector<singer> singers = {saved_singer(1, "Alice", "001"), saved_singer(0, "Bob", "002")};
   std::string path = folder / "roster.xlsx";
   EXPECT_EQ(write_workbook(sheet_of(singers), "singer.dat", path, folder.path()),
             workbook_result::written);

@@ -8,18 +8,13 @@
 
 #include "tests/fakes.h"
 #include "tests/forwarding_file_system.h"
+#include "tests/roster_record.h"
 #include "tests/run_program.h"
 
 namespace {
 
 std::vector<singer> two_singers() {
-  std::vector<singer> singers(2);
-  singers[0].rank = 1;
-  store_word(singers[0].name, name_width, "Alice");
-  store_word(singers[0].id, id_width, "001");
-  store_word(singers[1].name, name_width, "Bob");
-  store_word(singers[1].id, id_width, "=1+1");
-  return singers;
+  return {saved_singer(1, "Alice", "001"), saved_singer(0, "Bob", "=1+1")};
 }
 
 // Keeps the library's work in a folder of the test's own, which must be

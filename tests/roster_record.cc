@@ -14,3 +14,11 @@ std::string roster_record_of_bytes(std::int32_t rank, std::string_view name, std
 std::string roster_record(std::int32_t rank, std::string_view name_utf8, std::string_view id) {
   return roster_record_of_bytes(rank, gbk(name_utf8), id);
 }
+
+singer saved_singer(std::int32_t rank, std::string_view name, std::string_view id) {
+  singer one{};
+  one.rank = rank;
+  store_word(one.name, name_width, name);
+  store_word(one.id, id_width, id);
+  return one;
+}
